@@ -17,8 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/reference_visitor.h"
 #include "platform/ref.h"
+#include "platform/reference_visitor.h"
 #include "platform/routine.h"
 
 namespace platform {
@@ -91,7 +91,9 @@ class Component : public Object {
 };
 
 template <class T>
-concept HasFields = requires(T& t, ReferenceVisitor& v) { t.Fields(v); };
+concept HasFields = requires(T& t, ReferenceVisitor& v) {
+  t.Fields(v);
+};
 
 template <class Derived>
 class Behaviour : public Component {
@@ -119,7 +121,7 @@ class Behaviour : public Component {
   using Method = void (Derived::*)();
 
   static Method FindOperation(std::string_view name) {
-    if constexpr (requires(OperationCollector& c) { Derived::Operations(c); }) {
+    if constexpr (requires(OperationCollector & c) { Derived::Operations(c); }) {
       static const auto table = [] {
         OperationCollector collector;
         Derived::Operations(collector);

@@ -50,8 +50,12 @@ std::string GameObject::Path() const {
   return parentObject() ? parentObject()->Path() + "/" + name : name;
 }
 
-void GameObject::OnParentChanged() { UpdateLiveState(); }
+void GameObject::OnParentChanged() {
+  UpdateLiveState();
+}
 
-void GameObject::UpdateLiveState() { scene_->Enliven(*this); }
+void GameObject::UpdateLiveState() {
+  scene_->Enliven(*this);
+}
 
 }  // namespace platform

@@ -40,9 +40,13 @@ void Acquire(Object* object, std::uint32_t& index, std::uint32_t& generation) {
 
 }  // namespace
 
-Object::Object() { Acquire(this, index_, generation_); }
+Object::Object() {
+  Acquire(this, index_, generation_);
+}
 
-Object::Object(const Object&) { Acquire(this, index_, generation_); }
+Object::Object(const Object&) {
+  Acquire(this, index_, generation_);
+}
 
 Object::~Object() {
   Table& table = TheTable();
@@ -62,7 +66,9 @@ Object* Find(std::uint32_t index, std::uint32_t generation) {
   return slot.generation == generation ? slot.object : nullptr;
 }
 
-std::size_t LiveCount() { return TheTable().live; }
+std::size_t LiveCount() {
+  return TheTable().live;
+}
 
 }  // namespace handle_table
 }  // namespace platform

@@ -54,8 +54,7 @@ class Ref {
   }
   Ref(T& object) : Ref(&object) {}
   template <class U>
-    requires std::is_base_of_v<T, U>
-  Ref(const Ref<U>& other) : Ref(other.Get()) {}
+  requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
   // The object, or nullptr when it is gone.
   T* Get() const { return static_cast<T*>(handle_table::Find(index_, generation_)); }

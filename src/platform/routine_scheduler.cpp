@@ -14,7 +14,9 @@ constexpr double kTimeEpsilon = 1e-9;
 
 }  // namespace
 
-RoutineScheduler::~RoutineScheduler() { StopEverything(); }
+RoutineScheduler::~RoutineScheduler() {
+  StopEverything();
+}
 
 void RoutineScheduler::StopEverything() {
   for (std::uint32_t i = 0; i < slots_.size(); ++i)
@@ -75,7 +77,8 @@ void RoutineScheduler::Step(std::uint32_t slot) {
     return;
   }
   const double wait = handle.promise().wait;
-  const Wake wake{scene_.time().time + wait, order_++, slot, slots_[slot].generation, scene_.time().frameCount};
+  const Wake wake{scene_.time().time + wait, order_++, slot, slots_[slot].generation,
+                  scene_.time().frameCount};
   if (wait <= kTimeEpsilon) {
     nextFrame_.push_back(wake);
   } else {

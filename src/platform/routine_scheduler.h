@@ -42,7 +42,9 @@ class RoutineScheduler {
     std::uint32_t slot;
     std::uint32_t generation;
     std::uint64_t frame;  // the frame in which it suspended
-    bool operator>(const Wake& other) const { return due != other.due ? due > other.due : order > other.order; }
+    bool operator>(const Wake& other) const {
+      return due != other.due ? due > other.due : order > other.order;
+    }
   };
 
   void Step(std::uint32_t slot);
@@ -51,9 +53,9 @@ class RoutineScheduler {
   Scene& scene_;
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
-  std::vector<Wake> timed_;       // min-heap on (due, order)
-  std::vector<Wake> nextFrame_;   // zero waits, in order
-  std::vector<Wake> resumeNow_;   // scratch for RunDue
+  std::vector<Wake> timed_;      // min-heap on (due, order)
+  std::vector<Wake> nextFrame_;  // zero waits, in order
+  std::vector<Wake> resumeNow_;  // scratch for RunDue
   std::uint64_t order_ = 0;
 };
 

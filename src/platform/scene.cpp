@@ -68,8 +68,8 @@ std::vector<GameObject*> Scene::Roots() const {
 }
 
 std::size_t Scene::objectCount() const {
-  return static_cast<std::size_t>(std::count_if(objects_.begin(), objects_.end(),
-                                                [](const auto& o) { return !o->isTemplate_; }));
+  return static_cast<std::size_t>(
+      std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return !o->isTemplate_; }));
 }
 
 GameObject& Scene::Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
@@ -93,7 +93,8 @@ GameObject& Scene::Instantiate(const GameObject& original, const Vec3& position,
     }
     copies[&from] = &to;
     copies[&from.transform_] = &to.transform_;
-    for (const auto& component : from.components_) copies[component.get()] = &to.AddComponent(component->Clone());
+    for (const auto& component : from.components_)
+      copies[component.get()] = &to.AddComponent(component->Clone());
     for (const GameObject* child : from.transform_.children_) copyTree(*child, &to);
     return to;
   };
@@ -142,7 +143,9 @@ void Scene::Begin() {
   Enliven(Roots());
 }
 
-void Scene::Enliven(GameObject& root) { Enliven(std::vector<GameObject*>{&root}); }
+void Scene::Enliven(GameObject& root) {
+  Enliven(std::vector<GameObject*>{&root});
+}
 
 void Scene::Enliven(const std::vector<GameObject*>& roots) {
   if (!begun_) return;
@@ -195,8 +198,8 @@ void Scene::RunPendingStarts() {
 }
 
 void Scene::ReportFailure(const Component& component, std::string_view phase, std::string_view what) {
-  log_.WriteOnce(
-      fmt::format("error: {} on {} in {}: {}", component.TypeName(), component.gameObject().Path(), phase, what));
+  log_.WriteOnce(fmt::format("error: {} on {} in {}: {}", component.TypeName(), component.gameObject().Path(),
+                             phase, what));
 }
 
 void Scene::CollectDestroyed() {

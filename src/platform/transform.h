@@ -59,8 +59,8 @@ class Transform : public Object {
   friend class Scene;
 
   GameObject* owner_;
-  GameObject* parent_ = nullptr;          // owned by the scene; kept in step by the scene
-  std::vector<GameObject*> children_;     // in sibling order
+  GameObject* parent_ = nullptr;       // owned by the scene; kept in step by the scene
+  std::vector<GameObject*> children_;  // in sibling order
   Vec3 localPosition_{0.0f};
   Quat localRotation_ = kIdentity;
   Vec3 localScale_{1.0f};

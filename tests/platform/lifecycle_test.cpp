@@ -14,9 +14,7 @@ using testing_support::Recorder;
 
 class LifecycleTest : public testing_support::HostFixture {
  protected:
-  Recorder& Add(GameObject& o) {
-    return o.AddComponent<Recorder>(calls);
-  }
+  Recorder& Add(GameObject& o) { return o.AddComponent<Recorder>(calls); }
   std::vector<std::string> calls;
 };
 
@@ -72,8 +70,8 @@ TEST_F(LifecycleTest, DestroyGoesAtTheEndOfTheFrameWithItsChildren) {
   calls.clear();
   scene().Destroy(parent);
   host().RunFrame(0.001f);
-  EXPECT_THAT(calls, ElementsAre("P.Update", "C.Update", "P.LateUpdate", "C.LateUpdate", "P.OnDisable", "P.OnDestroy",
-                                 "C.OnDisable", "C.OnDestroy"))
+  EXPECT_THAT(calls, ElementsAre("P.Update", "C.Update", "P.LateUpdate", "C.LateUpdate", "P.OnDisable",
+                                 "P.OnDestroy", "C.OnDisable", "C.OnDestroy"))
       << "a marked object finishes its frame, then both go at step 7";
   EXPECT_EQ(scene().Find("P"), nullptr);
 }

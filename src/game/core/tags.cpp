@@ -6,15 +6,29 @@
 namespace game::tags {
 
 bool IsWorkOrBuyZone(std::string_view tag) {
-  static constexpr std::array kZones{kBuyRefiner,    kPetrolStation,  kBuyPumpMachine, kBuyPetrolStation,
-                                     kRefiner,       kPickCansRefiner, kPickNormalCans};
+  static constexpr std::array kZones{kBuyRefiner, kPetrolStation,   kBuyPumpMachine, kBuyPetrolStation,
+                                     kRefiner,    kPickCansRefiner, kPickNormalCans};
   return std::find(kZones.begin(), kZones.end(), tag) != kZones.end();
 }
 
 bool IsKnownTag(std::string_view tag) {
-  static constexpr std::array kAll{kDrillArea, kBuyPumpMachine, kBuyRefiner, kBuyPetrolStation, kPickNormalCans,
-                                   kPickCansRefiner, kRefiner, kPetrolStation, kCash, kTrashcan, kManager,
-                                   kCar, kStop, kUnFill, kMainCamera, kGravel, std::string_view("Untagged"),
+  static constexpr std::array kAll{kDrillArea,
+                                   kBuyPumpMachine,
+                                   kBuyRefiner,
+                                   kBuyPetrolStation,
+                                   kPickNormalCans,
+                                   kPickCansRefiner,
+                                   kRefiner,
+                                   kPetrolStation,
+                                   kCash,
+                                   kTrashcan,
+                                   kManager,
+                                   kCar,
+                                   kStop,
+                                   kUnFill,
+                                   kMainCamera,
+                                   kGravel,
+                                   std::string_view("Untagged"),
                                    std::string_view("Player")};
   return tag.empty() || std::find(kAll.begin(), kAll.end(), tag) != kAll.end();
 }
