@@ -1,0 +1,8 @@
+#include "platform/physics.h"
+
+namespace platform {
+
+void Physics::Step(float) {}
+void Physics::DeliverTriggerEvents() {}
+
+}  // namespace platform

@@ -1,0 +1,92 @@
+// Generational handles: the only way scene objects and components refer to each other.
+// A handle names a slot and the generation the slot had when the handle was made; once the
+// object is destroyed (or its scene unloaded) the slot's generation moves on and every old
+// handle tests as absent instead of dangling.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+
+namespace platform {
+
+// Thrown when code dereferences a handle whose object is gone. The host's guard catches it,
+// ends the call that made it and logs it.
+class MissingReference : public std::runtime_error {
+ public:
+  explicit MissingReference(const std::string& what) : std::runtime_error(what) {}
+};
+
+// Base of everything a handle can name: scene objects and components.
+class Object {
+ public:
+  Object();
+  Object(const Object&);  // a copy is a new object with a handle of its own
+  Object& operator=(const Object&) { return *this; }
+  virtual ~Object();
+
+  std::uint32_t HandleIndex() const { return index_; }
+  std::uint32_t HandleGeneration() const { return generation_; }
+
+ private:
+  std::uint32_t index_;
+  std::uint32_t generation_;
+};
+
+// The process-wide slot table behind every handle. Generations never repeat for a slot, so a
+// handle from an earlier scene can never see an object of a later one.
+namespace handle_table {
+Object* Find(std::uint32_t index, std::uint32_t generation);
+std::size_t LiveCount();
+}  // namespace handle_table
+
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* object) {  // NOLINT: handles are made from objects implicitly, as pointers would be
+    if (object) {
+      index_ = object->HandleIndex();
+      generation_ = object->HandleGeneration();
+    }
+  }
+  Ref(T& object) : Ref(&object) {}
+  template <class U>
+  requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : Ref(other.Get()) {}
+
+  // The object, or nullptr when it is gone.
+  T* Get() const { return static_cast<T*>(handle_table::Find(index_, generation_)); }
+  bool IsAlive() const { return Get() != nullptr; }
+  explicit operator bool() const { return IsAlive(); }
+
+  T& operator*() const { return Checked(); }
+  T* operator->() const { return &Checked(); }
+
+  bool operator==(const Ref& other) const {
+    return index_ == other.index_ && generation_ == other.generation_;
+  }
+  // An absent handle equals nullptr, whatever it once named.
+  bool operator==(std::nullptr_t) const { return !IsAlive(); }
+
+  void Reset() { *this = Ref(); }
+
+ private:
+  T& Checked() const {
+    T* object = Get();
+    if (!object) throw MissingReference("missing reference: the object was destroyed or never set");
+    return *object;
+  }
+
+  std::uint32_t index_ = 0;
+  std::uint32_t generation_ = 0;  // generation 0 is never handed out: a default handle is absent
+};
+
+// A handle to a base type narrowed to a derived one: absent when the object is not a U.
+template <class U, class T>
+Ref<U> RefCast(const Ref<T>& ref) {
+  return Ref<U>(dynamic_cast<U*>(ref.Get()));
+}
+
+}  // namespace platform

@@ -1,0 +1,113 @@
+#include "platform/routine_scheduler.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/component.h"
+#include "platform/scene.h"
+
+namespace platform {
+namespace {
+
+// Waits shorter than this resume on the next frame, like a wait of zero.
+constexpr double kTimeEpsilon = 1e-9;
+
+}  // namespace
+
+RoutineScheduler::~RoutineScheduler() {
+  StopEverything();
+}
+
+void RoutineScheduler::StopEverything() {
+  for (std::uint32_t i = 0; i < slots_.size(); ++i)
+    if (slots_[i].handle) Free(i);
+  timed_.clear();
+  nextFrame_.clear();
+}
+
+void RoutineScheduler::Start(Component& owner, Routine routine) {
+  Routine::Handle handle = routine.Release();
+  if (!handle) return;
+  std::uint32_t slot;
+  if (freeSlots_.empty()) {
+    slot = static_cast<std::uint32_t>(slots_.size());
+    slots_.push_back({});
+  } else {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  }
+  Slot& s = slots_[slot];
+  s.handle = handle;
+  s.owner = &owner;
+  ++s.generation;
+  Step(slot);
+}
+
+void RoutineScheduler::Free(std::uint32_t slot) {
+  Slot& s = slots_[slot];
+  Routine::Handle handle = std::exchange(s.handle, {});
+  s.owner = nullptr;
+  ++s.generation;  // queued wakes of this routine stop matching
+  freeSlots_.push_back(slot);
+  handle.destroy();
+}
+
+void RoutineScheduler::StopAll(const Component& owner) {
+  for (std::uint32_t i = 0; i < slots_.size(); ++i)
+    if (slots_[i].owner == &owner && slots_[i].handle) Free(i);
+}
+
+void RoutineScheduler::Step(std::uint32_t slot) {
+  Routine::Handle handle = slots_[slot].handle;
+  Component& owner = *slots_[slot].owner;
+  handle.resume();
+  // The step may have started routines (growing slots_) or stopped this one.
+  if (slots_[slot].handle != handle) return;
+  if (handle.done()) {
+    if (handle.promise().failure) {
+      try {
+        std::rethrow_exception(handle.promise().failure);
+      } catch (const std::exception& failure) {
+        scene_.ReportFailure(owner, "routine", failure.what());
+      } catch (...) {
+        scene_.ReportFailure(owner, "routine", "unknown exception");
+      }
+    }
+    Free(slot);
+    return;
+  }
+  const double wait = handle.promise().wait;
+  const Wake wake{scene_.time().time + wait, order_++, slot, slots_[slot].generation,
+                  scene_.time().frameCount};
+  if (wait <= kTimeEpsilon) {
+    nextFrame_.push_back(wake);
+  } else {
+    timed_.push_back(wake);
+    std::push_heap(timed_.begin(), timed_.end(), std::greater<>());
+  }
+}
+
+void RoutineScheduler::RunDue() {
+  // Everything due is gathered first: what this pass suspends waits for a later frame.
+  resumeNow_.clear();
+  const std::uint64_t frame = scene_.time().frameCount;
+  std::size_t kept = 0;
+  for (const Wake& wake : nextFrame_) {
+    if (wake.frame == frame)
+      nextFrame_[kept++] = wake;
+    else
+      resumeNow_.push_back(wake);
+  }
+  nextFrame_.resize(kept);
+  const double now = scene_.time().time + kTimeEpsilon;
+  while (!timed_.empty() && timed_.front().due <= now) {
+    std::pop_heap(timed_.begin(), timed_.end(), std::greater<>());
+    resumeNow_.push_back(timed_.back());
+    timed_.pop_back();
+  }
+  for (const Wake& wake : resumeNow_) {
+    if (slots_[wake.slot].generation == wake.generation && slots_[wake.slot].handle) Step(wake.slot);
+  }
+}
+
+}  // namespace platform

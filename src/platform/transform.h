@@ -1,0 +1,69 @@
+// Position, rotation and scale of a scene object relative to its parent, and the world values
+// derived from them. Re-parenting keeps the world pose.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/ref.h"
+
+namespace platform {
+
+class GameObject;
+
+class Transform : public Object {
+ public:
+  explicit Transform(GameObject& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return *owner_; }
+
+  const Vec3& localPosition() const { return localPosition_; }
+  const Quat& localRotation() const { return localRotation_; }
+  const Vec3& localScale() const { return localScale_; }
+  Vec3 localEulerAngles() const { return QuatToEuler(localRotation_); }
+  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+  void SetLocalEulerAngles(const Vec3& degrees) { localRotation_ = EulerToQuat(degrees); }
+  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+
+  Vec3 position() const;
+  Quat rotation() const;
+  Vec3 eulerAngles() const { return QuatToEuler(rotation()); }
+  // World scale as far as a product of scales can express it (exact without skew).
+  Vec3 lossyScale() const;
+  void SetPosition(const Vec3& p);
+  void SetRotation(const Quat& q);
+  void SetEulerAngles(const Vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+
+  Vec3 forward() const { return rotation() * kForward; }
+  Vec3 right() const { return rotation() * kRight; }
+  Vec3 up() const { return rotation() * kUp; }
+
+  Mat4 localToWorld() const;
+  Vec3 TransformPoint(const Vec3& local) const;
+  Vec3 InverseTransformPoint(const Vec3& world) const;
+
+  Transform* parent() const;
+  // Keeps the world position, rotation and scale; nullptr makes the object a root.
+  void SetParent(Transform* newParent);
+  std::size_t childCount() const { return children_.size(); }
+  // nullptr when the index is out of range.
+  Transform* GetChild(std::size_t index) const;
+  bool IsChildOf(const Transform& ancestor) const;
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+
+  GameObject* owner_;
+  GameObject* parent_ = nullptr;       // owned by the scene; kept in step by the scene
+  std::vector<GameObject*> children_;  // in sibling order
+  Vec3 localPosition_{0.0f};
+  Quat localRotation_ = kIdentity;
+  Vec3 localScale_{1.0f};
+};
+
+}  // namespace platform

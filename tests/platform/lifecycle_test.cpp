@@ -1,0 +1,136 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "support/host_fixture.h"
+#include "support/recorder.h"
+
+namespace {
+
+using platform::GameObject;
+using testing::ElementsAre;
+using testing_support::Recorder;
+
+class LifecycleTest : public testing_support::HostFixture {
+ protected:
+  Recorder& Add(GameObject& o) { return o.AddComponent<Recorder>(calls); }
+  std::vector<std::string> calls;
+};
+
+TEST_F(LifecycleTest, AtLoadEveryCreationPrecedesEveryEnableAndEveryStartPrecedesTheFirstStep) {
+  auto next = host().NewScene();
+  Add(next->CreateObject("A"));
+  Add(next->CreateObject("B"));
+  GameObject& off = next->CreateObject("Off");
+  off.SetActive(false);
+  Add(off);
+  host().LoadScene(std::move(next));
+  host().RunFrame(0.02f);
+  EXPECT_THAT(calls, ElementsAre("A.Awake", "B.Awake", "A.OnEnable", "B.OnEnable", "A.Start", "B.Start",
+                                 "A.FixedUpdate", "B.FixedUpdate", "A.Update", "B.Update", "A.LateUpdate",
+                                 "B.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, ActivatingLaterRunsCreationAndEnableInsideTheCallAndStartBeforeTheNextStep) {
+  GameObject& o = scene().CreateObject("Late");
+  o.SetActive(false);
+  Add(o);
+  Frames(2);
+  EXPECT_TRUE(calls.empty());
+  o.SetActive(true);
+  EXPECT_THAT(calls, ElementsAre("Late.Awake", "Late.OnEnable"));
+  o.SetActive(false);
+  o.SetActive(true);
+  EXPECT_THAT(calls, ElementsAre("Late.Awake", "Late.OnEnable", "Late.OnDisable", "Late.OnEnable"))
+      << "creation runs the first time only";
+  calls.clear();
+  host().RunFrame(0.001f);  // too short for a physics step
+  EXPECT_THAT(calls, ElementsAre("Late.Start", "Late.Update", "Late.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, DeactivatingAParentStopsTheChildsCalls) {
+  GameObject& parent = scene().CreateObject("P");
+  GameObject& child = scene().CreateObject("C", &parent);
+  Add(child);
+  Frames(1);
+  parent.SetActive(false);
+  calls.clear();
+  Frames(3);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_FALSE(child.activeInHierarchy());
+}
+
+TEST_F(LifecycleTest, DestroyGoesAtTheEndOfTheFrameWithItsChildren) {
+  GameObject& parent = scene().CreateObject("P");
+  GameObject& child = scene().CreateObject("C", &parent);
+  Add(parent);
+  Add(child);
+  Frames(1);
+  calls.clear();
+  scene().Destroy(parent);
+  host().RunFrame(0.001f);
+  EXPECT_THAT(calls, ElementsAre("P.Update", "C.Update", "P.LateUpdate", "C.LateUpdate", "P.OnDisable",
+                                 "P.OnDestroy", "C.OnDisable", "C.OnDestroy"))
+      << "a marked object finishes its frame, then both go at step 7";
+  EXPECT_EQ(scene().Find("P"), nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyAfterADelay) {
+  platform::Ref<GameObject> o = scene().CreateObject("Gravel");
+  scene().Destroy(*o, 0.5f);
+  Seconds(0.49);
+  EXPECT_TRUE(o);
+  Seconds(0.05);
+  EXPECT_FALSE(o);
+}
+
+struct Thrower : platform::Behaviour<Thrower> {
+  static constexpr std::string_view kTypeName = "Thrower";
+  int before = 0, after = 0;
+  void Update() override {
+    ++before;
+    platform::Ref<GameObject> none;
+    none->name = "x";  // a missing reference ends the step here
+    ++after;
+  }
+};
+
+TEST_F(LifecycleTest, AFailingStepEndsThereIsLoggedOnceAndOthersGoOn) {
+  Thrower& thrower = scene().CreateObject("Broken").AddComponent<Thrower>();
+  Add(scene().CreateObject("Fine"));
+  Frames(3);
+  EXPECT_EQ(thrower.before, 3);
+  EXPECT_EQ(thrower.after, 0);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "Fine.Update"), 3);
+  ASSERT_EQ(log().lines().size(), 1u);
+  EXPECT_EQ(log().lines()[0],
+            "error: Thrower on Broken in Update: missing reference: the object was destroyed or never set");
+}
+
+TEST_F(LifecycleTest, FixedStepsFollowTheAccumulatorAndCatchUpIsCapped) {
+  Add(scene().CreateObject("A"));
+  Frames(1);
+  calls.clear();
+  Frames(60);  // one second at 60 Hz: 50 physics steps of 0.02 s
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "A.FixedUpdate"), 50);
+  calls.clear();
+  host().RunFrame(5.0f);  // a stalled frame
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "A.FixedUpdate"), 13) << "0.25 s of steps at most";
+}
+
+TEST_F(LifecycleTest, ComponentLookUpOnTheObjectOrItsNearestParent) {
+  GameObject& root = scene().CreateObject("Root");
+  GameObject& mid = scene().CreateObject("Mid", &root);
+  GameObject& leaf = scene().CreateObject("Leaf", &mid);
+  Recorder& atRoot = Add(root);
+  EXPECT_EQ(leaf.GetComponentInParent<Recorder>(), &atRoot);
+  Recorder& atMid = Add(mid);
+  EXPECT_EQ(leaf.GetComponentInParent<Recorder>(), &atMid);
+  EXPECT_EQ(leaf.GetComponent<Recorder>(), nullptr);
+  EXPECT_EQ(root.GetComponentInChildren<Recorder>(), &atRoot);
+  EXPECT_EQ(scene().Find("Root/Mid/Leaf"), &leaf);
+  EXPECT_EQ(leaf.Path(), "Root/Mid/Leaf");
+}
+
+}  // namespace

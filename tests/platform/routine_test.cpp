@@ -1,0 +1,167 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/game_object.h"
+#include "platform/routine.h"
+#include "support/host_fixture.h"
+
+namespace {
+
+using platform::GameObject;
+using platform::NextFrame;
+using platform::Routine;
+using platform::WaitSeconds;
+
+// Counts how often its destructor runs, to see that a cancelled frame releases its locals.
+struct Guard {
+  int* released;
+  ~Guard() { ++*released; }
+};
+
+struct Worker : platform::Behaviour<Worker> {
+  static constexpr std::string_view kTypeName = "Worker";
+  std::vector<std::pair<int, std::uint64_t>> steps;  // (step, frame)
+  int ownReleased = 0;
+  int* released = &ownReleased;
+
+  void Note(int step) { steps.emplace_back(step, time().frameCount); }
+
+  Routine Waits(float seconds, int count) {
+    Guard guard{released};
+    for (int i = 0; i < count; ++i) {
+      Note(i);
+      co_await WaitSeconds(seconds);
+    }
+    Note(count);
+  }
+  Routine Fails() {
+    Note(0);
+    co_await NextFrame();
+    throw std::runtime_error("boom");
+  }
+  void Operation() { Note(100); }
+  template <class V>
+  static void Operations(V& v) {
+    v("Operation", &Worker::Operation);
+  }
+};
+
+struct Starter : platform::Behaviour<Starter> {
+  static constexpr std::string_view kTypeName = "Starter";
+  Worker* worker = nullptr;
+  bool done = false;
+  void Update() override {
+    if (done) return;
+    done = true;
+    worker->StartRoutine(worker->Waits(0.0f, 1));
+  }
+};
+
+class RoutineTest : public testing_support::HostFixture {
+ protected:
+  Worker& worker = scene().CreateObject("W").AddComponent<Worker>();
+  RoutineTest() { Frames(1); }  // frame 1: started
+};
+
+TEST_F(RoutineTest, FirstStepRunsInsideTheStartingCall) {
+  worker.StartRoutine(worker.Waits(1.0f, 1));
+  EXPECT_THAT(worker.steps, testing::ElementsAre(std::pair(0, 1u)));
+}
+
+TEST_F(RoutineTest, WaitsResumeAtTheFirstFrameWhoseTimeHasPassedNeverInTheSuspendingFrame) {
+  struct Case {
+    float wait;
+    std::uint64_t resumeFrame;
+  };
+  // Started in frame 1 at t = 1/60; frames are 1/60 s long.
+  for (const Case& c :
+       {Case{0.0f, 2}, Case{0.001f, 2}, Case{1.0f / 60.0f, 2}, Case{0.02f, 3}, Case{0.6f, 37}}) {
+    worker.steps.clear();
+    worker.StartRoutine(worker.Waits(c.wait, 1));
+    const std::uint64_t started = scene().time().frameCount;
+    Frames(40);
+    ASSERT_EQ(worker.steps.size(), 2u) << "wait " << c.wait;
+    EXPECT_EQ(worker.steps[1].second - started, c.resumeFrame - 1) << "wait " << c.wait;
+  }
+}
+
+TEST_F(RoutineTest, ARoutineStartedInAFrameStepWithAZeroWaitResumesNextFrame) {
+  scene().CreateObject("S").AddComponent<Starter>().worker = &worker;
+  Frames(1);
+  ASSERT_EQ(worker.steps.size(), 1u);
+  Frames(1);
+  ASSERT_EQ(worker.steps.size(), 2u);
+  EXPECT_EQ(worker.steps[1].second, worker.steps[0].second + 1);
+}
+
+TEST_F(RoutineTest, DestroyOrDeactivateEndsTheRoutineAndReleasesItsLocals) {
+  for (bool destroy : {false, true}) {
+    int released = 0;
+    GameObject& o = scene().CreateObject("Owner");
+    Worker& w = o.AddComponent<Worker>();
+    w.released = &released;
+    Frames(1);
+    w.StartRoutine(w.Waits(0.1f, 10));
+    Frames(7);  // one resume
+    const std::size_t stepsBefore = w.steps.size();
+    EXPECT_EQ(stepsBefore, 2u);
+    if (destroy) {
+      scene().Destroy(o);
+      Frames(1);
+      EXPECT_EQ(released, 1);
+      EXPECT_EQ(scene().routines().runningCount(), 0u);
+    } else {
+      o.SetActive(false);
+      EXPECT_EQ(released, 1);
+      o.SetActive(true);
+      Frames(30);
+      EXPECT_EQ(w.steps.size(), stepsBefore) << "a deactivated routine never comes back";
+      scene().Destroy(o);
+      Frames(1);
+    }
+  }
+}
+
+TEST_F(RoutineTest, SeveralRoutinesRunSideBySide) {
+  worker.StartRoutine(worker.Waits(0.1f, 3));
+  worker.StartRoutine(worker.Waits(0.1f, 3));
+  EXPECT_EQ(scene().routines().runningCount(), 2u);
+  Seconds(1.0);
+  EXPECT_EQ(worker.steps.size(), 8u);
+  EXPECT_EQ(scene().routines().runningCount(), 0u);
+}
+
+TEST_F(RoutineTest, AFailingRoutineIsLoggedAndEnds) {
+  worker.StartRoutine(worker.Fails());
+  Frames(2);
+  EXPECT_EQ(scene().routines().runningCount(), 0u);
+  EXPECT_THAT(log().lines(), testing::ElementsAre("error: Worker on W in routine: boom"));
+}
+
+TEST_F(RoutineTest, ARoutineOnAnInactiveObjectIsRefusedAndLogged) {
+  worker.gameObject().SetActive(false);
+  worker.StartRoutine(worker.Waits(0.0f, 1));
+  EXPECT_TRUE(worker.steps.empty());
+  EXPECT_THAT(log().lines(),
+              testing::ElementsAre("error: Worker on W: a routine cannot start on an inactive object"));
+}
+
+TEST_F(RoutineTest, DelayedCallsByNameRunWhenDueAndOnlyOnLiveObjects) {
+  worker.Invoke("Operation", 0.5f);
+  Seconds(0.45);
+  EXPECT_TRUE(worker.steps.empty());
+  Seconds(0.1);
+  ASSERT_EQ(worker.steps.size(), 1u);
+
+  worker.Invoke("Operation", 0.1f);
+  worker.gameObject().SetActive(false);
+  Seconds(0.5);
+  worker.gameObject().SetActive(true);
+  EXPECT_EQ(worker.steps.size(), 1u) << "skipped while inactive";
+
+  worker.Invoke("NoSuchOperation", 0.1f);
+  EXPECT_THAT(log().lines(),
+              testing::ElementsAre("error: Worker on W: no operation named \"NoSuchOperation\" to invoke"));
+}
+
+}  // namespace
