@@ -81,7 +81,7 @@ void main() {
   vec3 toCamera = normalize(uCameraPosition - vWorldPosition);
   float rim = pow(1.0 - max(dot(normal, toCamera), 0.0), 3.0) * 0.18;
   vec3 colour = vColour.rgb * (ambient * 0.7 + uLightColour * halfLambert * halfLambert * 0.75) + rim;
-  if (vFillAmount >= 0.0 && vFillHeight > vFillAmount) colour *= 0.35;
+  if (vFillAmount >= 0.0 && vFillHeight > vFillAmount) colour *= 0.45;
   fragColour = vec4(colour, vColour.a);
 }
 )";
