@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/math.h"
@@ -22,6 +23,8 @@ struct InputFrame {
   bool pointerHeld = false;
   Vec2 pointerPosition{0.0f};
   std::vector<Touch> touches;
+  // An analog stick (gamepad, or an input script): when set, the on-screen joystick reports it.
+  std::optional<Vec2> stick;
   Vec2 screenSize{1280.0f, 720.0f};
 };
 

@@ -1,0 +1,78 @@
+// Persistent settings: 32-bit integers under string keys, kept in memory and written through to
+// storage at every change. The storage is the subclass's: a file natively, local storage in the browser.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace platform {
+
+// Receives one plain line per problem worth telling the player or developer about.
+using SettingsReport = std::function<void(std::string_view line)>;
+
+// Keys are 1 to kMaxSettingsKeyLength printable ASCII characters, so every storage can hold them
+// unescaped and a key can never break a line of a log or a file.
+inline constexpr std::size_t kMaxSettingsKeyLength = 256;
+bool IsValidSettingsKey(std::string_view key);
+
+// Bounds what a storage has to hold; a new key beyond it is refused like an invalid one.
+inline constexpr std::size_t kMaxSettingsEntries = 1024;
+
+class Settings {
+ public:
+  using Values = std::map<std::string, std::int32_t, std::less<>>;
+
+  explicit Settings(SettingsReport report);
+  virtual ~Settings() = default;
+  Settings(const Settings&) = delete;
+  Settings& operator=(const Settings&) = delete;
+
+  // An invalid key is never present: HasKey is false, GetInt gives the fallback and SetInt changes
+  // nothing, as does a new key when the table is full. The first refusal is reported; later ones are
+  // not, so a bad key used every frame cannot flood the log.
+  bool HasKey(std::string_view key) const;
+  std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0) const;
+  void SetInt(std::string_view key, std::int32_t value);
+
+  // False while changes cannot reach storage; they are still kept for this run.
+  virtual bool IsPersistent() const = 0;
+
+  const Values& AllValues() const { return values_; }
+
+ protected:
+  // Writes the table after a change of `key`. Failures are the subclass's to report.
+  virtual void Persist(const Values& values, std::string_view changedKey) = 0;
+
+  // Takes a value read from storage without writing it back; false (and nothing reported) when the
+  // key is invalid or the table is full.
+  bool Restore(std::string_view key, std::int32_t value);
+  void Report(std::string_view line) const;
+
+ private:
+  bool CheckKey(std::string_view key) const;
+  void ReportRefusal(std::string_view why) const;
+
+  SettingsReport report_;
+  Values values_;
+  mutable bool refusalReported_ = false;
+};
+
+// Keeps values for this run only: the stand-in for tests and for hosts without storage.
+class MemorySettings final : public Settings {
+ public:
+  explicit MemorySettings(SettingsReport report = {}) : Settings(std::move(report)) {}
+  bool IsPersistent() const override { return false; }
+
+ protected:
+  void Persist(const Values&, std::string_view) override {}
+};
+
+// A key as it can be shown in one log line: control characters escaped, long keys shortened.
+std::string PrintableKey(std::string_view key);
+
+}  // namespace platform

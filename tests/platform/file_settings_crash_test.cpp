@@ -1,0 +1,90 @@
+// Kills a writing process at random moments: the settings file must always parse and hold the
+// value of the last finished write or of the one in progress.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/native/file_settings.h"
+#include "platform/test_folder.h"
+
+namespace platform {
+namespace {
+
+constexpr int kRounds = 200;
+constexpr int kMaxWritesPerChild = 100000;
+constexpr std::int32_t kUntouched = 42;
+
+// Writes ever larger counters and tells the parent through `ackFd` after each write has returned.
+[[noreturn]] void WriteUntilKilled(const std::filesystem::path& folder, int ackFd) {
+  FileSettings settings(folder, {});
+  std::int32_t counter = settings.GetInt("Counter");
+  for (int i = 0; i < kMaxWritesPerChild; ++i) {
+    settings.SetInt("Counter", ++counter);
+    if (::write(ackFd, &counter, sizeof counter) != sizeof counter) break;
+  }
+  ::_exit(0);
+}
+
+// The last counter the child reported as written, or `fallback` when it reported none.
+std::int32_t LastAcknowledged(int ackFd, std::int32_t fallback) {
+  std::int32_t value = fallback;
+  std::int32_t read = 0;
+  while (::read(ackFd, &read, sizeof read) == sizeof read) value = read;
+  return value;
+}
+
+TEST(FileSettingsCrash, KilledWriterLeavesTheOldOrTheNewValue) {
+  const std::filesystem::path folder = testing::FreshTestFolder();
+  {
+    FileSettings settings(folder, {});
+    settings.SetInt("Untouched", kUntouched);
+    settings.SetInt("Counter", 0);
+  }
+  std::mt19937 random(20240501);
+  std::uniform_int_distribution<int> killAfterMicroseconds(0, 3000);
+  std::int32_t counter = 0;
+  int roundsWithProgress = 0;
+
+  for (int round = 0; round < kRounds; ++round) {
+    int ack[2];
+    ASSERT_EQ(::pipe(ack), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(ack[0]);
+      WriteUntilKilled(folder, ack[1]);
+    }
+    ::close(ack[1]);
+    // Let the child finish one write first, so every round kills a writer that is under way
+    // however slow the machine (sanitizers, parallel tests).
+    std::int32_t firstWrite = counter;
+    ASSERT_EQ(::read(ack[0], &firstWrite, sizeof firstWrite), static_cast<ssize_t>(sizeof firstWrite));
+    std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicroseconds(random)));
+    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::int32_t acknowledged = LastAcknowledged(ack[0], firstWrite);
+    ::close(ack[0]);
+
+    std::vector<std::string> reports;
+    FileSettings check(folder, [&](std::string_view line) { reports.emplace_back(line); });
+    ASSERT_TRUE(reports.empty()) << "round " << round << ": " << reports.front();
+    const std::int32_t found = check.GetInt("Counter", -1);
+    ASSERT_TRUE(found == acknowledged || found == acknowledged + 1)
+        << "round " << round << ": file holds " << found << ", last finished write was " << acknowledged;
+    ASSERT_EQ(check.GetInt("Untouched"), kUntouched) << "round " << round;
+    if (found != counter) ++roundsWithProgress;
+    counter = found;
+  }
+  EXPECT_EQ(roundsWithProgress, kRounds) << "every round saw at least one finished write";
+}
+
+}  // namespace
+}  // namespace platform
