@@ -1,0 +1,29 @@
+#include "app/options.h"
+
+#include <CLI/CLI.hpp>
+
+namespace app {
+
+std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
+  Options options;
+  CLI::App cli{"Oil Site: carry the cans, fuel the cars, grow the site."};
+  cli.add_flag("--headless", options.headless,
+               "Run without a window for --seconds of game time and print a summary");
+  cli.add_option("--seconds", options.seconds, "Seconds of game time to run headless or before a screenshot")
+      ->check(CLI::Range(0.0, 24.0 * 3600.0));
+  cli.add_option("--input", options.inputScript, "Input script for a headless run")->check(CLI::ExistingFile);
+  cli.add_option("--data-dir", options.dataDir, "Folder for the saved balance");
+  cli.add_option("--scene", options.scene, "Play this scene file")->check(CLI::ExistingFile);
+  cli.add_option("--check-scene", options.checkScene, "Check a scene file and exit")
+      ->check(CLI::ExistingFile);
+  cli.add_option("--screenshot", options.screenshot, "Render the game after --seconds to this PNG and exit");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    exitCode = cli.exit(e);
+    return std::nullopt;
+  }
+  return options;
+}
+
+}  // namespace app

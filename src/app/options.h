@@ -1,0 +1,22 @@
+// The command line of the `oilsite` executable.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+  bool headless = false;    // run without a window and print a summary
+  double seconds = 10.0;    // game time to run headless or before a screenshot
+  std::string inputScript;  // timed input for a headless run
+  std::string dataDir;      // where the balance is kept (default: the user's data folder)
+  std::string scene;        // play this scene file instead of the built-in site
+  std::string checkScene;   // validate this scene file and exit
+  std::string screenshot;   // render the state after `seconds` to this PNG and exit
+};
+
+// The options, or an exit code when the command line asked for help or was wrong.
+std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode);
+
+}  // namespace app
