@@ -62,7 +62,7 @@ void CapsuleCollider::SetHeight(float height) {
   ShapeChanged();
 }
 
-void CapsuleCollider::SetDirection(Axis direction) {
+void CapsuleCollider::SetDirection(CapsuleDirection direction) {
   direction_ = direction;
   ShapeChanged();
 }

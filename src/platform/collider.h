@@ -112,8 +112,8 @@ class CapsuleCollider : public Behaviour<CapsuleCollider, Collider> {
   void SetRadius(float radius);
   float height() const { return height_; }
   void SetHeight(float height);
-  Axis direction() const { return direction_; }
-  void SetDirection(Axis direction);
+  CapsuleDirection direction() const { return direction_; }
+  void SetDirection(CapsuleDirection direction);
   LocalShape localShape() const override {
     return LocalCapsule{.center = center(), .radius = radius_, .height = height_, .direction = direction_};
   }
@@ -121,7 +121,7 @@ class CapsuleCollider : public Behaviour<CapsuleCollider, Collider> {
  private:
   float radius_ = 0.5f;
   float height_ = 2.0f;
-  Axis direction_ = Axis::Y;
+  CapsuleDirection direction_ = CapsuleDirection::Y;
 };
 
 }  // namespace platform

@@ -23,7 +23,7 @@
 
 namespace platform {
 
-enum class Axis : std::uint8_t { X = 0, Y = 1, Z = 2 };
+enum class CapsuleDirection : std::uint8_t { X = 0, Y = 1, Z = 2 };
 
 // Shapes in an object's local frame, as colliders describe them.
 struct LocalBox {
@@ -40,7 +40,7 @@ struct LocalCapsule {
   glm::vec3 center{0.0f};
   float radius = 0.5f;
   float height = 2.0f;  // end to end, caps included; shorter than two radii gives a sphere
-  Axis direction = Axis::Y;
+  CapsuleDirection direction = CapsuleDirection::Y;
 };
 
 // Shapes in world space.
