@@ -63,10 +63,14 @@ TEST(FileSettingsCrash, KilledWriterLeavesTheOldOrTheNewValue) {
       WriteUntilKilled(folder, ack[1]);
     }
     ::close(ack[1]);
+    // Let the child finish one write first, so every round kills a writer that is under way
+    // however slow the machine (sanitizers, parallel tests).
+    std::int32_t firstWrite = counter;
+    ASSERT_EQ(::read(ack[0], &firstWrite, sizeof firstWrite), static_cast<ssize_t>(sizeof firstWrite));
     std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicroseconds(random)));
     ASSERT_EQ(::kill(child, SIGKILL), 0);
     ASSERT_EQ(::waitpid(child, nullptr, 0), child);
-    const std::int32_t acknowledged = LastAcknowledged(ack[0], counter);
+    const std::int32_t acknowledged = LastAcknowledged(ack[0], firstWrite);
     ::close(ack[0]);
 
     std::vector<std::string> reports;
@@ -79,8 +83,7 @@ TEST(FileSettingsCrash, KilledWriterLeavesTheOldOrTheNewValue) {
     if (found != counter) ++roundsWithProgress;
     counter = found;
   }
-  // Without kills in the middle of writing the test would prove nothing.
-  EXPECT_GT(roundsWithProgress, kRounds / 4);
+  EXPECT_EQ(roundsWithProgress, kRounds) << "every round saw at least one finished write";
 }
 
 }  // namespace
