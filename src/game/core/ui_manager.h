@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "game/player/player_controller.h"
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/ref.h"
@@ -12,8 +13,6 @@
 #include "platform/ui_graphics.h"
 
 namespace game {
-
-class PlayerController;
 
 class UiManager : public platform::Behaviour<UiManager> {
  public:
@@ -28,6 +27,7 @@ class UiManager : public platform::Behaviour<UiManager> {
   platform::Ref<platform::Text> cashText;
   std::int32_t cashAmount = 0;
   platform::Ref<platform::GameObject> upgradePanel;
+  platform::Ref<PlayerController> pc;
   platform::Ref<platform::UiElement> arrow;
   platform::Ref<platform::GameObject> bar;
   platform::Ref<platform::GameObject> oilPump;
@@ -37,6 +37,7 @@ class UiManager : public platform::Behaviour<UiManager> {
   void Fields(V& v) {
     v("cashText", cashText);
     v("upgradePanel", upgradePanel);
+    v("pc", pc);
     v("arrow", arrow);
     v("bar", bar);
     v("oilPump", oilPump);
