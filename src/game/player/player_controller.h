@@ -79,7 +79,6 @@ class PlayerController : public platform::Behaviour<PlayerController> {
   void EnterManagerZone(platform::GameObject& zone);
   void LeaveManagerZone(platform::GameObject& zone);
 
-  const platform::Vec3& movement() const { return direction; }
   bool isColliding() const { return colliding; }
   bool isPickOnce() const { return pickOnce; }
 
