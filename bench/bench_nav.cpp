@@ -2,8 +2,8 @@
 // Detour, on the same obstacles, the same agent and the same start and goal pairs.
 //
 //   cmake --preset release && cmake --build --preset release --target bench_nav
-//   build/release/bench/bench_nav --benchmark_repetitions=12 --benchmark_enable_random_interleaving=true \
-//       --benchmark_report_aggregates_only=true
+//   build/release/bench/bench_nav --benchmark_repetitions=12 --benchmark_report_aggregates_only=true
+//       --benchmark_enable_random_interleaving=true      (all on one line)
 //
 // (Interleaved repetitions keep a busy machine from favouring whichever side runs in a quiet moment.)
 //
