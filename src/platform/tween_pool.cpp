@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -34,7 +37,7 @@ float JumpArc(float x, float jumps) {
 // Swings of a punch: `halfWaves` alternating lobes, the backward ones scaled by elasticity,
 // dying out linearly to rest at the end.
 float PunchWave(float t, float halfWaves, float elasticity) {
-  float wave = std::sin(easing_detail::kPi * halfWaves * t);
+  float wave = std::sin(std::numbers::pi_v<float> * halfWaves * t);
   if (wave < 0.0f) wave *= elasticity;
   return wave * (1.0f - t);
 }
