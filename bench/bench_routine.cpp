@@ -20,7 +20,9 @@ using platform::WaitSeconds;
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kWaiting = 10'000;
 // Next frame, one frame, a few frames, and longer: the mix the game's routines use.
-constexpr std::array<float, 5> kWaits = {0.0f, kDt, 0.05f, 0.1f, 0.6f};
+constexpr std::array<float, 5> kMixedWaits = {0.0f, kDt, 0.05f, 0.1f, 0.6f};
+// Only next-frame waits, which skip the scheduler's timed queue.
+constexpr std::array<float, 1> kNextFrameWaits = {0.0f};
 
 struct Runner : platform::Behaviour<Runner> {
   static constexpr std::string_view kTypeName = "Runner";
@@ -68,10 +70,11 @@ void StartEndScheduler(benchmark::State& state) {
   bench::SetCostPerOperation(state, static_cast<double>(state.iterations()));
 }
 
+// Resumes of kWaiting routines that each wait, in turn, one of `waits` between steps.
+template <const auto& waits>
 void ResumeScheduler(benchmark::State& state) {
   Stage stage;
-  for (int i = 0; i < kWaiting; ++i)
-    stage.runner.StartRoutine(stage.runner.Forever(kWaits[i % kWaits.size()]));
+  for (int i = 0; i < kWaiting; ++i) stage.runner.StartRoutine(stage.runner.Forever(waits[i % waits.size()]));
   for (int i = 0; i < 60; ++i) stage.Frame();  // every queue at its steady size
   const std::uint64_t stepsBefore = stage.runner.steps;
   const std::size_t before = bench::AllocationCount();
@@ -152,7 +155,8 @@ void ResumeBare(benchmark::State& state) {
 int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("routine_start_end/scheduler", StartEndScheduler);
   benchmark::RegisterBenchmark("routine_start_end/bare_coroutine", StartEndBare);
-  benchmark::RegisterBenchmark("routine_resume/scheduler", ResumeScheduler);
+  benchmark::RegisterBenchmark("routine_resume/scheduler", ResumeScheduler<kMixedWaits>);
+  benchmark::RegisterBenchmark("routine_resume_next_frame/scheduler", ResumeScheduler<kNextFrameWaits>);
   benchmark::RegisterBenchmark("routine_resume/bare_coroutine", ResumeBare);
   return bench::RunWithComparisons(
       argc, argv,
@@ -161,5 +165,7 @@ int main(int argc, char** argv) {
            "routine_start_end/bare_coroutine", 5.0, 30.0},
           {"resume: scheduler / bare coroutine", "routine_resume/scheduler", "routine_resume/bare_coroutine",
            4.0, 15.0},
+          {"resume, next frame only: scheduler / bare", "routine_resume_next_frame/scheduler",
+           "routine_resume/bare_coroutine", 4.0, 15.0},
       });
 }
