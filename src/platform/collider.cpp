@@ -62,7 +62,7 @@ void CapsuleCollider::SetHeight(float height) {
   ShapeChanged();
 }
 
-void CapsuleCollider::SetDirection(CapsuleDirection direction) {
+void CapsuleCollider::SetDirection(Axis direction) {
   direction_ = direction;
   ShapeChanged();
 }

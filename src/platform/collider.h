@@ -112,8 +112,8 @@ class CapsuleCollider : public Behaviour<CapsuleCollider, Collider> {
   void SetRadius(float radius);
   float height() const { return height_; }
   void SetHeight(float height);
-  CapsuleDirection direction() const { return direction_; }
-  void SetDirection(CapsuleDirection direction);
+  Axis direction() const { return direction_; }
+  void SetDirection(Axis direction);
   LocalShape localShape() const override {
     return LocalCapsule{.center = center(), .radius = radius_, .height = height_, .direction = direction_};
   }
@@ -121,7 +121,7 @@ class CapsuleCollider : public Behaviour<CapsuleCollider, Collider> {
  private:
   float radius_ = 0.5f;
   float height_ = 2.0f;
-  CapsuleDirection direction_ = CapsuleDirection::Y;
+  Axis direction_ = Axis::Y;
 };
 
 }  // namespace platform

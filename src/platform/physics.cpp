@@ -247,107 +247,120 @@ void Physics::Step(float h) {
 
 void Physics::MoveBody(BodyState& body, float h) {
   Rigidbody& rigidbody = *body.rigidbody;
+  std::optional<Vec3> velocity = NextVelocity(body, h);
+  const float thickness = GatherBodyShapes(body);
+  SearchNearby(body, velocity ? *velocity * h : Vec3(0.0f));
+  if (!velocity) return;
+  bool supported = false;
+  const Vec3 offset = bodyShapes_.empty() ? *velocity * h  // no solid collider: nothing stops it
+                                          : Slide(body, *velocity, supported, h, thickness);
+  // Friction acts on what is left after the move, so a body whose velocity is set every step
+  // (a walking worker) covers exactly the ground asked for, while a thrown one comes to rest.
+  if (supported && rigidbody.useGravity) {
+    const float speed = std::sqrt(velocity->x * velocity->x + velocity->z * velocity->z);
+    const float loss = friction * std::abs(gravity.y) * h;
+    const float kept = speed > loss ? (speed - loss) / speed : 0.0f;
+    velocity->x *= kept;
+    velocity->z *= kept;
+  }
+  rigidbody.velocity = *velocity;
+  if (offset == Vec3(0.0f)) return;
+  body.transform->SetPosition(body.transform->position() + offset);
+  MoveBodyColliders(body, offset);
+}
+
+// The velocity for this step, gravity and pending forces included; nothing for a body that does
+// not move (kinematic, or at a position that is not a number).
+std::optional<Vec3> Physics::NextVelocity(BodyState& body, float h) {
+  Rigidbody& rigidbody = *body.rigidbody;
   const Vec3 acceleration = rigidbody.pendingAcceleration_ + (rigidbody.useGravity ? gravity : Vec3(0.0f));
   rigidbody.pendingAcceleration_ = Vec3(0.0f);
-  const Vec3 position = body.transform->position();
-  bool moves = !rigidbody.isKinematic;
-  if (moves && !IsFinite(position)) {
+  if (rigidbody.isKinematic) return std::nullopt;
+  if (!IsFinite(body.transform->position())) {
     Report(rigidbody, "is at a position that is not a number; it stays where it is");
-    moves = false;
+    return std::nullopt;
   }
-  Vec3 velocity = rigidbody.velocity;
-  if (moves) {
-    if (!IsFinite(velocity)) {
-      Report(rigidbody, "has a velocity that is not a number; it is set to zero");
-      velocity = Vec3(0.0f);
-    }
-    velocity += acceleration * h;
-    if (!IsFinite(velocity)) {
-      Report(rigidbody, "was given a force or gravity that is not a number; it is set to rest");
-      velocity = Vec3(0.0f);
-    }
+  if (!IsFinite(rigidbody.velocity)) {
+    Report(rigidbody, "has a velocity that is not a number; it is set to zero");
+    rigidbody.velocity = Vec3(0.0f);
   }
+  const Vec3 velocity = rigidbody.velocity + acceleration * h;
+  if (IsFinite(velocity)) return velocity;
+  Report(rigidbody, "was given a force or gravity that is not a number; it is set to rest");
+  return Vec3(0.0f);
+}
 
-  // The body's solid shapes, and the static colliders near the whole way it may go: the
-  // obstacles now, the trigger candidates after the move.
+// The body's solid shapes into bodyShapes_, the bounds of all its colliders into its search
+// box; gives the thinnest part of the solid ones.
+float Physics::GatherBodyShapes(BodyState& body) {
   bodyShapes_.clear();
   float thickness = std::numeric_limits<float>::infinity();
-  Aabb bounds = EmptyAabb();
+  body.searched = EmptyAabb();
   for (std::uint32_t i = 0; i < body.colliderCount; ++i) {
     const ColliderState& state = colliders_[bodyColliders_[body.firstCollider + i]];
     if (IsEmpty(state.shape)) continue;
-    bounds = Union(bounds, BoundsOf(state.shape));
+    body.searched = Union(body.searched, BoundsOf(state.shape));
     if (state.isTrigger) continue;
     bodyShapes_.push_back(state.shape);
     thickness = std::min(thickness, Thickness(state.shape));
   }
-  const Vec3 travel = moves ? velocity * h : Vec3(0.0f);
-  body.searched = bounds.IsEmpty()
-                      ? bounds
-                      : Union(bounds, {bounds.min + travel, bounds.max + travel}).Expanded(kQueryMargin);
+  return thickness;
+}
+
+// The static colliders near the whole way the body may go this step: its obstacles now, its
+// trigger candidates after the move.
+void Physics::SearchNearby(BodyState& body, const Vec3& travel) {
+  const Aabb bounds = body.searched;
+  if (!bounds.IsEmpty())
+    body.searched = Union(bounds, {bounds.min + travel, bounds.max + travel}).Expanded(kQueryMargin);
   body.firstNearby = static_cast<std::uint32_t>(nearbyStatics_.size());
   statics_.broadPhase.Query(body.searched, found_);
   for (const ProxyId proxy : found_) nearbyStatics_.push_back(statics_.slotOfProxy[proxy]);
   body.nearbyCount = static_cast<std::uint32_t>(found_.size());
-  if (!moves) return;
+}
 
+// Moves the body's solid shapes by velocity x h in substeps, pushing them out of obstacles and
+// the ground after each; the velocity loses what points into what it touched. Gives the move.
+Vec3 Physics::Slide(const BodyState& body, Vec3& velocity, bool& supported, float h, float thickness) {
+  obstacles_.clear();
+  for (std::uint32_t i = 0; i < body.nearbyCount; ++i) {
+    const std::uint32_t slot = nearbyStatics_[body.firstNearby + i];
+    if (!colliders_[slot].isTrigger && !IsEmpty(colliders_[slot].shape)) obstacles_.push_back(slot);
+  }
+  const float length = glm::length(velocity * h);
+  const int substeps =
+      std::clamp(static_cast<int>(std::ceil(length / (kSubstepShare * thickness))), 1, kMaxSubsteps);
+  const float substep = h / static_cast<float>(substeps);
   Vec3 offset(0.0f);
-  bool supported = false;
-  if (bodyShapes_.empty()) {
-    offset = travel;  // nothing to collide with: a body without solid colliders flies free
-  } else {
-    obstacles_.clear();
-    for (std::uint32_t i = 0; i < body.nearbyCount; ++i) {
-      const std::uint32_t slot = nearbyStatics_[body.firstNearby + i];
-      if (!colliders_[slot].isTrigger && !IsEmpty(colliders_[slot].shape)) obstacles_.push_back(slot);
-    }
-    const float length = glm::length(travel);
-    const int substeps =
-        std::clamp(static_cast<int>(std::ceil(length / (kSubstepShare * thickness))), 1, kMaxSubsteps);
-    const float substep = h / static_cast<float>(substeps);
-    for (int s = 0; s < substeps; ++s) {
-      offset += velocity * substep;
-      for (int pass = 0; pass < kMaxPushPasses; ++pass) {
-        bool pushed = false;
-        float lowest = std::numeric_limits<float>::infinity();
-        for (const Shape& shape : bodyShapes_) {
-          for (const std::uint32_t obstacle : obstacles_) {
-            const std::optional<Contact> contact =
-                Penetration(Translated(shape, offset), colliders_[obstacle].shape);
-            if (!contact) continue;
-            offset += contact->normal * contact->depth;
-            // Keep only the sliding part of the velocity.
-            const float into = glm::dot(velocity, contact->normal);
-            if (into < 0.0f) velocity -= into * contact->normal;
-            supported = supported || contact->normal.y >= kFloorNormalY;
-            pushed = true;
-          }
-        }
-        for (const Shape& shape : bodyShapes_)
-          lowest = std::min(lowest, BoundsOf(Translated(shape, offset)).min.y);
-        if (lowest < kGroundHeight) {
-          offset.y += kGroundHeight - lowest;
-          velocity.y = std::max(velocity.y, 0.0f);
-          supported = true;
+  for (int s = 0; s < substeps; ++s) {
+    offset += velocity * substep;
+    for (int pass = 0; pass < kMaxPushPasses; ++pass) {
+      bool pushed = false;
+      for (const Shape& shape : bodyShapes_) {
+        for (const std::uint32_t obstacle : obstacles_) {
+          const std::optional<Contact> contact =
+              Penetration(Translated(shape, offset), colliders_[obstacle].shape);
+          if (!contact) continue;
+          offset += contact->normal * contact->depth;
+          const float into = glm::dot(velocity, contact->normal);
+          if (into < 0.0f) velocity -= into * contact->normal;
+          supported = supported || contact->normal.y >= kFloorNormalY;
           pushed = true;
         }
-        if (!pushed) break;
       }
+      float lowest = std::numeric_limits<float>::infinity();
+      for (const Shape& shape : bodyShapes_)
+        lowest = std::min(lowest, BoundsOf(Translated(shape, offset)).min.y);
+      if (lowest < kGroundHeight) {
+        offset.y += kGroundHeight - lowest;
+        velocity.y = std::max(velocity.y, 0.0f);
+        supported = true;
+        pushed = true;
+      }
+      if (!pushed) break;
     }
   }
-  // Friction acts on what is left after the move, so a body whose velocity is set every step
-  // (a walking worker) covers exactly the ground asked for, while a thrown one comes to rest.
-  if (supported && rigidbody.useGravity) {
-    const float speed = std::sqrt(velocity.x * velocity.x + velocity.z * velocity.z);
-    const float loss = friction * std::abs(gravity.y) * h;
-    const float kept = speed > loss ? (speed - loss) / speed : 0.0f;
-    velocity.x *= kept;
-    velocity.z *= kept;
-  }
-  rigidbody.velocity = velocity;
-  if (offset == Vec3(0.0f)) return;
-  body.transform->SetPosition(position + offset);
-  MoveBodyColliders(body, offset);
+  return offset;
 }
 
 // The body's colliders move with it; placing them again from their matrices would give the

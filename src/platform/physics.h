@@ -140,6 +140,10 @@ class Physics {
   void SyncColliders();
   void GroupCollidersByBody();
   void MoveBody(BodyState& body, float h);
+  std::optional<Vec3> NextVelocity(BodyState& body, float h);
+  float GatherBodyShapes(BodyState& body);
+  void SearchNearby(BodyState& body, const Vec3& travel);
+  Vec3 Slide(const BodyState& body, Vec3& velocity, bool& supported, float h, float thickness);
   void MoveBodyColliders(const BodyState& body, const Vec3& offset);
   void FindStaticTriggerOverlaps(const BodyState& body);
   void FindTriggerEvents();

@@ -35,7 +35,7 @@ Shape SphereAt(glm::vec3 center, float radius) {
   return MakeWorldShape(LocalSphere{.radius = radius}, Pose(center));
 }
 
-Shape CapsuleAt(glm::vec3 center, float radius, float height, CapsuleDirection direction) {
+Shape CapsuleAt(glm::vec3 center, float radius, float height, Axis direction) {
   return MakeWorldShape(LocalCapsule{.radius = radius, .height = height, .direction = direction},
                         Pose(center));
 }
@@ -98,8 +98,8 @@ TEST(CollisionShapes, WorldShapesTakeTheObjectsPositionRotationAndScale) {
   const Shape sphere = MakeWorldShape(LocalSphere{.radius = 0.5f}, Pose({0, 1, 0}, {}, {1, -4, 2}));
   EXPECT_NEAR(std::get<Sphere>(sphere).radius, 2.0f, kTolerance);
 
-  const Shape capsule = MakeWorldShape(
-      LocalCapsule{.radius = 0.5f, .height = 4, .direction = CapsuleDirection::X}, Pose({}, {}, {2, 1, 1}));
+  const Shape capsule = MakeWorldShape(LocalCapsule{.radius = 0.5f, .height = 4, .direction = Axis::X},
+                                       Pose({}, {}, {2, 1, 1}));
   const Capsule& c = std::get<Capsule>(capsule);
   EXPECT_NEAR(c.radius, 0.5f, kTolerance);
   ExpectNear(c.p0, {-3.5f, 0, 0}, "capsule core end along X");
@@ -136,30 +136,24 @@ TEST(CollisionShapes, OverlapTableCoversEveryPairOfKinds) {
       {"spheres apart", SphereAt({0, 0, 0}, 1), SphereAt({2.5f, 0, 0}, 1), false},
       {"spheres overlapping", SphereAt({0, 0, 0}, 1), SphereAt({1.5f, 0, 0}, 1), true},
       {"spheres touching", SphereAt({0, 0, 0}, 1), SphereAt({2, 0, 0}, 1), false},
-      {"sphere at capsule side", SphereAt({1.2f, 0.5f, 0}, 0.8f), CapsuleAt({}, 0.5f, 3, CapsuleDirection::Y),
-       true},
-      {"sphere above capsule cap", SphereAt({0, 2.4f, 0}, 1), CapsuleAt({}, 0.5f, 3, CapsuleDirection::Y),
-       true},
-      {"sphere beside capsule cap", SphereAt({1.1f, 2.1f, 0}, 0.5f),
-       CapsuleAt({}, 0.5f, 3, CapsuleDirection::Y), false},
-      {"parallel capsules", CapsuleAt({}, 0.5f, 3, CapsuleDirection::Y),
-       CapsuleAt({0.9f, 1, 0}, 0.5f, 3, CapsuleDirection::Y), true},
-      {"crossing capsules", CapsuleAt({}, 0.5f, 4, CapsuleDirection::X),
-       CapsuleAt({}, 0.5f, 4, CapsuleDirection::Z), true},
-      {"skew capsules apart", CapsuleAt({}, 0.5f, 4, CapsuleDirection::X),
-       CapsuleAt({0, 1.1f, 0}, 0.5f, 4, CapsuleDirection::Z), false},
+      {"sphere at capsule side", SphereAt({1.2f, 0.5f, 0}, 0.8f), CapsuleAt({}, 0.5f, 3, Axis::Y), true},
+      {"sphere above capsule cap", SphereAt({0, 2.4f, 0}, 1), CapsuleAt({}, 0.5f, 3, Axis::Y), true},
+      {"sphere beside capsule cap", SphereAt({1.1f, 2.1f, 0}, 0.5f), CapsuleAt({}, 0.5f, 3, Axis::Y), false},
+      {"parallel capsules", CapsuleAt({}, 0.5f, 3, Axis::Y), CapsuleAt({0.9f, 1, 0}, 0.5f, 3, Axis::Y), true},
+      {"crossing capsules", CapsuleAt({}, 0.5f, 4, Axis::X), CapsuleAt({}, 0.5f, 4, Axis::Z), true},
+      {"skew capsules apart", CapsuleAt({}, 0.5f, 4, Axis::X), CapsuleAt({0, 1.1f, 0}, 0.5f, 4, Axis::Z),
+       false},
       {"sphere in box face", SphereAt({1.5f, 0, 0}, 0.6f), BoxAt({}, glm::vec3(1)), true},
       {"sphere off box corner", SphereAt({1.6f, 1.6f, 0}, 0.8f), BoxAt({}, glm::vec3(1)), false},
       {"sphere inside box", SphereAt({0.2f, 0, 0}, 0.1f), BoxAt({}, glm::vec3(1)), true},
       {"sphere touching box face", SphereAt({2, 0, 0}, 1), BoxAt({}, glm::vec3(1)), false},
-      {"capsule through box", CapsuleAt({}, 0.2f, 10, CapsuleDirection::X), BoxAt({}, glm::vec3(1)), true},
-      {"capsule past box edge", CapsuleAt({1.5f, 1.5f, 0}, 0.6f, 10, CapsuleDirection::Z),
-       BoxAt({}, glm::vec3(1)), false},
-      {"capsule end in box face", CapsuleAt({0, 3.2f, 0}, 0.5f, 5, CapsuleDirection::Y),
-       BoxAt({}, glm::vec3(1)), true},
-      {"capsule beside turned box", CapsuleAt({1.6f, 0, 0}, 0.1f, 2, CapsuleDirection::Y),
+      {"capsule through box", CapsuleAt({}, 0.2f, 10, Axis::X), BoxAt({}, glm::vec3(1)), true},
+      {"capsule past box edge", CapsuleAt({1.5f, 1.5f, 0}, 0.6f, 10, Axis::Z), BoxAt({}, glm::vec3(1)),
+       false},
+      {"capsule end in box face", CapsuleAt({0, 3.2f, 0}, 0.5f, 5, Axis::Y), BoxAt({}, glm::vec3(1)), true},
+      {"capsule beside turned box", CapsuleAt({1.6f, 0, 0}, 0.1f, 2, Axis::Y),
        BoxAt({}, glm::vec3(1), {0, 45, 0}), false},
-      {"capsule in turned box corner", CapsuleAt({1.3f, 0, 0}, 0.1f, 2, CapsuleDirection::Y),
+      {"capsule in turned box corner", CapsuleAt({1.3f, 0, 0}, 0.1f, 2, Axis::Y),
        BoxAt({}, glm::vec3(1), {0, 45, 0}), true},
       {"boxes overlapping", BoxAt({}, glm::vec3(1)), BoxAt({1.5f, 1.5f, 0}, glm::vec3(1)), true},
       {"boxes touching", BoxAt({}, glm::vec3(1)), BoxAt({2, 0, 0}, glm::vec3(1)), false},
@@ -195,19 +189,19 @@ TEST(CollisionShapes, PenetrationTableGivesThePushOut) {
       {"sphere into box face", SphereAt({1.5f, 0, 0}, 1), BoxAt({}, glm::vec3(1)), {1, 0, 0}, 0.5f},
       {"sphere centre inside box", SphereAt({0, 0.8f, 0}, 0.5f), BoxAt({}, glm::vec3(1)), {0, 1, 0}, 0.7f},
       {"standing capsule against box",
-       CapsuleAt({1.3f, 0, 0}, 0.5f, 2, CapsuleDirection::Y),
+       CapsuleAt({1.3f, 0, 0}, 0.5f, 2, Axis::Y),
        BoxAt({}, glm::vec3(1)),
        {1, 0, 0},
        0.2f},
       {"capsule core inside box",
-       CapsuleAt({0, 0.9f, 0}, 0.5f, 2, CapsuleDirection::X),
+       CapsuleAt({0, 0.9f, 0}, 0.5f, 2, Axis::X),
        BoxAt({}, glm::vec3(1)),
        {0, 1, 0},
        0.6f},
       {"box against sphere", BoxAt({1.5f, 0, 0}, glm::vec3(1)), SphereAt({}, 1), {1, 0, 0}, 0.5f},
       {"box against capsule",
        BoxAt({0, 0, -1.25f}, glm::vec3(1)),
-       CapsuleAt({}, 0.5f, 3, CapsuleDirection::X),
+       CapsuleAt({}, 0.5f, 3, Axis::X),
        {0, 0, -1},
        0.25f},
       {"box against box", BoxAt({1.8f, 0.5f, 0}, glm::vec3(1)), BoxAt({}, glm::vec3(1)), {1, 0, 0}, 0.2f},
@@ -218,13 +212,13 @@ TEST(CollisionShapes, PenetrationTableGivesThePushOut) {
        0.7f},
       {"spheres", SphereAt({1.5f, 0, 0}, 1), SphereAt({}, 1), {1, 0, 0}, 0.5f},
       {"parallel capsules",
-       CapsuleAt({0.5f, 0, 0}, 0.5f, 3, CapsuleDirection::Y),
-       CapsuleAt({}, 0.5f, 3, CapsuleDirection::Y),
+       CapsuleAt({0.5f, 0, 0}, 0.5f, 3, Axis::Y),
+       CapsuleAt({}, 0.5f, 3, Axis::Y),
        {1, 0, 0},
        0.5f},
       {"sphere on capsule cap",
        SphereAt({0, 1.7f, 0}, 0.5f),
-       CapsuleAt({}, 0.5f, 3, CapsuleDirection::Y),
+       CapsuleAt({}, 0.5f, 3, Axis::Y),
        {0, 1, 0},
        0.3f},
       {"spheres sharing a centre go up", SphereAt({}, 1), SphereAt({}, 0.5f), {0, 1, 0}, 1.5f},
@@ -238,7 +232,7 @@ TEST(CollisionShapes, PenetrationTableGivesThePushOut) {
 
   // Crossing cores: any push square to both separates them.
   const std::optional<Contact> crossing =
-      Penetration(CapsuleAt({}, 0.5f, 4, CapsuleDirection::X), CapsuleAt({}, 0.25f, 4, CapsuleDirection::Z));
+      Penetration(CapsuleAt({}, 0.5f, 4, Axis::X), CapsuleAt({}, 0.25f, 4, Axis::Z));
   ASSERT_TRUE(crossing);
   EXPECT_NEAR(std::abs(crossing->normal.y), 1.0f, kTolerance);
   EXPECT_NEAR(crossing->depth, 0.75f, kTolerance);
@@ -267,10 +261,10 @@ class Dice {
       case 0:
         return MakeWorldShape(LocalSphere{.radius = Between(0.1f, 1)}, pose);
       case 1:
-        return MakeWorldShape(LocalCapsule{.radius = Between(0.1f, 0.6f),
-                                           .height = Between(0.2f, 3),
-                                           .direction = CapsuleDirection(engine_() % 3)},
-                              pose);
+        return MakeWorldShape(
+            LocalCapsule{
+                .radius = Between(0.1f, 0.6f), .height = Between(0.2f, 3), .direction = Axis(engine_() % 3)},
+            pose);
       default:
         return MakeWorldShape(LocalBox{.size = {Between(0.1f, 2), Between(0.1f, 2), Between(0.1f, 2)}}, pose);
     }
@@ -316,38 +310,23 @@ TEST(CollisionShapes, RayTableFindsTheFirstEntryAndSkipsShapesItStartsIn) {
       {"sphere behind", SphereAt({}, 1), {{5, 0, 0}, right, 10}, false, 0, {}},
       {"start inside sphere", SphereAt({}, 1), {{0.5f, 0, 0}, right, 10}, false, 0, {}},
       {"start inside sphere heading across", SphereAt({}, 1), {{0.5f, 0, 0}, -right, 10}, false, 0, {}},
-      {"capsule side",
-       CapsuleAt({}, 0.5f, 3, CapsuleDirection::Y),
-       {{-5, 0.9f, 0}, right, 10},
-       true,
-       4.5f,
-       {-1, 0, 0}},
+      {"capsule side", CapsuleAt({}, 0.5f, 3, Axis::Y), {{-5, 0.9f, 0}, right, 10}, true, 4.5f, {-1, 0, 0}},
       {"capsule top cap",
-       CapsuleAt({}, 0.5f, 3, CapsuleDirection::Y),
+       CapsuleAt({}, 0.5f, 3, Axis::Y),
        {{0, 5, 0}, {0, -1, 0}, 10},
        true,
        3.5f,
        {0, 1, 0}},
       {"capsule bottom cap",
-       CapsuleAt({}, 0.5f, 3, CapsuleDirection::Y),
+       CapsuleAt({}, 0.5f, 3, Axis::Y),
        {{0, -5, 0}, {0, 1, 0}, 10},
        true,
        3.5f,
        {0, -1, 0}},
-      {"capsule passed by",
-       CapsuleAt({}, 0.5f, 3, CapsuleDirection::Y),
-       {{-5, 1.45f, 0.45f}, right, 10},
-       false,
-       0,
-       {}},
-      {"start inside capsule",
-       CapsuleAt({}, 0.5f, 3, CapsuleDirection::Y),
-       {{0, 1.2f, 0}, right, 10},
-       false,
-       0,
-       {}},
+      {"capsule passed by", CapsuleAt({}, 0.5f, 3, Axis::Y), {{-5, 1.45f, 0.45f}, right, 10}, false, 0, {}},
+      {"start inside capsule", CapsuleAt({}, 0.5f, 3, Axis::Y), {{0, 1.2f, 0}, right, 10}, false, 0, {}},
       {"start inside capsule heading along",
-       CapsuleAt({}, 0.5f, 3, CapsuleDirection::Y),
+       CapsuleAt({}, 0.5f, 3, Axis::Y),
        {{0, 1.2f, 0}, {0, -1, 0}, 10},
        false,
        0,

@@ -157,7 +157,7 @@ Trace PlayMixedScene() {
         body.AddComponent<platform::SphereCollider>().SetRadius(0.4f);
         break;
       case 1:
-        body.AddComponent<platform::CapsuleCollider>().SetDirection(platform::CapsuleDirection::Z);
+        body.AddComponent<platform::CapsuleCollider>().SetDirection(platform::Axis::Z);
         break;
       default:
         body.AddComponent<platform::BoxCollider>().SetSize({0.6f, 0.8f, 0.5f});
