@@ -1,0 +1,62 @@
+// The oil pump: once started it makes a normal can every 0.6 s at its outlet, jumps it onto the
+// next free slot and counts it on its label, until it holds as many cans as the player can carry.
+// Carriers take the cans from `normalCans` and restart it.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/game_object.h"
+#include "platform/ref.h"
+#include "platform/routine.h"
+#include "platform/transform.h"
+#include "platform/ui_graphics.h"
+
+namespace game {
+
+class OilGenerator : public platform::Behaviour<OilGenerator> {
+ public:
+  static constexpr std::string_view kTypeName = "OilGenerator";
+  static constexpr float kFirstLoadDelay = 2.0f;
+  static constexpr float kCanInterval = 0.6f;
+
+  std::vector<platform::Ref<platform::GameObject>> normalCans;  // landed cans, in landing order
+  platform::Ref<platform::GameObject> normalCanPrefab;
+  platform::Ref<platform::Transform> normalCanPos;  // the outlet
+  int currentNormal = 0;                            // cans made and not taken; the slot of the next can
+  int limit = 0;  // the scene's figure; the pump fills to the player's carry limit instead
+  std::vector<platform::Ref<platform::Transform>> posRefNormal;  // slots, in filling order
+  bool canLoad = true;
+  platform::Ref<platform::Text> currentText;
+  platform::Ref<platform::Text> totalText;
+
+  template <class V>
+  void Fields(V& v) {
+    v("normalCans", normalCans);
+    v("normalCanPrefab", normalCanPrefab);
+    v("normalCanPos", normalCanPos);
+    v("currentNormal", currentNormal);
+    v("limit", limit);
+    v("posRefNormal", posRefNormal);
+    v("canLoad", canLoad);
+    v("currentText", currentText);
+    v("totalText", totalText);
+  }
+  template <class V>
+  static void Operations(V& v) {
+    v("LoadNormalCan", &OilGenerator::LoadNormalCan);
+  }
+
+  void Start() override;
+  // Adds a can-making run; a run already under way goes on beside it.
+  void LoadNormalCan();
+
+ private:
+  platform::Routine GeneratNormal();
+  // Room for another can: below the player's carry limit, read afresh, and on a slot the pump has.
+  bool HasRoom() const;
+  void MakeCan();
+};
+
+}  // namespace game
