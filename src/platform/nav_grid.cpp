@@ -16,6 +16,8 @@ namespace {
 
 // Keeps a mistaken cell size from asking for gigabytes.
 constexpr double kMaxCells = 1 << 22;
+// Jump distances are 16-bit.
+constexpr double kMaxCellsAcross = 32000;
 // End points are kept this far (in cells) inside their cell, so that rounding cannot put them on a
 // neighbour's edge.
 constexpr float kCellInset = 0.01f;
@@ -68,6 +70,14 @@ float DistanceTo(const NavRound& round, glm::vec2 p) {
   return std::max(glm::distance(p, round.a + t * ab) - round.radius, 0.0f);
 }
 
+// The first cell whose closed span [i, i + 1] holds v, for v >= 0 (v is a coordinate in cells):
+// ceil(v) - 1, so that a span starting on an edge takes in the cell before it. Truncation is floor
+// here and much cheaper than std::ceil without SSE4.1.
+int CeilMinusOne(float v) {
+  const int whole = static_cast<int>(v);
+  return static_cast<float>(whole) == v ? whole - 1 : whole;
+}
+
 int ClampedIndex(float cellCoordinate, int count) {
   return static_cast<int>(glm::clamp(std::floor(cellCoordinate), 0.0f, static_cast<float>(count - 1)));
 }
@@ -91,7 +101,7 @@ NavGrid::NavGrid(const NavGridDef& def, std::span<const NavFootprint> footprints
   }
   const double columns = std::ceil(static_cast<double>(size.x) / def.cellSize);
   const double rows = std::ceil(static_cast<double>(size.y) / def.cellSize);
-  if (columns * rows > kMaxCells) {
+  if (columns * rows > kMaxCells || std::max(columns, rows) > kMaxCellsAcross) {
     error_ =
         fmt::format("navigation grid of {} x {} cells is too fine; use a larger cell size", columns, rows);
     return;
@@ -129,6 +139,7 @@ NavGrid::NavGrid(const NavGridDef& def, std::span<const NavFootprint> footprints
   }
   BuildLines(blocked);
   LabelComponents();
+  BuildJumps();
 
   const std::size_t cells = blocked.size();
   stamp_.assign(cells, 0);
@@ -178,11 +189,6 @@ void NavGrid::LabelComponents() {
   }
 }
 
-bool NavGrid::Free(int x, int z) const {
-  if (x < 0 || z < 0 || x >= width_ || z >= height_) return false;
-  return (rows_[(z + 1) * rowWords_ + x / 64] >> (x % 64)) & 1;
-}
-
 int NavGrid::CellOf(glm::vec2 ground) const {
   const glm::vec2 local = (ground - min_) / cellSize_;
   return ClampedIndex(local.y, height_) * width_ + ClampedIndex(local.x, width_);
@@ -210,40 +216,38 @@ bool NavGrid::IsWalkable(glm::vec2 ground) const {
 
 bool NavGrid::HasLineOfSight(glm::vec2 from, glm::vec2 to) const {
   if (!IsWalkable(from) || !IsWalkable(to)) return false;
-  // Walks the cells in the order the segment enters them.
   const glm::vec2 a = (from - min_) / cellSize_;
-  const glm::vec2 d = (to - min_) / cellSize_ - a;
-  const int startCell = CellOf(from), endCell = CellOf(to);
-  int x = startCell % width_, z = startCell / width_;
-  const int endX = endCell % width_, endZ = endCell / width_;
-  const int stepX = d.x > 0.0f ? 1 : -1;
-  const int stepZ = d.y > 0.0f ? 1 : -1;
-  constexpr float kNever = std::numeric_limits<float>::infinity();
-  const float deltaX = d.x != 0.0f ? 1.0f / std::abs(d.x) : kNever;
-  const float deltaZ = d.y != 0.0f ? 1.0f / std::abs(d.y) : kNever;
-  float nextX = d.x != 0.0f
-                    ? (d.x > 0.0f ? static_cast<float>(x + 1) - a.x : a.x - static_cast<float>(x)) * deltaX
-                    : kNever;
-  float nextZ = d.y != 0.0f
-                    ? (d.y > 0.0f ? static_cast<float>(z + 1) - a.y : a.y - static_cast<float>(z)) * deltaZ
-                    : kNever;
-  // Bounded by the cells between the ends, so rounding can never make it run on.
-  for (int steps = std::abs(endX - x) + std::abs(endZ - z); steps > 0; --steps) {
-    if (nextX < nextZ) {
-      x += stepX;
-      nextX += deltaX;
-    } else if (nextZ < nextX) {
-      z += stepZ;
-      nextZ += deltaZ;
-    } else {
-      if (!Free(x + stepX, z) || !Free(x, z + stepZ)) return false;
-      x += stepX;
-      z += stepZ;
-      nextX += deltaX;
-      nextZ += deltaZ;
-      --steps;
+  const glm::vec2 b = (to - min_) / cellSize_;
+  // Bands across the shorter extent, so that few, long spans get checked a word at a time.
+  if (std::abs(b.x - a.x) >= std::abs(b.y - a.y)) return SpansFree(rows_, rowWords_, height_, width_, a, b);
+  return SpansFree(columns_, columnWords_, width_, height_, {a.y, a.x}, {b.y, b.x});
+}
+
+bool NavGrid::SpansFree(const std::vector<std::uint64_t>& lines, int words, int lineCount, int lineLength,
+                        glm::vec2 a, glm::vec2 b) const {
+  if (a.y > b.y) std::swap(a, b);
+  const float rise = b.y - a.y;
+  const float run = rise > 0.0f ? (b.x - a.x) / rise : 0.0f;
+  // Each band [line, line + 1] that the segment touches, with the one below an edge it starts on.
+  const int first = CeilMinusOne(a.y);
+  const int last = static_cast<int>(b.y);
+  if (first < 0 || last >= lineCount) return false;
+  // Where the segment enters the band and where it leaves it; along a band, it spans all of it.
+  float enter = a.x;
+  for (int line = first; line <= last; ++line) {
+    const float leave = rise > 0.0f ? a.x + (std::min(b.y, static_cast<float>(line + 1)) - a.y) * run : b.x;
+    const int lo = CeilMinusOne(std::min(enter, leave));
+    const int hi = static_cast<int>(std::max(enter, leave));
+    enter = leave;
+    if (lo < 0 || hi >= lineLength) return false;
+    const std::uint64_t* bits = lines.data() + static_cast<std::size_t>(line + 1) * words;
+    const int loWord = lo >> 6, hiWord = hi >> 6;
+    for (int w = loWord; w <= hiWord; ++w) {
+      std::uint64_t mask = ~std::uint64_t{0};
+      if (w == loWord) mask &= ~std::uint64_t{0} << (lo & 63);
+      if (w == hiWord) mask &= ~std::uint64_t{0} >> (63 - (hi & 63));
+      if ((bits[w] & mask) != mask) return false;
     }
-    if (!Free(x, z)) return false;
   }
   return true;
 }
@@ -282,6 +286,14 @@ int NavGrid::NearestCell(glm::vec2 ground, std::uint32_t component) const {
   return best;
 }
 
+bool NavGrid::Straight(int a, int b, int c) const {
+  const auto step = [&](int from, int to) {
+    const int dx = to % width_ - from % width_, dz = to / width_ - from / width_;
+    return glm::ivec2((dx > 0) - (dx < 0), (dz > 0) - (dz < 0));
+  };
+  return step(a, b) == step(b, c);
+}
+
 NavPathStatus NavGrid::FindPath(glm::vec2 from, glm::vec2 to, std::vector<glm::vec2>& points) {
   points.clear();
   if (!Valid() || !Finite(from) || !Finite(to)) return NavPathStatus::kNoPath;
@@ -310,7 +322,14 @@ NavPathStatus NavGrid::FindPath(glm::vec2 from, glm::vec2 to, std::vector<glm::v
   // when the end points sit off centre.
   corners_.clear();
   corners_.push_back(start);
-  for (const int cell : jumpPoints_) corners_.push_back(CellCenter(cell));
+  corners_.push_back(CellCenter(jumpPoints_.front()));
+  // A jump point that the walk passes straight through is no corner, and the grid step past it is
+  // clear: leaving it out here saves a line of sight later.
+  for (std::size_t i = 1; i + 1 < jumpPoints_.size(); ++i) {
+    if (!Straight(jumpPoints_[i - 1], jumpPoints_[i], jumpPoints_[i + 1]))
+      corners_.push_back(CellCenter(jumpPoints_[i]));
+  }
+  corners_.push_back(CellCenter(jumpPoints_.back()));
   corners_.push_back(end);
   PullTaut(points);
   return status;

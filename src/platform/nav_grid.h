@@ -7,6 +7,7 @@
 // taut by line of sight, so an agent walks straight lines between obstacle corners.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -64,8 +65,8 @@ class NavGrid {
   float CellSize() const { return cellSize_; }
 
   bool IsWalkable(glm::vec2 ground) const;
-  // True when every cell the segment touches is free; a segment through a shared corner needs both
-  // cells beside the corner, as a diagonal step does.
+  // True when every cell the segment touches is free, counting a cell that it only grazes at an edge
+  // or a corner: a segment through a shared corner needs both cells beside it, as a diagonal step does.
   bool HasLineOfSight(glm::vec2 from, glm::vec2 to) const;
 
   // Writes the corners of the path into `points` (its capacity is reused): first `from` itself, last
@@ -83,22 +84,36 @@ class NavGrid {
   void BuildLines(const std::vector<std::uint8_t>& blocked);
   void LabelComponents();
 
-  bool Free(int x, int z) const;
+  bool Free(int x, int z) const {
+    if (x < 0 || z < 0 || x >= width_ || z >= height_) return false;
+    return (rows_[static_cast<std::size_t>(z + 1) * rowWords_ + x / 64] >> (x % 64)) & 1;
+  }
+  // Whether every cell that the segment a-b (in cells, x along the lines, y across them) touches is
+  // free, looking along one line for each band of cells the segment crosses.
+  bool SpansFree(const std::vector<std::uint64_t>& lines, int words, int lineCount, int lineLength,
+                 glm::vec2 a, glm::vec2 b) const;
   int CellOf(glm::vec2 ground) const;  // clamped into the grid
   glm::vec2 CellCenter(int cell) const;
   glm::vec2 ClampIntoCell(glm::vec2 ground, int cell) const;
   // The cell of the given component (any component when 0) nearest to the point, or -1.
   int NearestCell(glm::vec2 ground, std::uint32_t component) const;
 
+  // Whether a walk arriving straight at (x, z) along (dx, dz) may have to turn towards `side` here:
+  // the side cell is free but the one behind it is not, so no diagonal step could have reached it.
+  bool Forced(int x, int z, int dx, int dz, int side) const;
+  void BuildJumps();
   // A* with jump points from one free cell to another of the same component; the jump points of the
   // path, start first, land in jumpPoints_. False only if the goal was not found.
   bool Search(int startCell, int goalCell);
   void Expand(int cell, int goalCell);
   void TryDirection(int cell, int dx, int dz, int goalCell);
-  int Jump(int x, int z, int dx, int dz, int goalCell) const;
-  int JumpStraight(int x, int z, int dx, int dz, int goalCell) const;
+  // The next cell from `cell` along (dx, dz) where the search must stop (a jump point or the goal),
+  // or -1.
+  int Jump(int cell, int dx, int dz, int goalCell) const;
   void Push(int cell, int parent, float g, int goalCell);
   float Octile(int fromCell, int toCell) const;
+  // Whether three jump points lie on one grid line, in that order.
+  bool Straight(int a, int b, int c) const;
   // Appends corners_ after the first to points, leaving out every corner that is not needed.
   void PullTaut(std::vector<glm::vec2>& points) const;
 
@@ -110,12 +125,16 @@ class NavGrid {
   int height_ = 0;
 
   // Free cells as bits, one line per row and one per column with an all-blocked line beyond each edge,
-  // so a jump scans 64 cells at a time.
+  // so a line of sight checks 64 cells at a time.
   int rowWords_ = 0;
   int columnWords_ = 0;
   std::vector<std::uint64_t> rows_;
   std::vector<std::uint64_t> columns_;
   std::vector<std::uint32_t> component_;  // 0 for a blocked cell
+  // For each cell and each of the 8 directions: n > 0, the n-th cell on is a jump point; n <= 0, -n
+  // free cells follow, none of them a jump point, before the way is blocked. The grid never changes,
+  // so jumping costs one lookup.
+  std::vector<std::array<std::int16_t, 8>> jumps_;
 
   // Search state, reused by every query; a cell's entries count only when its stamp is the query's.
   std::vector<std::uint32_t> stamp_;

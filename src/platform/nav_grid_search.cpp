@@ -1,10 +1,10 @@
 // The grid search: A* over 8 neighbours with no cutting of blocked corners, pruned by jump points so
-// that only cells where a shortest path may turn enter the open list. Straight jumps scan 64 cells
-// per step on the bit lines.
+// that only cells where a shortest path may turn enter the open list. Jump distances are worked out
+// once when the grid is built.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 #include "platform/nav_grid.h"
@@ -13,36 +13,17 @@ namespace platform {
 namespace {
 
 constexpr float kDiagonalExtra = 0.41421356f;  // sqrt(2) - 1
+constexpr int kSteps[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
 
-// The first cell after `from` on the line that is blocked, or free where a side line turns free after
-// a blocked cell behind it: there a path running along the line may have to turn.
-int ScanForward(const std::uint64_t* line, const std::uint64_t* sideA, const std::uint64_t* sideB, int words,
-                int from) {
-  const int start = from + 1;
-  std::uint64_t keep = ~std::uint64_t{0} << (start % 64);
-  for (int w = start / 64; w < words; ++w) {
-    const std::uint64_t behindA = (sideA[w] << 1) | (w > 0 ? sideA[w - 1] >> 63 : 0);
-    const std::uint64_t behindB = (sideB[w] << 1) | (w > 0 ? sideB[w - 1] >> 63 : 0);
-    const std::uint64_t events = (~line[w] | (sideA[w] & ~behindA) | (sideB[w] & ~behindB)) & keep;
-    if (events != 0) return w * 64 + std::countr_zero(events);
-    keep = ~std::uint64_t{0};
-  }
-  return words * 64;  // not reached: every line ends in blocked bits
+int Direction(int dx, int dz) {
+  if (dz == 0) return dx > 0 ? 0 : 1;
+  if (dx == 0) return dz > 0 ? 2 : 3;
+  return 4 + (dx < 0 ? 1 : 0) + (dz < 0 ? 2 : 0);
 }
 
-int ScanBackward(const std::uint64_t* line, const std::uint64_t* sideA, const std::uint64_t* sideB, int words,
-                 int from) {
-  const int start = from - 1;
-  if (start < 0) return -1;
-  std::uint64_t keep = ~std::uint64_t{0} >> (63 - start % 64);
-  for (int w = start / 64; w >= 0; --w) {
-    const std::uint64_t behindA = (sideA[w] >> 1) | (w + 1 < words ? sideA[w + 1] << 63 : 0);
-    const std::uint64_t behindB = (sideB[w] >> 1) | (w + 1 < words ? sideB[w + 1] << 63 : 0);
-    const std::uint64_t events = (~line[w] | (sideA[w] & ~behindA) | (sideB[w] & ~behindB)) & keep;
-    if (events != 0) return w * 64 + 63 - std::countl_zero(events);
-    keep = ~std::uint64_t{0};
-  }
-  return -1;
+// The distance from a cell, given the one from the next cell along the same way.
+std::int16_t OneFurther(std::int16_t next) {
+  return static_cast<std::int16_t>(next > 0 ? next + 1 : next - 1);
 }
 
 // Orders the open list: lowest f first, then the deeper entry (it is nearer the goal), then the lower
@@ -58,6 +39,41 @@ int Sign(int v) {
 }
 
 }  // namespace
+
+bool NavGrid::Forced(int x, int z, int dx, int dz, int side) const {
+  if (dz == 0) return Free(x, z + side) && !Free(x - dx, z + side);
+  return Free(x + side, z) && !Free(x + side, z - dz);
+}
+
+void NavGrid::BuildJumps() {
+  jumps_.assign(static_cast<std::size_t>(width_) * height_, {});
+  // Straight ways first: the diagonal ones stop where a straight way from them finds a jump point.
+  for (int d = 0; d < 8; ++d) {
+    const int dx = kSteps[d][0], dz = kSteps[d][1];
+    // Against the way, so that the next cell along it is always done first.
+    for (int i = 0; i < height_; ++i) {
+      const int z = dz > 0 ? height_ - 1 - i : i;
+      for (int j = 0; j < width_; ++j) {
+        const int x = dx > 0 ? width_ - 1 - j : j;
+        if (!Free(x, z)) continue;
+        std::int16_t& jump = jumps_[z * width_ + x][d];
+        const int nx = x + dx, nz = z + dz;
+        const auto& next = jumps_[Free(nx, nz) ? nz * width_ + nx : 0];
+        if (dx != 0 && dz != 0) {
+          if (!Free(nx, z) || !Free(x, nz) || !Free(nx, nz)) {
+            jump = 0;
+          } else {
+            jump = next[Direction(dx, 0)] > 0 || next[Direction(0, dz)] > 0 ? 1 : OneFurther(next[d]);
+          }
+        } else if (!Free(nx, nz)) {
+          jump = 0;
+        } else {
+          jump = Forced(nx, nz, dx, dz, 1) || Forced(nx, nz, dx, dz, -1) ? 1 : OneFurther(next[d]);
+        }
+      }
+    }
+  }
+}
 
 float NavGrid::Octile(int fromCell, int toCell) const {
   const int dx = std::abs(fromCell % width_ - toCell % width_);
@@ -106,16 +122,12 @@ void NavGrid::Push(int cell, int parent, float g, int goalCell) {
 }
 
 void NavGrid::Expand(int cell, int goalCell) {
-  const int x = cell % width_, z = cell / width_;
   const int parent = parent_[cell];
   if (parent < 0) {
-    for (int dz = -1; dz <= 1; ++dz) {
-      for (int dx = -1; dx <= 1; ++dx) {
-        if (dx != 0 || dz != 0) TryDirection(cell, dx, dz, goalCell);
-      }
-    }
+    for (const auto& [dx, dz] : kSteps) TryDirection(cell, dx, dz, goalCell);
     return;
   }
+  const int x = cell % width_, z = cell / width_;
   const int dx = Sign(x - parent % width_), dz = Sign(z - parent / width_);
   if (dx != 0 && dz != 0) {
     // Arriving diagonally means both cells behind the corner were free, so nothing is forced.
@@ -125,14 +137,13 @@ void NavGrid::Expand(int cell, int goalCell) {
     return;
   }
   TryDirection(cell, dx, dz, goalCell);
-  // A side cell whose cell behind is blocked could not be reached diagonally from behind: the path may
-  // turn into it here, straight or on the diagonal past it.
+  // Turning into a forced side cell, straight or on the diagonal past it.
   for (const int side : {1, -1}) {
-    if (dx != 0 && Free(x, z + side) && !Free(x - dx, z + side)) {
+    if (!Forced(x, z, dx, dz, side)) continue;
+    if (dz == 0) {
       TryDirection(cell, 0, side, goalCell);
       TryDirection(cell, dx, side, goalCell);
-    }
-    if (dz != 0 && Free(x + side, z) && !Free(x + side, z - dz)) {
+    } else {
       TryDirection(cell, side, 0, goalCell);
       TryDirection(cell, side, dz, goalCell);
     }
@@ -140,40 +151,33 @@ void NavGrid::Expand(int cell, int goalCell) {
 }
 
 void NavGrid::TryDirection(int cell, int dx, int dz, int goalCell) {
-  const int next = Jump(cell % width_, cell / width_, dx, dz, goalCell);
+  const int next = Jump(cell, dx, dz, goalCell);
   if (next >= 0) Push(next, cell, g_[cell] + Octile(cell, next), goalCell);
 }
 
-int NavGrid::Jump(int x, int z, int dx, int dz, int goalCell) const {
-  if (dx == 0 || dz == 0) return JumpStraight(x, z, dx, dz, goalCell);
-  for (;;) {
-    if (!Free(x + dx, z) || !Free(x, z + dz) || !Free(x + dx, z + dz)) return -1;
-    x += dx;
-    z += dz;
-    const int cell = z * width_ + x;
-    if (cell == goalCell) return cell;
-    if (JumpStraight(x, z, dx, 0, goalCell) >= 0 || JumpStraight(x, z, 0, dz, goalCell) >= 0) return cell;
+int NavGrid::Jump(int cell, int dx, int dz, int goalCell) const {
+  const int jump = jumps_[cell][Direction(dx, dz)];
+  const int reach = std::abs(jump);  // cells that can be walked to, up to the jump point if any
+  const int step = dz * width_ + dx;
+  // How far ahead the goal lies along each axis of the way; only positive counts are ahead.
+  const int aheadX = (goalCell % width_ - cell % width_) * dx;
+  const int aheadZ = (goalCell / width_ - cell / width_) * dz;
+  if (dx == 0 || dz == 0) {
+    const bool inLine = dz == 0 ? goalCell / width_ == cell / width_ : goalCell % width_ == cell % width_;
+    const int ahead = dz == 0 ? aheadX : aheadZ;
+    if (inLine && ahead > 0 && ahead <= reach) return goalCell;
+  } else if (aheadX > 0 && aheadZ > 0) {
+    // The goal is on the diagonal, or straight ahead of the diagonal's k-th cell along one axis: the
+    // walk would stop there, unless a jump point comes first.
+    const int k = std::min(aheadX, aheadZ);
+    if (k <= reach && (jump <= 0 || k < jump)) {
+      if (aheadX == aheadZ) return goalCell;
+      const int turn = cell + k * step;
+      const int along = aheadX > aheadZ ? Direction(dx, 0) : Direction(0, dz);
+      if (std::abs(aheadX - aheadZ) <= std::abs(jumps_[turn][along])) return turn;
+    }
   }
-}
-
-int NavGrid::JumpStraight(int x, int z, int dx, int dz, int goalCell) const {
-  const int goalX = goalCell % width_, goalZ = goalCell / width_;
-  if (dz == 0) {
-    const std::uint64_t* line = rows_.data() + (z + 1) * rowWords_;
-    const std::uint64_t* above = line + rowWords_;
-    const std::uint64_t* below = line - rowWords_;
-    const int stop = dx > 0 ? ScanForward(line, above, below, rowWords_, x)
-                            : ScanBackward(line, above, below, rowWords_, x);
-    if (goalZ == z && (dx > 0 ? goalX > x && goalX <= stop : goalX < x && goalX >= stop)) return goalCell;
-    return Free(stop, z) ? z * width_ + stop : -1;
-  }
-  const std::uint64_t* line = columns_.data() + (x + 1) * columnWords_;
-  const std::uint64_t* right = line + columnWords_;
-  const std::uint64_t* left = line - columnWords_;
-  const int stop = dz > 0 ? ScanForward(line, right, left, columnWords_, z)
-                          : ScanBackward(line, right, left, columnWords_, z);
-  if (goalX == x && (dz > 0 ? goalZ > z && goalZ <= stop : goalZ < z && goalZ >= stop)) return goalCell;
-  return Free(x, stop) ? stop * width_ + x : -1;
+  return jump > 0 ? cell + jump * step : -1;
 }
 
 }  // namespace platform

@@ -51,7 +51,7 @@ void Label(DrawList& list, const std::string& text, glm::vec3 position, float si
 }
 
 void Ground(DrawList& list) {
-  Add(list, MeshKind::Plane, {0.0f, 0.0f, 6.0f}, 0.0f, glm::vec3(8.0f), kGrass).castShadow = false;
+  Add(list, MeshKind::Plane, {0.0f, 0.0f, 10.0f}, 0.0f, glm::vec3(14.0f), kGrass).castShadow = false;
   Add(list, MeshKind::Box, {0.0f, 0.01f, 4.0f}, 0.0f, {26.0f, 0.02f, 18.0f}, kSand).castShadow = false;
   Add(list, MeshKind::Box, {0.0f, 0.02f, -6.5f}, 0.0f, {60.0f, 0.02f, 5.0f}, kAsphalt).castShadow = false;
   for (int dash = -7; dash <= 7; ++dash) {
@@ -94,7 +94,7 @@ void CarryingWorker(DrawList& list, glm::vec3 position, float yawDegrees, float 
 
 void Stations(DrawList& list, int pumpCount) {
   for (int p = 0; p < pumpCount; ++p) {
-    const glm::vec3 pump(-9.0f, 0.0f, 9.0f - 4.5f * static_cast<float>(p));
+    const glm::vec3 pump(-9.0f, 0.0f, 10.0f - 3.8f * static_cast<float>(p));
     MeshInstance& jack = Add(list, MeshKind::OilPump, pump, 90.0f, kPumpOrange);
     jack.walkPhase = 1.2f * static_cast<float>(p);
     jack.walkAmount = 1.0f;
@@ -177,7 +177,7 @@ void Hud(DrawList& list, const std::string& cash) {
 
 DrawList SiteFrame(glm::ivec2 viewport) {
   DrawList list;
-  list.camera = Camera::LookAt({0.0f, 17.0f, -17.0f}, {0.0f, 0.0f, 3.0f}, viewport, 50.0f);
+  list.camera = Camera::LookAt({0.0f, 14.0f, -14.0f}, {0.0f, 0.0f, 3.5f}, viewport, 50.0f);
   list.uiScale = static_cast<float>(viewport.y) / 720.0f;
   return list;
 }
@@ -206,8 +206,8 @@ DrawList DemoSite(glm::ivec2 viewport) {
   pad.material.depthWrite = false;
   pad.castShadow = false;
 
-  Label(list, "OIL PUMP", {-9.0f, 3.4f, 9.0f}, 0.8f, kWhite);
-  Label(list, "REFINER", {0.0f, 5.6f, 10.0f}, 0.9f, kWhite);
+  Label(list, "OIL PUMP", {-9.0f, 3.4f, 10.0f}, 0.8f, kWhite);
+  Label(list, "REFINER", {0.0f, 5.2f, 9.0f}, 0.9f, kWhite);
   Label(list, "FUEL", {8.0f, 2.8f, -3.0f}, 0.8f, kWhite);
   Label(list, "$100", {-4.0f, 0.9f, -1.0f}, 0.9f, {0.55f, 1.0f, 0.45f, 1.0f});
   Label(list, "3/10", {-1.0f, 4.6f, 2.0f}, 0.7f, {1.0f, 0.92f, 0.35f, 1.0f});
@@ -232,7 +232,7 @@ DrawList CrowdedSite(glm::ivec2 viewport) {
   for (int c = 0; c < 6; ++c) {
     Add(list, MeshKind::Car, {-12.0f + 5.0f * static_cast<float>(c), 0.0f, -6.2f}, 90.0f, kCarColours[c]);
   }
-  Label(list, "REFINER", {0.0f, 5.6f, 10.0f}, 0.9f, kWhite);
+  Label(list, "REFINER", {0.0f, 5.2f, 9.0f}, 0.9f, kWhite);
   Label(list, "FUEL", {8.0f, 2.8f, -3.0f}, 0.8f, kWhite);
   Hud(list, "98,400");
   return list;

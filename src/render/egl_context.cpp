@@ -81,12 +81,13 @@ EglContext::EglContext(GlVersion version) {
 EglContext::~EglContext() {
   // The display stays initialised: EGL displays are shared by the whole process, and terminating one
   // under another live context would pull that context's driver away.
-  eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  if (eglGetCurrentContext() == context_)
+    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   eglDestroyContext(display_, context_);
-  eglReleaseThread();
 }
 
 void EglContext::MakeCurrent() const {
+  if (eglGetCurrentContext() == context_) return;
   if (eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_) != EGL_TRUE) {
     Fail("the context could not be made current again");
   }

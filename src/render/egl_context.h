@@ -19,6 +19,7 @@ class EglContext {
   EglContext(const EglContext&) = delete;
   EglContext& operator=(const EglContext&) = delete;
 
+  // Cheap when it is current already, so callers can make sure before every frame.
   void MakeCurrent() const;
   // The driver's own name for itself, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
   std::string RendererName() const;

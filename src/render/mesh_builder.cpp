@@ -80,14 +80,14 @@ void MeshBuilder::Lathe(const glm::mat4& transform, const glm::mat3& normalMatri
 }
 
 void MeshBuilder::AddCylinder(const glm::mat4& transform, const PartStyle& style, int segments,
-                              float bottomRadius, float topRadius) {
+                              float bottomRadius, float topRadius, Caps caps) {
   const glm::mat3 normalMatrix = NormalMatrix(transform);
   const glm::vec2 side = glm::normalize(glm::vec2(1.0f, bottomRadius - topRadius));
   Lathe(transform, normalMatrix, style, {{topRadius, 0.5f, side}, {bottomRadius, -0.5f, side}}, segments);
 
   // Flat caps: a fan around the centre of each end that has a radius at all.
   for (const auto& [radius, y] : {std::pair{topRadius, 0.5f}, std::pair{bottomRadius, -0.5f}}) {
-    if (radius <= 0.0f) continue;
+    if (radius <= 0.0f || caps == Caps::None || (caps == Caps::Top && y < 0.0f)) continue;
     const glm::vec3 normal(0.0f, y > 0.0f ? 1.0f : -1.0f, 0.0f);
     const std::uint32_t centre = Emit(transform, normalMatrix, style, glm::vec3(0.0f, y, 0.0f), normal);
     for (int s = 0; s <= segments; ++s) {

@@ -34,13 +34,16 @@ struct MeshData {
   glm::vec3 boundsMax{0.0f};
 };
 
+// Which ends of a cylinder are closed; leaving out ends no camera sees saves triangles on every can.
+enum class Caps { Both, Top, None };
+
 class MeshBuilder {
  public:
   // Unit cube centred on the origin, flat faces.
   void AddBox(const glm::mat4& transform, const PartStyle& style);
   // Frustum around Y from y = -0.5 to 0.5 with the given end radii (0 makes a cone), smooth sides, flat caps.
   void AddCylinder(const glm::mat4& transform, const PartStyle& style, int segments = 24,
-                   float bottomRadius = 0.5f, float topRadius = 0.5f);
+                   float bottomRadius = 0.5f, float topRadius = 0.5f, Caps caps = Caps::Both);
   // Sphere of radius 0.5; a hemisphere when only the upper half is wanted (domes and caps).
   void AddSphere(const glm::mat4& transform, const PartStyle& style, int rings = 12, int segments = 24,
                  bool upperHalfOnly = false);

@@ -2,6 +2,7 @@
 #include "render/mesh_pass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -38,9 +39,12 @@ void main() {
   vec3 position = aPosition;
   vec3 normal = aNormal;
   if (aSwing.w != 0.0) {
-    float angle = aSwing.w * iParams.z * sin(iParams.y);
-    float c = cos(angle);
-    float s = sin(angle);
+    // Swings stay under a radian, where short series are exact to a thousandth and far cheaper than
+    // sin and cos on a software rasteriser.
+    float angle = aSwing.w * iParams.y;
+    float angle2 = angle * angle;
+    float c = 1.0 - angle2 * (0.5 - angle2 / 24.0);
+    float s = angle * (1.0 - angle2 * (1.0 / 6.0 - angle2 / 120.0));
     vec3 d = position - aSwing.xyz;
     position = aSwing.xyz + vec3(d.x, c * d.y - s * d.z, s * d.y + c * d.z);
     normal = vec3(normal.x, c * normal.y - s * normal.z, s * normal.y + c * normal.z);
@@ -81,7 +85,7 @@ void main() {
   vec3 toCamera = normalize(uCameraPosition - vWorldPosition);
   float rim = pow(1.0 - max(dot(normal, toCamera), 0.0), 3.0) * 0.18;
   vec3 colour = vColour.rgb * (ambient * 0.7 + uLightColour * halfLambert * halfLambert * 0.75) + rim;
-  if (vFillAmount >= 0.0 && vFillHeight > vFillAmount) colour *= 0.35;
+  if (vFillAmount >= 0.0 && vFillHeight > vFillAmount) colour *= 0.45;
   fragColour = vec4(colour, vColour.a);
 }
 )";
@@ -138,7 +142,7 @@ void MeshPass::Prepare(const DrawList& list) {
         .colour = mesh.material.colour,
         .params =
             glm::vec4(mesh.material.fillAmount ? glm::clamp(*mesh.material.fillAmount, 0.0f, 1.0f) : -1.0f,
-                      mesh.walkPhase, mesh.walkAmount, 0.0f),
+                      mesh.walkAmount * std::sin(mesh.walkPhase), 0.0f, 0.0f),
     });
   }
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.Get());

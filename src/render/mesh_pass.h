@@ -33,7 +33,7 @@ class MeshPass {
   struct Instance {
     glm::mat4 world;
     glm::vec4 colour;
-    glm::vec4 params;  // x: fill amount or -1, y: walk phase, z: walk amount
+    glm::vec4 params;  // x: fill amount or -1, y: stride now (walk amount times the sine of the phase)
   };
   // Consecutive instances that share a mesh and a GL state: one instanced draw.
   struct Run {

@@ -75,13 +75,19 @@ void Worker(MeshBuilder& b) {
   b.AddCylinder(Place({0.0f, 1.75f, 0.04f}, {0.62f, 0.04f, 0.66f}), Fixed(kHardHat), 20);
 }
 
-// A drum of crude: painted body, two rolling hoops and a lid with its bung.
+// A drum of crude: painted body, two rolling hoops and a lid with its bung. Kept lean: sites hold
+// hundreds of these.
 void Can(MeshBuilder& b) {
-  b.AddCylinder(Place({0.0f, 0.30f, 0.0f}, {0.44f, 0.56f, 0.44f}), kMainColour, 16);
-  for (const float y : {0.2f, 0.4f})
-    b.AddCylinder(Place({0.0f, y, 0.0f}, {0.46f, 0.035f, 0.46f}), Shade(0.7f), 16);
-  b.AddCylinder(Place({0.0f, 0.59f, 0.0f}, {0.42f, 0.02f, 0.42f}), Fixed(kDarkSteel), 16);
-  b.AddCylinder(Place({0.1f, 0.61f, 0.05f}, {0.07f, 0.03f, 0.07f}), Fixed(kSteel), 8);
+  constexpr int kSegments = 12;
+  b.AddCylinder(Place({0.0f, 0.29f, 0.0f}, {0.44f, 0.58f, 0.44f}), kMainColour, kSegments, 0.5f, 0.5f,
+                Caps::None);
+  for (const float y : {0.2f, 0.4f}) {
+    b.AddCylinder(Place({0.0f, y, 0.0f}, {0.46f, 0.035f, 0.46f}), Shade(0.7f), kSegments, 0.5f, 0.5f,
+                  Caps::None);
+  }
+  b.AddCylinder(Place({0.0f, 0.59f, 0.0f}, {0.44f, 0.02f, 0.44f}), Fixed(kDarkSteel), kSegments, 0.5f, 0.5f,
+                Caps::Top);
+  b.AddCylinder(Place({0.1f, 0.61f, 0.05f}, {0.07f, 0.03f, 0.07f}), Fixed(kSteel), 6, 0.5f, 0.5f, Caps::Top);
 }
 
 // A jerrycan of refined fuel: upright slab with a handle bar and a spout.
@@ -109,8 +115,8 @@ void Car(MeshBuilder& b) {
   }
   for (const float x : {-0.80f, 0.80f}) {
     for (const float z : {-1.15f, 1.15f}) {
-      b.AddCylinder(Place({x, 0.36f, z}, {0.72f, 0.26f, 0.72f}, 90.0f, kAxisZ), Fixed(kRubber), 16);
-      b.AddCylinder(Place({x * 1.02f, 0.36f, z}, {0.36f, 0.26f, 0.36f}, 90.0f, kAxisZ), Fixed(kSteel), 10);
+      b.AddCylinder(Place({x, 0.36f, z}, {0.72f, 0.26f, 0.72f}, 90.0f, kAxisZ), Fixed(kRubber), 14);
+      b.AddCylinder(Place({x * 1.02f, 0.36f, z}, {0.36f, 0.26f, 0.36f}, 90.0f, kAxisZ), Fixed(kSteel), 8);
     }
   }
 }
@@ -157,13 +163,14 @@ void PetrolPump(MeshBuilder& b) {
 
 // A rounded conifer: trunk under three stacked cones of leaves.
 void Tree(MeshBuilder& b) {
-  b.AddCylinder(Place({0.0f, 0.45f, 0.0f}, {0.30f, 0.90f, 0.30f}), Fixed(kBark), 10);
+  b.AddCylinder(Place({0.0f, 0.45f, 0.0f}, {0.30f, 0.90f, 0.30f}), Fixed(kBark), 8, 0.5f, 0.5f, Caps::None);
   constexpr struct {
     float y, radius, height, shade;
   } kLayers[] = {{1.40f, 1.05f, 1.30f, 0.85f}, {2.10f, 0.85f, 1.10f, 0.95f}, {2.75f, 0.60f, 0.95f, 1.05f}};
   for (const auto& layer : kLayers) {
     const PartStyle leaves{kLeaves * layer.shade, 1.0f, glm::vec4(0.0f)};
-    b.AddCylinder(Place({0.0f, layer.y, 0.0f}, {1.0f, layer.height, 1.0f}), leaves, 14, layer.radius, 0.0f);
+    b.AddCylinder(Place({0.0f, layer.y, 0.0f}, {1.0f, layer.height, 1.0f}), leaves, 14, layer.radius, 0.0f,
+                  Caps::None);
   }
 }
 

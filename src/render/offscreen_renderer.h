@@ -17,6 +17,9 @@ class OffscreenRenderer {
  public:
   // Throws RenderError when no offscreen context can be made on this machine.
   explicit OffscreenRenderer(int samples = 4);
+  ~OffscreenRenderer();
+  OffscreenRenderer(const OffscreenRenderer&) = delete;
+  OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
 
   // Draws the frame and waits until the GPU (or llvmpipe) has finished it.
   void Draw(const DrawList& list);

@@ -40,4 +40,8 @@ void Renderer::Draw(const DrawList& list) {
   stats_ = FrameStats{passes_->meshes.DrawCallsLastFrame(), list.meshes.size()};
 }
 
+glm::vec2 Renderer::MeasureText(std::string_view text, float size) const {
+  return passes_->overlay.Font().Measure(text, size);
+}
+
 }  // namespace render

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
+
+#include <glm/glm.hpp>
 
 #include "render/draw_list.h"
 #include "render/shader_program.h"
@@ -25,6 +28,8 @@ class Renderer {
   // Into the bound framebuffer, over the camera's viewport from the bottom-left corner.
   void Draw(const DrawList& list);
   FrameStats LastFrame() const { return stats_; }
+  // Width and height in pixels of text drawn with lines `size` pixels high, for laying out the HUD.
+  glm::vec2 MeasureText(std::string_view text, float size) const;
 
  private:
   struct Passes;
