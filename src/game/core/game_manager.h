@@ -20,15 +20,17 @@ class GameManager : public platform::Behaviour<GameManager> {
   static constexpr float kRaiseStep = 0.166f;
   static constexpr float kDecreaseStep = 0.33f;
 
-  platform::Ref<platform::GameObject> cash;       // template: the bundle thrown into a buy zone
-  platform::Ref<platform::GameObject> cashStack;  // template: the bundle a paying car puts on the pile
-  platform::Ref<platform::Transform> cashPos;     // where the next bundle goes
+  platform::Ref<platform::GameObject> cash;        // template: the bundle thrown into a buy zone
+  platform::Ref<platform::GameObject> cashStack;   // template: the bundle a paying car puts on the pile
+  platform::Ref<platform::Transform> cashPos;      // where the next bundle goes
+  platform::Ref<platform::GameObject> mainPlayer;  // the player worker; its PlayerController is found on it
 
   template <class V>
   void Fields(V& v) {
     v("cash", cash);
     v("cashStack", cashStack);
     v("cashPos", cashPos);
+    v("mainPlayer", mainPlayer);
   }
   template <class V>
   static void Operations(V& v) {
