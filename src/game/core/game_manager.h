@@ -20,10 +20,12 @@ class GameManager : public platform::Behaviour<GameManager> {
   static constexpr float kRaiseStep = 0.166f;
   static constexpr float kDecreaseStep = 0.33f;
 
-  platform::Ref<platform::GameObject> cash;        // template: the bundle thrown into a buy zone
-  platform::Ref<platform::GameObject> cashStack;   // template: the bundle a paying car puts on the pile
-  platform::Ref<platform::Transform> cashPos;      // where the next bundle goes
-  platform::Ref<platform::GameObject> mainPlayer;  // the player worker; its PlayerController is found on it
+  platform::Ref<platform::GameObject> cash;       // template: the bundle thrown into a buy zone
+  platform::Ref<platform::GameObject> cashStack;  // template: the bundle a paying car puts on the pile
+  platform::Ref<platform::Transform> cashPos;     // where the next bundle goes
+
+  // The player worker: the oil pumps read its PlayerController's carry limit through it.
+  platform::Ref<platform::GameObject> mainPlayer;
 
   template <class V>
   void Fields(V& v) {
