@@ -79,7 +79,7 @@ void Button::ReadInput() {
   const ContactTracker::Changes changes = tracker_.Update(frame);
   const UiElement* own = element();
   if (!own) return;
-  for (const Contact& contact : changes.ended) {
+  for (const PointerContact& contact : changes.ended) {
     if (contact.id != pressedBy_) continue;
     pressedBy_.reset();
     const std::optional<Rect> rect = own->ScreenRect(frame.screenSize);
@@ -87,7 +87,7 @@ void Button::ReadInput() {
     // The click may have switched this button off or destroyed it; it reads nothing more.
     return;
   }
-  for (const Contact& contact : changes.began) {
+  for (const PointerContact& contact : changes.began) {
     if (!pressedBy_ && PressTarget(scene(), contact.position, frame.screenSize) == own)
       pressedBy_ = contact.id;
   }

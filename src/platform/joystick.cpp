@@ -56,9 +56,9 @@ void Joystick::Release() {
 void Joystick::ReadInput() {
   const InputFrame& frame = input().frame();
   const ContactTracker::Changes changes = tracker_.Update(frame);
-  for (const Contact& contact : changes.ended)
+  for (const PointerContact& contact : changes.ended)
     if (contact.id == contact_) contact_.reset();
-  for (const Contact& contact : changes.began) {
+  for (const PointerContact& contact : changes.began) {
     if (contact_) break;
     if (PressTarget(scene(), contact.position, frame.screenSize)) continue;
     contact_ = contact.id;

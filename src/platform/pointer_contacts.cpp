@@ -6,15 +6,15 @@
 namespace platform {
 namespace {
 
-const Contact* Find(const std::vector<Contact>& contacts, int id) {
-  const auto found = std::ranges::find(contacts, id, &Contact::id);
+const PointerContact* Find(const std::vector<PointerContact>& contacts, int id) {
+  const auto found = std::ranges::find(contacts, id, &PointerContact::id);
   return found == contacts.end() ? nullptr : &*found;
 }
 
 }  // namespace
 
-std::vector<Contact> ContactsOf(const InputFrame& frame) {
-  std::vector<Contact> contacts;
+std::vector<PointerContact> ContactsOf(const InputFrame& frame) {
+  std::vector<PointerContact> contacts;
   for (const Touch& touch : frame.touches) contacts.push_back({touch.id, touch.position});
   // A browser reports a finger also as a mouse; with touches present the mouse is that echo.
   if (contacts.empty() && frame.pointerHeld) contacts.push_back({kMouseContact, frame.pointerPosition});
@@ -26,18 +26,18 @@ void ContactTracker::Reset(const InputFrame& now) {
 }
 
 ContactTracker::Changes ContactTracker::Update(const InputFrame& frame) {
-  std::vector<Contact> next = ContactsOf(frame);
+  std::vector<PointerContact> next = ContactsOf(frame);
   Changes changes;
-  for (const Contact& contact : next)
+  for (const PointerContact& contact : next)
     if (!Find(current_, contact.id)) changes.began.push_back(contact);
-  for (const Contact& contact : current_)
+  for (const PointerContact& contact : current_)
     if (!Find(next, contact.id)) changes.ended.push_back(contact);
   current_ = std::move(next);
   return changes;
 }
 
 std::optional<Vec2> ContactTracker::PositionOf(int id) const {
-  const Contact* contact = Find(current_, id);
+  const PointerContact* contact = Find(current_, id);
   return contact ? std::optional<Vec2>(contact->position) : std::nullopt;
 }
 

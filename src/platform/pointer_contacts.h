@@ -13,19 +13,19 @@ namespace platform {
 
 inline constexpr int kMouseContact = -1;
 
-struct Contact {
+struct PointerContact {
   int id = kMouseContact;
   Vec2 position{0.0f};  // screen pixels, origin top left
 };
 
-std::vector<Contact> ContactsOf(const InputFrame& frame);
+std::vector<PointerContact> ContactsOf(const InputFrame& frame);
 
 // Tells each reader what changed since the frame it last read.
 class ContactTracker {
  public:
   struct Changes {
-    std::vector<Contact> began;
-    std::vector<Contact> ended;  // at the last position seen
+    std::vector<PointerContact> began;
+    std::vector<PointerContact> ended;  // at the last position seen
   };
 
   // Takes the contacts of `now` as already down: a finger that was down when a reader came alive
@@ -36,7 +36,7 @@ class ContactTracker {
   std::optional<Vec2> PositionOf(int id) const;
 
  private:
-  std::vector<Contact> current_;
+  std::vector<PointerContact> current_;
 };
 
 }  // namespace platform

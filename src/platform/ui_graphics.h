@@ -23,6 +23,8 @@ class Text : public Behaviour<Text> {
   // Height of a line in canvas units.
   float fontSize = 48.0f;
   Color color{1.0f};
+  // An outline keeps a label readable over the scene; transparent draws none.
+  Color outlineColor{0.0f, 0.0f, 0.0f, 0.0f};
   TextAlignment alignment = TextAlignment::Centre;
 
   template <class V>
@@ -30,6 +32,7 @@ class Text : public Behaviour<Text> {
     v("text", text);
     v("fontSize", fontSize);
     v("color", color);
+    v("outlineColor", outlineColor);
     v("alignment", alignment);
   }
 
@@ -38,24 +41,23 @@ class Text : public Behaviour<Text> {
   bool IsWorldSpace() const;
 };
 
-enum class FillMethod { Horizontal, Vertical, Radial };
+enum class FillDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom, Radial };
 
-// A gauge: the part `fillAmount` of its rectangle is drawn in `color`, the rest in
-// `backgroundColor`; Horizontal fills from the left, Vertical from the bottom, Radial clockwise
-// from the top.
+// A gauge: the part `fillAmount` of its rectangle is drawn in `color` from the side that
+// `fillDirection` names (Radial: clockwise from the top), the rest in `backgroundColor`.
 class FilledImage : public Behaviour<FilledImage> {
  public:
   static constexpr std::string_view kTypeName = "FilledImage";
 
   Color color{1.0f};
   Color backgroundColor{0.0f, 0.0f, 0.0f, 0.4f};
-  FillMethod fillMethod = FillMethod::Horizontal;
+  FillDirection fillDirection = FillDirection::LeftToRight;
 
   template <class V>
   void Fields(V& v) {
     v("color", color);
     v("backgroundColor", backgroundColor);
-    v("fillMethod", fillMethod);
+    v("fillDirection", fillDirection);
     v("fillAmount", fillAmount_);
   }
 

@@ -50,12 +50,13 @@ void Label(DrawList& list, const std::string& text, glm::vec3 position, float si
   list.labels.push_back(label);
 }
 
+// Ground layers stay below the height blob shadows are drawn at (just over y = 0).
 void Ground(DrawList& list) {
   Add(list, MeshKind::Plane, {0.0f, 0.0f, 10.0f}, 0.0f, glm::vec3(14.0f), kGrass).castShadow = false;
-  Add(list, MeshKind::Box, {0.0f, 0.01f, 4.0f}, 0.0f, {26.0f, 0.02f, 18.0f}, kSand).castShadow = false;
-  Add(list, MeshKind::Box, {0.0f, 0.02f, -6.5f}, 0.0f, {60.0f, 0.02f, 5.0f}, kAsphalt).castShadow = false;
+  Add(list, MeshKind::Box, {0.0f, 0.0f, 4.0f}, 0.0f, {26.0f, 0.02f, 18.0f}, kSand).castShadow = false;
+  Add(list, MeshKind::Box, {0.0f, 0.002f, -6.5f}, 0.0f, {60.0f, 0.02f, 5.0f}, kAsphalt).castShadow = false;
   for (int dash = -7; dash <= 7; ++dash) {
-    Add(list, MeshKind::Box, {static_cast<float>(dash) * 4.0f, 0.035f, -6.5f}, 0.0f, {2.0f, 0.01f, 0.25f},
+    Add(list, MeshKind::Box, {static_cast<float>(dash) * 4.0f, 0.008f, -6.5f}, 0.0f, {2.0f, 0.01f, 0.25f},
         kLane)
         .castShadow = false;
   }
@@ -191,13 +192,14 @@ DrawList DemoSite(glm::ivec2 viewport) {
   Trees(list);
   CanStack(list, MeshKind::Can, {-6.5f, 0.0f, 7.5f}, 6, 2, kCrude);
   CanStack(list, MeshKind::RefinedCan, {2.2f, 0.0f, 6.5f}, 4, 2, kJerrycanYellow);
-  for (int bundle = 0; bundle < 4; ++bundle) {
-    Add(list, MeshKind::CashBundle, {8.0f, 0.02f + 0.125f * static_cast<float>(bundle), 0.5f},
-        static_cast<float>(bundle) * 7.0f, kWhite);
+  for (int bundle = 0; bundle < 8; ++bundle) {
+    const glm::vec3 at(7.6f + 0.7f * static_cast<float>(bundle % 2),
+                       0.02f + 0.19f * static_cast<float>(bundle / 2), 0.5f);
+    Add(list, MeshKind::CashBundle, at, static_cast<float>(bundle) * 5.0f, glm::vec3(1.5f), kWhite);
   }
-  CarryingWorker(list, {-1.0f, 0.0f, 2.0f}, 35.0f, 0.9f, 3, MeshKind::Can, kShirtBlue, kCrude);
-  Add(list, MeshKind::Car, {6.5f, 0.0f, -6.2f}, 90.0f, kCarColours[0]);
-  Add(list, MeshKind::Car, {12.5f, 0.0f, -6.2f}, 90.0f, kCarColours[1]);
+  CarryingWorker(list, {-1.0f, 0.0f, 2.0f}, -140.0f, 0.9f, 3, MeshKind::Can, kShirtBlue, kCrude);
+  Add(list, MeshKind::Car, {4.0f, 0.0f, -6.2f}, 90.0f, kCarColours[0]);
+  Add(list, MeshKind::Car, {9.5f, 0.0f, -6.2f}, 90.0f, kCarColours[1]);
 
   // An expansion spot waiting for cash: a see-through pad that does not hide what is under it.
   MeshInstance& pad =

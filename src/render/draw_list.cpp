@@ -9,7 +9,11 @@ namespace render {
 Camera Camera::LookAt(glm::vec3 eye, glm::vec3 target, glm::ivec2 viewport, float verticalFovDegrees) {
   Camera camera;
   camera.position = eye;
-  camera.rotation = glm::quatLookAtLH(glm::normalize(target - eye), glm::vec3(0.0f, 1.0f, 0.0f));
+  const glm::vec3 forward = glm::normalize(target - eye);
+  // Looking straight up or down leaves no horizon to keep level; screen-up then points along +Z.
+  const bool vertical = glm::abs(forward.y) > 0.9999f;
+  camera.rotation =
+      glm::quatLookAtLH(forward, vertical ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0.0f, 1.0f, 0.0f));
   camera.viewport = viewport;
   camera.verticalFovDegrees = verticalFovDegrees;
   return camera;

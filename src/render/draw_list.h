@@ -63,8 +63,8 @@ struct DirectionalLight {
 
 struct Environment {
   glm::vec4 clearColour{0.56f, 0.80f, 0.96f, 1.0f};
-  float groundHeight = 0.0f;  // where blob shadows fall
-  float shadowStrength = 0.35f;
+  float groundHeight = 0.0f;  // blob shadows lie 2 cm above it: keep ground surfaces below that
+  float shadowStrength = 0.45f;
 };
 
 // Render queues as the engine counts them: opaque geometry draws at 2000, transparent from 3000 on.

@@ -56,17 +56,19 @@ EglContext::EglContext(GlVersion version) {
   if (eglChooseConfig(display, configAttributes, &config, 1, &configCount) != EGL_TRUE || configCount < 1) {
     Fail("no OpenGL configuration");
   }
+  // The profile mask means nothing to ES, so there it ends the list early.
   const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION,
                                       version.major,
                                       EGL_CONTEXT_MINOR_VERSION,
                                       version.minor,
-                                      EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                      version.es ? EGL_NONE : EGL_CONTEXT_OPENGL_PROFILE_MASK,
                                       EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
                                       EGL_NONE};
   EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
   if (context == EGL_NO_CONTEXT) {
     std::ostringstream what;
-    what << "the driver refused an OpenGL " << version.major << "." << version.minor << " core context";
+    what << "the driver refused an OpenGL " << (version.es ? "ES " : "") << version.major << "."
+         << version.minor << (version.es ? "" : " core") << " context";
     Fail(what.str());
   }
   if (eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) != EGL_TRUE) {

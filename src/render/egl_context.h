@@ -8,6 +8,7 @@ namespace render {
 struct GlVersion {
   int major = 3;
   int minor = 3;
+  bool es = false;  // OpenGL ES, as the browser has it, instead of the desktop core profile
 };
 
 // Current on the creating thread for its whole life; draws go into framebuffer objects.

@@ -38,9 +38,9 @@ void main() {
 )";
 
 // Shadows start a touch beyond the footprint and vanish for things a few metres up.
-constexpr float kFootprintGrowth = 1.25f;
+constexpr float kFootprintGrowth = 1.4f;
 constexpr float kFadeHeight = 3.0f;
-constexpr float kLift = 0.015f;
+constexpr float kLift = 0.02f;
 
 }  // namespace
 

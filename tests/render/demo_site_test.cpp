@@ -7,6 +7,7 @@
 
 #include "platform/test_folder.h"
 #include "render/demo_site.h"
+#include "render/gl.h"
 #include "render_fixture.h"
 
 namespace render {
@@ -19,6 +20,7 @@ TEST(DemoSite, IsAFullColourfulPictureWithTheCashOnTop) {
   constexpr glm::ivec2 kSize{1280, 720};
   const DrawList list = DemoSite(kSize);
   const Image image = SharedRenderer().Render(list);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   const char* sample = std::getenv("OILSITE_RENDER_SAMPLE");
   WritePng(image, sample != nullptr && sample[0] != '\0'
                       ? std::filesystem::path(sample)

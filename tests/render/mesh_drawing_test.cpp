@@ -66,6 +66,15 @@ TEST(MeshDrawing, PlusXIsOnTheRightOfACameraLookingAlongPlusZ) {
   EXPECT_GT(CountPixels(image, {0, 0}, {kSize.x / 2, kSize.y}, IsBlue), 300);
 }
 
+TEST(MeshDrawing, ACameraLookingStraightDownSeesWhatIsBelowIt) {
+  DrawList list = Frame(kSize, {0.0f, 8.0f, 0.0f}, glm::vec3(0.0f));
+  list.meshes.push_back(Mesh(MeshKind::Box, At({1.0f, 0.0f, 0.0f}), kRed));
+  const Image image = SharedRenderer().Render(list);
+  // +X still shows on the right, with +Z at the top of the picture.
+  EXPECT_GT(CountPixels(image, {kSize.x / 2, 0}, kSize, IsRed), 300);
+  EXPECT_EQ(CountPixels(image, {0, 0}, {kSize.x / 2, kSize.y}, IsRed), 0);
+}
+
 // Every kind framed on its own from the front, above and to the right; the contact sheet of all of
 // them is written out for looking at the models.
 TEST(MeshDrawing, EveryMeshKindFillsItsFrame) {
