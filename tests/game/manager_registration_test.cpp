@@ -6,6 +6,7 @@
 #include "game/core/camera_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/npc_manager.h"
+#include "game/core/ui_manager.h"
 #include "game/core/unlock_manager.h"
 #include "game/fuel/can_refiner.h"
 #include "support/host_fixture.h"
@@ -31,8 +32,8 @@ class ManagerRegistrationTest : public testing_support::HostFixture {
 template <class T>
 class OverwriteManagerTest : public ManagerRegistrationTest {};
 
-using OverwriteManagers = testing::Types<game::GameManager, game::UnlockManager, game::CameraManager,
-                                         game::NPC_Manager, game::CanRefiner>;
+using OverwriteManagers = testing::Types<game::UiManager, game::GameManager, game::UnlockManager,
+                                         game::CameraManager, game::NPC_Manager, game::CanRefiner>;
 TYPED_TEST_SUITE(OverwriteManagerTest, OverwriteManagers);
 
 TYPED_TEST(OverwriteManagerTest, TheOneCreatedLastWins) {
