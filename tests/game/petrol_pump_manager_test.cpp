@@ -136,7 +136,8 @@ TEST_F(PetrolPumpManagerTest, TheTriggersSwitchOnAndOffTogether) {
   auto& pump = BuildPump("Pump");
   auto& empty = BuildPump("Empty");
   for (int i = 0; i < 3; ++i) {
-    auto& collider = built().CreateObject("Trigger" + std::to_string(i)).AddComponent<platform::BoxCollider>();
+    auto& collider =
+        built().CreateObject("Trigger" + std::to_string(i)).AddComponent<platform::BoxCollider>();
     collider.SetIsTrigger(true);
     collider.SetEnabled(false);
     pump.triggers.emplace_back(&collider);
