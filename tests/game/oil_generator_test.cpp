@@ -23,7 +23,7 @@ class OilGeneratorTest : public testing_support::FuelFixture {
     platform::GameObject& zone = built().CreateObject("Pump");
     zone.tag = "PickNormalCans";
     auto& pump = zone.AddComponent<game::OilGenerator>();
-    pump.normalCanPrefab = built().FindTemplate("NormalCan");
+    pump.normalCanPrefab = platform::TemplateRef(*built().FindTemplate("NormalCan"));
     pump.normalCanPos = &Point("Outlet", kOutlet);
     pump.posRefNormal = Slots("Slot", slots, kFirstSlot, kSlotStep);
     pump.currentText = &Label("Current");

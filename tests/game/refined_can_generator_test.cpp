@@ -31,7 +31,7 @@ class RefinedCanGeneratorTest : public testing_support::FuelFixture {
   Station& BuildStation(int slots) {
     Template("RefinedCan", kTemplateTurn);
     auto& station = built().CreateObject("Refiner").AddComponent<Station>();
-    station.refinedCanPrefab = built().FindTemplate("RefinedCan");
+    station.refinedCanPrefab = platform::TemplateRef(*built().FindTemplate("RefinedCan"));
     station.refinedCanPos = &Point("Outlet", kOutlet);
     station.posRefRefined = Slots("Slot", slots, kFirstSlot, kSlotStep);
     return station;

@@ -26,7 +26,7 @@ TEST_P(RefinerConservationTest, EveryCanMadeIsOnTheStationOrOnExactlyOneCarrier)
   const Case c = GetParam();
   Template("RefinedCan");
   auto& refiner = built().CreateObject("Refiner").AddComponent<game::RefinedCanGenerator>();
-  refiner.refinedCanPrefab = built().FindTemplate("RefinedCan");
+  refiner.refinedCanPrefab = platform::TemplateRef(*built().FindTemplate("RefinedCan"));
   refiner.refinedCanPos = &Point("Outlet", Vec3(0.0f));
   refiner.posRefRefined = Slots("Slot", c.slots, Vec3(-2.0f, 1.13f, 6.0f), Vec3(1.0f, 0.0f, 0.0f));
   platform::Transform* carriers[] = {&Point("CarrierA", Vec3(20.0f, 0.0f, 0.0f)),

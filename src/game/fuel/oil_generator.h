@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/field_flags.h"
 #include "platform/game_object.h"
 #include "platform/ref.h"
 #include "platform/routine.h"
+#include "platform/template_ref.h"
 #include "platform/transform.h"
 #include "platform/ui_graphics.h"
 
@@ -22,7 +24,7 @@ class OilGenerator : public platform::Behaviour<OilGenerator> {
   static constexpr float kCanInterval = 0.6f;
 
   std::vector<platform::Ref<platform::GameObject>> normalCans;  // landed cans, in landing order
-  platform::Ref<platform::GameObject> normalCanPrefab;
+  platform::TemplateRef normalCanPrefab;
   platform::Ref<platform::Transform> normalCanPos;  // the outlet
   int currentNormal = 0;                            // cans made and not taken; the slot of the next can
   int limit = 0;  // the scene's figure; the pump fills to the player's carry limit instead
@@ -34,14 +36,14 @@ class OilGenerator : public platform::Behaviour<OilGenerator> {
   template <class V>
   void Fields(V& v) {
     v("normalCans", normalCans);
-    v("normalCanPrefab", normalCanPrefab);
-    v("normalCanPos", normalCanPos);
+    v("normalCanPrefab", normalCanPrefab, platform::FieldFlag::Required);
+    v("normalCanPos", normalCanPos, platform::FieldFlag::Required);
     v("currentNormal", currentNormal);
     v("limit", limit);
-    v("posRefNormal", posRefNormal);
+    v("posRefNormal", posRefNormal, platform::FieldFlag::Required);
     v("canLoad", canLoad);
-    v("currentText", currentText);
-    v("totalText", totalText);
+    v("currentText", currentText, platform::FieldFlag::Required);
+    v("totalText", totalText, platform::FieldFlag::Required);
   }
   template <class V>
   static void Operations(V& v) {

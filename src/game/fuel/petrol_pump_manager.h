@@ -8,6 +8,7 @@
 
 #include "platform/collider.h"
 #include "platform/component.h"
+#include "platform/field_flags.h"
 #include "platform/game_object.h"
 #include "platform/material.h"
 #include "platform/ref.h"
@@ -45,15 +46,15 @@ class PetrolPumpManager : public platform::Behaviour<PetrolPumpManager> {
   void Fields(V& v) {
     v("cans", cans);
     v("Positions", Positions);
-    v("startPos", startPos);
-    v("FinalPos", FinalPos);
+    v("startPos", startPos, platform::FieldFlag::Required);
+    v("FinalPos", FinalPos, platform::FieldFlag::Required);
     v("currentIndex", currentIndex);
     v("isFull", isFull);
-    v("fill", fill);
-    v("nozzle", nozzle);
-    v("reachPos", reachPos);
-    v("nozzleOrigin", nozzleOrigin);
-    v("tankOil", tankOil);
+    v("fill", fill, platform::FieldFlag::Required);
+    v("nozzle", nozzle, platform::FieldFlag::Required);
+    v("reachPos", reachPos, platform::FieldFlag::Required);
+    v("nozzleOrigin", nozzleOrigin, platform::FieldFlag::Required);
+    v("tankOil", tankOil, platform::FieldFlag::Required);
     v("tankOilValue", tankOilValue);
     v("isFree", isFree);
     v("id", id);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "game/fuel/refining_station.h"
+#include "platform/field_flags.h"
 #include "platform/math.h"
 
 namespace game {
@@ -20,7 +21,7 @@ class RefinedCanGenerator : public RefiningStation<RefinedCanGenerator> {
   template <class V>
   void Fields(V& v) {
     OutputFields(v);
-    v("throwPos", throwPos);
+    v("throwPos", throwPos, platform::FieldFlag::Required);
   }
   template <class V>
   static void Operations(V& v) {

@@ -17,10 +17,12 @@
 
 #include "platform/component.h"
 #include "platform/easing.h"
+#include "platform/field_flags.h"
 #include "platform/game_object.h"
 #include "platform/ref.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
+#include "platform/template_ref.h"
 #include "platform/transform.h"
 #include "platform/tween_pool.h"
 
@@ -38,16 +40,16 @@ class RefiningStation : public platform::Behaviour<Station> {
 
   std::vector<platform::Ref<platform::GameObject>> refinedCans;  // made and not taken, oldest first
   platform::Ref<platform::Transform> refinedCanPos;              // the outlet
-  platform::Ref<platform::GameObject> refinedCanPrefab;
+  platform::TemplateRef refinedCanPrefab;
   std::vector<platform::Ref<platform::Transform>> posRefRefined;  // output slots, in filling order
   int currentRefined = 0;                                         // cans on slots
 
   template <class V>
   void OutputFields(V& v) {
     v("refinedCans", refinedCans);
-    v("refinedCanPos", refinedCanPos);
-    v("refinedCanPrefab", refinedCanPrefab);
-    v("posRefRefined", posRefRefined);
+    v("refinedCanPos", refinedCanPos, platform::FieldFlag::Required);
+    v("refinedCanPrefab", refinedCanPrefab, platform::FieldFlag::Required);
+    v("posRefRefined", posRefRefined, platform::FieldFlag::Required);
     v("currentRefined", currentRefined);
   }
 
