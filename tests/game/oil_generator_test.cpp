@@ -99,6 +99,28 @@ TEST_F(OilGeneratorTest, ACanCountsAtOnceButJoinsTheListOnlyWhenItLandsOnItsSlot
   EXPECT_NEAR(glm::distance(pump.normalCans[0]->transform().position(), kFirstSlot), 0.0f, 1e-4f);
 }
 
+// A carrier takes a landed can while the next one is still in the air: the can after that goes to
+// the slot the carrier emptied, not onto the one the flying can is about to land on.
+TEST_F(OilGeneratorTest, ACanTakenWhileAnotherIsInTheAirNeverLeavesTwoCansOnOneSlot) {
+  AddPlayer(6);
+  auto& pump = BuildPump(10);
+  platform::Transform& carrier = Point("Carrier", Vec3(-5.0f));
+  LoadBuilt();
+  while (pump.currentNormal < 4) Frames(1);
+  ASSERT_EQ(pump.normalCans.size(), 3u) << "the fourth can is in the air";
+  Take(pump.normalCans, 2, carrier);
+  --pump.currentNormal;
+  Seconds(2.0);
+
+  ASSERT_EQ(pump.normalCans.size(), 6u);
+  for (int k = 0; k < 6; ++k) {
+    int here = 0;
+    for (const auto& can : pump.normalCans)
+      if (glm::distance(can->transform().position(), pump.posRefNormal[k]->position()) < 1e-3f) ++here;
+    EXPECT_EQ(here, 1) << "slot " << k;
+  }
+}
+
 TEST_F(OilGeneratorTest, ThePumpsOwnLimitFieldHasNoEffect) {
   AddPlayer(5);
   auto& pump = BuildPump(10);

@@ -1,5 +1,6 @@
 #include "game/fuel/oil_generator.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/core/game_manager.h"
@@ -53,20 +54,32 @@ platform::Routine OilGenerator::GeneratNormal() {
   }
 }
 
-bool OilGenerator::HasRoom() const {
-  // A pump with fewer slots than the carry limit stops at its last slot rather than throw a can
-  // at a slot it does not have.
-  const bool onASlot = currentNormal >= 0 && currentNormal < static_cast<int>(posRefNormal.size());
-  return currentNormal < PlayerCarryLimit() && onASlot;
+bool OilGenerator::HasRoom() {
+  // A slot is free again once its can has left the pump, landed or not. A pump with fewer slots
+  // than the carry limit stops when they are full rather than throw a can at a slot it lacks.
+  std::erase_if(flying_, [](const platform::Ref<platform::GameObject>& can) { return !can; });
+  slots_.Update(posRefNormal.size(), [this](const platform::Ref<platform::GameObject>& can) {
+    return std::find(normalCans.begin(), normalCans.end(), can) == normalCans.end() &&
+           std::find(flying_.begin(), flying_.end(), can) == flying_.end();
+  });
+  return currentNormal < PlayerCarryLimit() && slots_.FirstFree().has_value();
 }
 
+// The can goes to the lowest free slot: the slot numbered by the count, unless a carrier took a
+// landed can while another was in the air, which would put two cans on one slot.
 void OilGenerator::MakeCan() {
+  const std::size_t slot = *slots_.FirstFree();
   platform::GameObject& can = scene().Instantiate(*normalCanPrefab, normalCanPos->position());
-  const platform::Ref<platform::GameObject> landed(can);
-  scene().tweens().Jump(can.transform(), posRefNormal[currentNormal]->position(), kJumpHeight, 1,
-                        kJumpSeconds,
+  const platform::Ref<platform::GameObject> made(can);
+  slots_.Occupy(slot, made);
+  flying_.push_back(made);
+  scene().tweens().Jump(can.transform(), posRefNormal[slot]->position(), kJumpHeight, 1, kJumpSeconds,
                         {.ease = platform::Ease::Linear,
-                         .onComplete = [this, landed] { normalCans.push_back(landed); },
+                         .onComplete =
+                             [this, made] {
+                               std::erase(flying_, made);
+                               normalCans.push_back(made);
+                             },
                          .owner = this});
   ++currentNormal;
   scene().tweens().PunchScale(currentText->transform(), kLabelPunch, kLabelPunchSeconds, kLabelPunchVibrato,

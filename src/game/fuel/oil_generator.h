@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/fuel/slot_row.h"
 #include "platform/component.h"
 #include "platform/field_flags.h"
 #include "platform/game_object.h"
@@ -56,9 +57,12 @@ class OilGenerator : public platform::Behaviour<OilGenerator> {
 
  private:
   platform::Routine GeneratNormal();
-  // Room for another can: below the player's carry limit, read afresh, and on a slot the pump has.
-  bool HasRoom() const;
+  // Room for another can: below the player's carry limit, read afresh, and a free slot.
+  bool HasRoom();
   void MakeCan();
+
+  SlotRow slots_;                                            // the cans landed or on their way
+  std::vector<platform::Ref<platform::GameObject>> flying_;  // made and not yet landed
 };
 
 }  // namespace game

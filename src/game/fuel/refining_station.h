@@ -15,6 +15,7 @@
 #include <deque>
 #include <vector>
 
+#include "game/fuel/slot_row.h"
 #include "platform/component.h"
 #include "platform/easing.h"
 #include "platform/field_flags.h"
@@ -102,7 +103,7 @@ class RefiningStation : public platform::Behaviour<Station> {
   // The slot jump takes over from whatever is left of the slide, so the can lands on its slot.
   void SendToSlot(const platform::Ref<platform::GameObject>& can, std::size_t slot) {
     StopFlights(can);
-    onSlot_[slot] = can;
+    slots_.Occupy(slot, can);
     platform::Transform& moving = can->transform();
     platform::TweenPool& tweens = this->scene().tweens();
     Track(can, tweens.Jump(moving, posRefRefined[slot]->position(), kSlotJumpHeight, 1, kSlotJumpSeconds,
@@ -113,26 +114,22 @@ class RefiningStation : public platform::Behaviour<Station> {
   // Brings the record in line with the list: cans that left it free their slots and lose the
   // station's tweens, waiting cans take the slots that are free, and the count follows.
   void Settle() {
-    onSlot_.resize(posRefRefined.size());
     platform::TweenPool& tweens = this->scene().tweens();
     std::erase_if(flights_, [&](const Flight& flight) {
       const bool gone = !IsListed(flight.can);
       if (gone) tweens.Kill(flight.tween);
       return gone || !tweens.IsAlive(flight.tween);
     });
-    for (auto& slotted : onSlot_)
-      if (!IsListed(slotted)) slotted.Reset();
+    slots_.Update(posRefRefined.size(), [&](const auto& can) { return !IsListed(can); });
     std::erase_if(waiting_, [&](const auto& can) { return !IsListed(can); });
-    for (std::size_t slot = 0; slot < onSlot_.size() && !waiting_.empty(); ++slot) {
-      if (onSlot_[slot]) continue;
-      SendToSlot(waiting_.front(), slot);
+    for (auto slot = slots_.FirstFree(); slot && !waiting_.empty(); slot = slots_.FirstFree()) {
+      SendToSlot(waiting_.front(), *slot);
       waiting_.pop_front();
     }
-    currentRefined = static_cast<int>(
-        std::count_if(onSlot_.begin(), onSlot_.end(), [](const auto& slotted) { return slotted.IsAlive(); }));
+    currentRefined = slots_.Occupied();
   }
 
-  std::vector<platform::Ref<platform::GameObject>> onSlot_;  // the can on each slot, or none
+  SlotRow slots_;
   std::deque<platform::Ref<platform::GameObject>> waiting_;  // slid out, no free slot yet
   std::vector<Flight> flights_;                              // the station's tweens on its cans
 };
