@@ -74,8 +74,8 @@ class PlayerScene : public testing_support::HostFixture {
     }
     if (parts.gameManager) {
       game = &managers.AddComponent<game::GameManager>();
-      game->cashStack = bundle;
-      game->cash = bundle;
+      game->cashStack = platform::TemplateRef(bundle);
+      game->cash = platform::TemplateRef(bundle);
       game->cashPos = marker.transform();
     }
     extra(*next);
@@ -91,7 +91,7 @@ class PlayerScene : public testing_support::HostFixture {
 
   // A bundle on the pile, as a paying car puts it there.
   GameObject& PlaceBundle() {
-    GameObject& bundle = scene().Instantiate(*scene().FindTemplate("CashStack"), game->cashPos->position());
+    GameObject& bundle = scene().Instantiate(*game->cashStack, game->cashPos->position());
     game->RaiseCashPos();
     return bundle;
   }

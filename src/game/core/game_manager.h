@@ -7,6 +7,7 @@
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/ref.h"
+#include "platform/template_ref.h"
 #include "platform/transform.h"
 
 namespace game {
@@ -20,9 +21,9 @@ class GameManager : public platform::Behaviour<GameManager> {
   static constexpr float kRaiseStep = 0.166f;
   static constexpr float kDecreaseStep = 0.33f;
 
-  platform::Ref<platform::GameObject> cash;       // template: the bundle thrown into a buy zone
-  platform::Ref<platform::GameObject> cashStack;  // template: the bundle a paying car puts on the pile
-  platform::Ref<platform::Transform> cashPos;     // where the next bundle goes
+  platform::TemplateRef cash;                  // the bundle thrown into a buy zone
+  platform::TemplateRef cashStack;             // the bundle a paying car puts on the pile
+  platform::Ref<platform::Transform> cashPos;  // where the next bundle goes
 
   // The player worker: the oil pumps read its PlayerController's carry limit through it.
   platform::Ref<platform::GameObject> mainPlayer;
