@@ -25,7 +25,7 @@ constexpr std::string_view kStations = R"({
     {"name": "RefinedCan", "rotation": [0, 90, 0], "components": [{"type": "MeshRenderer", "mesh": "RefinedCan"}]}
   ],
   "objects": [
-    {"name": "Player", "components": [{"type": "PlayerController", "carryLimit": 3}]},
+    {"name": "Player", "//": "only lends its carry limit", "components": [{"type": "PlayerController", "enabled": false, "carryLimit": 3}]},
     {"name": "GameManager", "components": [{"type": "GameManager", "mainPlayer": "Player"}]},
     {"name": "OilPump1", "tag": "PickNormalCans", "position": [10, 0, 0],
      "components": [
