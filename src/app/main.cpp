@@ -1,15 +1,20 @@
-// The `oilsite` executable: checks a scene, runs the game headless, or opens the window.
-#include <cstdio>
+// The `oilsite` executable: takes a screenshot, runs the game headless, or opens the window (and
+// plays headless when this machine cannot show one).
+#include <iostream>
 
 #include "app/headless_run.h"
 #include "app/options.h"
+#include "app/screenshot_run.h"
+#include "app/window_run.h"
 
 int main(int argc, char** argv) {
   int exitCode = 0;
   const auto options = app::ParseOptions(argc, argv, exitCode);
   if (!options) return exitCode;
+  if (!options->screenshot.empty()) return app::RunScreenshot(*options);
   if (!options->headless) {
-    std::puts("oilsite: the window is not built yet; running headless instead.");
+    if (const auto played = app::RunWindow(*options)) return *played;
+    std::cout << "oilsite: no window on this machine; running headless instead.\n";
   }
   return app::RunHeadless(*options);
 }
