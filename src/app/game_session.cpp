@@ -7,6 +7,11 @@
 
 #include <fmt/format.h>
 
+#include "embedded/oil_site.h"
+#include "game/core/tags.h"
+#include "game/game_components.h"
+#include "platform/scene_file.h"
+
 namespace app {
 namespace {
 
@@ -14,10 +19,34 @@ std::filesystem::path DataDirOf(const Options& options) {
   return options.dataDir.empty() ? platform::DefaultDataDir() : std::filesystem::path(options.dataDir);
 }
 
+std::string FaultLines(const std::vector<platform::SceneFault>& faults) {
+  std::string lines;
+  for (const platform::SceneFault& fault : faults) lines += fault.ToString() + "\n";
+  return lines;
+}
+
 }  // namespace
 
+platform::ComponentRegistry SceneComponents() {
+  platform::ComponentRegistry registry;
+  platform::RegisterEngineComponents(registry);
+  game::RegisterGameComponents(registry);
+  return registry;
+}
+
 GameSession::GameSession(const Options& options)
-    : settings_(DataDirOf(options), [this](std::string_view line) { log_.Write(line); }), host_(log_) {}
+    : registry_(SceneComponents()),
+      settings_(DataDirOf(options), [this](std::string_view line) { log_.Write(line); }),
+      host_(log_) {
+  host_.UsePersistentSettings(&settings_);
+  const platform::SceneRules rules{registry_, game::tags::IsKnownTag};
+  platform::SceneLoad load =
+      options.scene.empty()
+          ? platform::LoadSceneText("oil_site.json", scenes::kOilSite, rules, host_.NewScene())
+          : platform::LoadSceneFile(options.scene, rules, host_.NewScene());
+  if (!load.scene) throw SceneError(FaultLines(load.faults));
+  host_.LoadScene(std::move(load.scene));
+}
 
 int GameSession::RunScripted(double seconds, platform::InputScript& script, platform::Vec2 screenSize) {
   const int frames = static_cast<int>(seconds / kFrameSeconds + 0.5);

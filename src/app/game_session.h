@@ -4,10 +4,12 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "app/options.h"
 #include "platform/ads_service.h"
+#include "platform/component_registry.h"
 #include "platform/host.h"
 #include "platform/input_script.h"
 #include "platform/log.h"
@@ -21,8 +23,15 @@ inline constexpr float kFrameSeconds = 1.0f / 60.0f;
 // The screen that runs without a window (headless, screenshots) lay their input and pictures out on.
 inline constexpr platform::Vec2 kOffscreenSize{1280.0f, 720.0f};
 
+// The scene's faults, one line each ("file:line: where: message"); nothing of it was played.
+class SceneError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class GameSession {
  public:
+  // Loads --scene, or the built-in site; throws SceneError when the scene has faults.
   explicit GameSession(const Options& options);
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
@@ -41,6 +50,7 @@ class GameSession {
 
  private:
   platform::Log log_;
+  platform::ComponentRegistry registry_;
   platform::FileSettings settings_;
   platform::NoAdsService ads_;
   platform::Host host_;

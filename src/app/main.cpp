@@ -2,19 +2,33 @@
 // plays headless when this machine cannot show one).
 #include <iostream>
 
+#include "app/game_session.h"
 #include "app/headless_run.h"
 #include "app/options.h"
 #include "app/screenshot_run.h"
 #include "app/window_run.h"
 
+namespace {
+
+int Play(const app::Options& options) {
+  if (!options.screenshot.empty()) return app::RunScreenshot(options);
+  if (!options.headless) {
+    if (const auto played = app::RunWindow(options)) return *played;
+    std::cout << "oilsite: no window on this machine; running headless instead.\n";
+  }
+  return app::RunHeadless(options);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   int exitCode = 0;
   const auto options = app::ParseOptions(argc, argv, exitCode);
   if (!options) return exitCode;
-  if (!options->screenshot.empty()) return app::RunScreenshot(*options);
-  if (!options->headless) {
-    if (const auto played = app::RunWindow(*options)) return *played;
-    std::cout << "oilsite: no window on this machine; running headless instead.\n";
+  try {
+    return Play(*options);
+  } catch (const app::SceneError& faults) {
+    std::cerr << faults.what() << "oilsite: the scene has faults; nothing was played.\n";
+    return 2;
   }
-  return app::RunHeadless(*options);
 }
