@@ -225,6 +225,7 @@ void Scene::CollectDestroyed() {
   std::erase_if(components_, doomed);
   std::erase_if(pendingStarts_, doomed);
   std::erase_if(objects_, [](const auto& o) { return o->markedForDestroy_; });
+  tweens_.DropDestroyed();
 }
 
 void Scene::DestroyNow(GameObject& root) {

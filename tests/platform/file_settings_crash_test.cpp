@@ -33,7 +33,14 @@ constexpr std::int32_t kUntouched = 42;
   ::_exit(0);
 }
 
-// The last counter the child reported as written, or `fallback` when it reported none.
+// Blocks until the child reports its first finished write, so every kill lands among writes
+// however slowly the child starts (a sanitizer build starts slowly).
+std::int32_t FirstAcknowledged(int ackFd) {
+  std::int32_t value = -1;
+  return ::read(ackFd, &value, sizeof value) == sizeof value ? value : -1;
+}
+
+// The last counter the child reported as written, or `fallback` when it reported no more.
 std::int32_t LastAcknowledged(int ackFd, std::int32_t fallback) {
   std::int32_t value = fallback;
   std::int32_t read = 0;
@@ -49,9 +56,8 @@ TEST(FileSettingsCrash, KilledWriterLeavesTheOldOrTheNewValue) {
     settings.SetInt("Counter", 0);
   }
   std::mt19937 random(20240501);
-  std::uniform_int_distribution<int> killAfterMicroseconds(0, 3000);
+  std::uniform_int_distribution<int> killAfterMicroseconds(0, 2000);
   std::int32_t counter = 0;
-  int roundsWithProgress = 0;
 
   for (int round = 0; round < kRounds; ++round) {
     int ack[2];
@@ -63,10 +69,12 @@ TEST(FileSettingsCrash, KilledWriterLeavesTheOldOrTheNewValue) {
       WriteUntilKilled(folder, ack[1]);
     }
     ::close(ack[1]);
+    const std::int32_t first = FirstAcknowledged(ack[0]);
     std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicroseconds(random)));
     ASSERT_EQ(::kill(child, SIGKILL), 0);
     ASSERT_EQ(::waitpid(child, nullptr, 0), child);
-    const std::int32_t acknowledged = LastAcknowledged(ack[0], counter);
+    ASSERT_EQ(first, counter + 1) << "round " << round << ": the writer did not start from the stored value";
+    const std::int32_t acknowledged = LastAcknowledged(ack[0], first);
     ::close(ack[0]);
 
     std::vector<std::string> reports;
@@ -76,11 +84,8 @@ TEST(FileSettingsCrash, KilledWriterLeavesTheOldOrTheNewValue) {
     ASSERT_TRUE(found == acknowledged || found == acknowledged + 1)
         << "round " << round << ": file holds " << found << ", last finished write was " << acknowledged;
     ASSERT_EQ(check.GetInt("Untouched"), kUntouched) << "round " << round;
-    if (found != counter) ++roundsWithProgress;
     counter = found;
   }
-  // Without kills in the middle of writing the test would prove nothing.
-  EXPECT_GT(roundsWithProgress, kRounds / 4);
 }
 
 }  // namespace

@@ -40,6 +40,10 @@ struct BadKeyCase {
   std::string key;
 };
 
+void PrintTo(const BadKeyCase& badKey, std::ostream* out) {
+  *out << badKey.name;
+}
+
 class BadKey : public ::testing::TestWithParam<BadKeyCase> {};
 
 TEST_P(BadKey, IsRefusedReportedOnceAndLosesNothing) {

@@ -6,24 +6,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fmt/chrono.h>
-#include <fmt/format.h>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <ctime>
-#include <limits>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <system_error>
+
+#include <fmt/chrono.h>
+#include <fmt/format.h>
+
+#include "platform/settings_format.h"
 
 namespace platform {
 namespace {
 
-constexpr std::string_view kFormat = "oilsite-settings";
-constexpr int kVersion = 1;
-// Far above what kMaxSettingsEntries keys can take, so a file we wrote always fits.
-constexpr std::size_t kMaxFileSize = std::size_t{1} << 20;
 // Each process writes its own temporary file, so two games on one folder never mix their writes.
 constexpr std::string_view kTemporaryMark = ".tmp.";
 
@@ -80,70 +77,12 @@ FileText ReadFileText(const std::filesystem::path& path) {
       return {FileText::State::Unreadable, {}, ErrorText(errno)};
     }
     result.text.append(buffer, static_cast<std::size_t>(count));
-    if (result.text.size() > kMaxFileSize) {
-      return {FileText::State::Unreadable, {}, fmt::format("it is larger than {} bytes", kMaxFileSize)};
+    if (result.text.size() > kMaxSettingsTextSize) {
+      return {
+          FileText::State::Unreadable, {}, fmt::format("it is larger than {} bytes", kMaxSettingsTextSize)};
     }
   }
   return result;
-}
-
-struct ParsedTable {
-  Settings::Values values;
-  std::size_t skipped = 0;
-  std::string problem;  // set when the file as a whole is not a settings table of ours
-};
-
-bool ToInt32(const nlohmann::json& value, std::int32_t& out) {
-  constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
-  constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
-  if (value.is_number_unsigned()) {
-    const auto number = value.get<std::uint64_t>();
-    if (number > static_cast<std::uint64_t>(kMax)) return false;
-    out = static_cast<std::int32_t>(number);
-    return true;
-  }
-  if (!value.is_number_integer()) return false;
-  const auto number = value.get<std::int64_t>();
-  if (number < kMin || number > kMax) return false;
-  out = static_cast<std::int32_t>(number);
-  return true;
-}
-
-ParsedTable ParseTable(std::string_view text) {
-  const auto document = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (document.is_discarded()) return {{}, 0, "it is not valid JSON: damaged or cut short"};
-  if (!document.is_object()) return {{}, 0, "it is not a settings file of this game"};
-  const auto format = document.find("format");
-  if (format == document.end() || !format->is_string() || format->get<std::string>() != kFormat) {
-    return {{}, 0, "it is not a settings file of this game"};
-  }
-  const auto version = document.find("version");
-  if (version == document.end() || !version->is_number_integer() ||
-      version->get<std::int64_t>() != kVersion) {
-    return {{}, 0, "its version is not one this game knows"};
-  }
-  const auto values = document.find("values");
-  if (values == document.end() || !values->is_object()) return {{}, 0, "it holds no table of values"};
-
-  ParsedTable table;
-  for (const auto& [key, value] : values->items()) {
-    std::int32_t number = 0;
-    if (IsValidSettingsKey(key) && ToInt32(value, number)) {
-      table.values.emplace(key, number);
-    } else {
-      ++table.skipped;
-    }
-  }
-  return table;
-}
-
-std::string SerialiseTable(const Settings::Values& values) {
-  nlohmann::ordered_json document;
-  document["format"] = kFormat;
-  document["version"] = kVersion;
-  auto& table = document["values"] = nlohmann::ordered_json::object();
-  for (const auto& [key, value] : values) table[key] = value;
-  return document.dump(2) + "\n";
 }
 
 bool WriteAll(int fd, std::string_view data) {
@@ -226,7 +165,7 @@ void FileSettings::Load() {
     MoveAside(file.problem, false);
     return;
   }
-  const ParsedTable table = ParseTable(file.text);
+  const ParsedSettings table = ParseSettingsText(file.text);
   if (!table.problem.empty()) {
     MoveAside(table.problem, false);
     return;
@@ -281,7 +220,7 @@ bool FileSettings::Write(const Values& values, std::string& problem) const {
 
   FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
   if (!fd.IsOpen()) return fail("creating the temporary file");
-  if (!WriteAll(fd.Get(), SerialiseTable(values))) return fail("writing");
+  if (!WriteAll(fd.Get(), FormatSettingsText(values))) return fail("writing");
   if (::fsync(fd.Get()) != 0) return fail("flushing to disk");
   if (!fd.Close()) return fail("closing");
   if (::rename(temporary.c_str(), file_.c_str()) != 0) return fail("replacing the file");

@@ -1,0 +1,63 @@
+// Choosing the camera that draws, and its matrices.
+#include "platform/camera.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/game_object.h"
+#include "platform/scene_query.h"
+#include "platform/transform.h"
+
+namespace platform {
+namespace {
+
+// Orders enables across the process; only the order matters, so sharing it between scenes is
+// harmless.
+std::uint64_t enableCounter = 0;
+
+}  // namespace
+
+Camera* Camera::Active(const Scene& scene) {
+  Camera* best = nullptr;
+  for (Camera* camera : FindLiveComponents<Camera>(scene)) {
+    if (!best || camera->priority > best->priority ||
+        (camera->priority == best->priority && camera->enabledOrder_ > best->enabledOrder_)) {
+      best = camera;
+    }
+  }
+  return best;
+}
+
+Camera* Camera::Main(const Scene& scene) {
+  for (Camera* camera : FindLiveComponents<Camera>(scene))
+    if (camera->gameObject().tag == kMainCameraTag) return camera;
+  return nullptr;
+}
+
+void Camera::OnEnable() {
+  enabledOrder_ = ++enableCounter;
+}
+
+Mat4 Camera::ViewMatrix() const {
+  const Vec3 eye = transform().position();
+  const Quat rotation = transform().rotation();
+  // Left-handed look-at: world +X stays on the right of the picture when looking along +Z.
+  return glm::lookAtLH(eye, eye + rotation * kForward, rotation * kUp);
+}
+
+Mat4 Camera::ProjectionMatrix(float aspect) const {
+  const float near = std::max(nearClip, 1e-4f);
+  const float far = std::max(farClip, near * 2.0f);
+  return glm::perspectiveLH_NO(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)), std::max(aspect, 1e-4f),
+                               near, far);
+}
+
+std::optional<Vec2> Camera::WorldToScreen(const Vec3& world, Vec2 screenSize) const {
+  const Vec4 clip = ProjectionMatrix(screenSize.x / screenSize.y) * ViewMatrix() * Vec4(world, 1.0f);
+  if (clip.w <= 0.0f) return std::nullopt;
+  const Vec2 ndc = Vec2(clip) / clip.w;
+  return Vec2((ndc.x + 1.0f) * 0.5f * screenSize.x, (1.0f - ndc.y) * 0.5f * screenSize.y);
+}
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+// A smooth path through points, walked by distance: a centripetal Catmull-Rom curve through every
+// point, open or closed, with a table of arc length so that equal steps of distance are equal steps
+// along the curve whatever the spacing of the points.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+namespace platform {
+
+class SplinePath {
+ public:
+  SplinePath() = default;
+  // Repeated consecutive points count once, as does a last point that repeats the first of a closed
+  // path. Fewer than two distinct points, or a point that is not finite, make an invalid path.
+  SplinePath(std::span<const glm::vec3> points, bool closed);
+
+  // An invalid path has length 0, sits at its first point (or the origin) and faces +Z.
+  bool Valid() const { return !segments_.empty(); }
+  const std::string& Error() const { return error_; }
+  bool Closed() const { return closed_; }
+  float Length() const { return distances_.empty() ? 0.0f : distances_.back(); }
+
+  // A distance along the path: taken round the loop on a closed path, held to the ends on an open one.
+  float Wrap(float distance) const;
+  glm::vec3 PositionAt(float distance) const;
+  glm::vec3 TangentAt(float distance) const;  // unit length, in the direction of increasing distance
+  // The distance along the path of the curve's point nearest to `point` (0 on an invalid path).
+  float NearestDistance(const glm::vec3& point) const;
+
+ private:
+  // p(u) = a + u (b + u (c + u d)) for u in [0, 1].
+  struct Segment {
+    glm::vec3 a, b, c, d;
+    glm::vec3 Point(float u) const { return a + u * (b + u * (c + u * d)); }
+    glm::vec3 Velocity(float u) const { return b + u * (2.0f * c + 3.0f * u * d); }
+  };
+  struct Place {
+    const Segment* segment;
+    float u;
+  };
+  Place Locate(float distance) const;
+
+  std::string error_ = "a path needs at least two distinct points, it has 0";
+  bool closed_ = false;
+  glm::vec3 fallback_{0.0f};
+  std::vector<Segment> segments_;
+  // The arc-length table: distance from the start at sample points, and each point's segment index
+  // plus parameter within that segment.
+  std::vector<float> distances_;
+  std::vector<float> parameters_;
+};
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+// Everything drawn flat over the scene in one batch: world labels first, then the UI items in order.
+// Shapes (rounded panels, rings, bars and gauges) and glyphs share one shader, so the whole overlay
+// is a single draw call however many items it has.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "render/draw_list.h"
+#include "render/font_atlas.h"
+#include "render/gl_objects.h"
+#include "render/shader_program.h"
+
+namespace render {
+
+// The pixel rectangle a UI layout covers on a viewport, y down.
+struct PixelRect {
+  glm::vec2 topLeft;
+  glm::vec2 size;
+};
+PixelRect ResolveLayout(const UiLayout& layout, glm::vec2 viewport, float uiScale);
+
+class OverlayPass {
+ public:
+  explicit OverlayPass(ShaderDialect dialect);
+
+  void Draw(const DrawList& list);
+
+  const FontAtlas& Font() const { return font_; }
+
+ private:
+  struct OverlayVertex {
+    glm::vec2 position;  // pixels, y down
+    glm::vec2 local;     // pixels from the shape's centre, or the glyph's atlas coordinates
+    glm::vec4 colour;
+    glm::vec4 secondColour;  // border, bar background or text outline
+    glm::vec4 params;        // x: kind; then per kind, see the fragment shader
+    glm::vec2 halfSize;      // of the shape, pixels
+  };
+
+  void AddLabels(const DrawList& list);
+  void AddItem(const UiItem& item, glm::vec2 viewport, float uiScale);
+  void AddShape(glm::vec2 topLeft, glm::vec2 size, const glm::vec4& colour, const glm::vec4& secondColour,
+                const glm::vec4& params);
+  void AddText(std::string_view text, glm::vec2 topLeft, float size, const glm::vec4& colour,
+               const glm::vec4& outlineColour);
+
+  FontAtlas font_;
+  GlProgram program_;
+  GlVertexArray vertexArray_;
+  GlBuffer vertexBuffer_;
+  GLint viewportSize_, atlas_;
+  std::vector<OverlayVertex> vertices_;
+  std::vector<std::size_t> labelOrder_;
+};
+
+}  // namespace render

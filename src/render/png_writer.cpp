@@ -1,0 +1,18 @@
+// PNG output through stb_image_write.
+#include <stb/stb_image_write.h>
+
+#include "render/image.h"
+#include "render/render_error.h"
+
+namespace render {
+
+void WritePng(const Image& image, const std::filesystem::path& file) {
+  if (image.width <= 0 || image.height <= 0)
+    throw RenderError("cannot write an empty picture to " + file.string());
+  if (stbi_write_png(file.string().c_str(), image.width, image.height, 4, image.rgba.data(),
+                     image.width * 4) == 0) {
+    throw RenderError("cannot write the picture to " + file.string());
+  }
+}
+
+}  // namespace render

@@ -1,0 +1,90 @@
+// The camera that draws, the main camera, and where world points land on the screen.
+#include "platform/camera.h"
+
+#include <gtest/gtest.h>
+
+#include "support/host_fixture.h"
+
+namespace {
+
+using platform::Camera;
+using platform::GameObject;
+using platform::Vec2;
+using platform::Vec3;
+
+class CameraTest : public testing_support::HostFixture {
+ protected:
+  Camera& MakeCamera(std::string name, int priority, bool active = true) {
+    GameObject& object = scene().CreateObject(std::move(name));
+    object.SetActive(active);
+    Camera& camera = object.AddComponent<Camera>();
+    camera.priority = priority;
+    return camera;
+  }
+};
+
+TEST_F(CameraTest, TheLiveCameraWithTheHighestPriorityDraws) {
+  EXPECT_EQ(Camera::Active(scene()), nullptr);
+  Camera& main = MakeCamera("Main Camera", 10);
+  Camera& drill = MakeCamera("DrillCamera", 20, false);
+  EXPECT_EQ(Camera::Active(scene()), &main);
+
+  drill.gameObject().SetActive(true);
+  EXPECT_EQ(Camera::Active(scene()), &drill) << "the drill camera takes the view with the main one still on";
+  drill.gameObject().SetActive(false);
+  EXPECT_EQ(Camera::Active(scene()), &main);
+
+  drill.gameObject().SetActive(true);
+  drill.SetEnabled(false);
+  EXPECT_EQ(Camera::Active(scene()), &main) << "a disabled camera does not draw";
+}
+
+TEST_F(CameraTest, AmongEqualPrioritiesTheOneEnabledLastDraws) {
+  Camera& first = MakeCamera("First", 5);
+  Camera& second = MakeCamera("Second", 5);
+  EXPECT_EQ(Camera::Active(scene()), &second);
+  first.gameObject().SetActive(false);
+  first.gameObject().SetActive(true);
+  EXPECT_EQ(Camera::Active(scene()), &first);
+  scene().Destroy(first.gameObject());
+  Frames(1);
+  EXPECT_EQ(Camera::Active(scene()), &second);
+}
+
+TEST_F(CameraTest, TheMainCameraIsTheOneTaggedMainCamera) {
+  MakeCamera("DrillCamera", 20);
+  EXPECT_EQ(Camera::Main(scene()), nullptr);
+  Camera& main = MakeCamera("Main Camera", 0);
+  main.gameObject().tag = platform::kMainCameraTag;
+  EXPECT_EQ(Camera::Main(scene()), &main) << "tagged, whatever the priorities";
+  main.gameObject().SetActive(false);
+  EXPECT_EQ(Camera::Main(scene()), nullptr);
+}
+
+TEST_F(CameraTest, WorldPointsLandWhereTheCameraSeesThem) {
+  Camera& camera = MakeCamera("Main Camera", 0);
+  const Vec2 screen{1280.0f, 720.0f};
+  const Vec2 centre = *camera.WorldToScreen({0.0f, 0.0f, 5.0f}, screen);
+  EXPECT_NEAR(centre.x, 640.0f, 1e-3f);
+  EXPECT_NEAR(centre.y, 360.0f, 1e-3f);
+  EXPECT_GT(camera.WorldToScreen({1.0f, 0.0f, 5.0f}, screen)->x, 640.0f) << "+X is on the right";
+  EXPECT_LT(camera.WorldToScreen({0.0f, 1.0f, 5.0f}, screen)->y, 360.0f) << "+Y is up the screen";
+  EXPECT_EQ(camera.WorldToScreen({0.0f, 0.0f, -5.0f}, screen), std::nullopt);
+
+  camera.transform().SetEulerAngles({0.0f, 90.0f, 0.0f});  // now looking along +X
+  const Vec2 turned = *camera.WorldToScreen({5.0f, 0.0f, 0.0f}, screen);
+  EXPECT_NEAR(turned.x, 640.0f, 1e-3f);
+  EXPECT_GT(camera.WorldToScreen({5.0f, 0.0f, -1.0f}, screen)->x, 640.0f) << "-Z is on the right";
+}
+
+TEST_F(CameraTest, FieldOfViewWidensWhatIsSeen) {
+  Camera& camera = MakeCamera("Main Camera", 0);
+  const Vec2 screen{1280.0f, 720.0f};
+  camera.fieldOfView = 30.0f;
+  const float narrow = camera.WorldToScreen({0.0f, 1.0f, 5.0f}, screen)->y;
+  camera.fieldOfView = 90.0f;
+  const float wide = camera.WorldToScreen({0.0f, 1.0f, 5.0f}, screen)->y;
+  EXPECT_LT(narrow, wide) << "the same point sits nearer the centre with a wider view";
+}
+
+}  // namespace
