@@ -357,7 +357,7 @@ void SceneBuilder::BuildComponent(const nlohmann::json& entry, GameObject& objec
             fmt::format("expected true or false, got {}", Describe(*enabled)));
     }
   }
-  FieldBinder binder(entry, pointer, context.display, componentType->name, scope, log_);
+  FieldBinder binder(entry, pointer, context.display, std::string(componentType->name), scope, log_);
   componentType->bindFields(component, binder);
   binder.ReportUnknownFields();
 }
