@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -60,13 +61,25 @@ struct PendingReference {
   std::string where;
 };
 
-struct BuildLog {
-  std::vector<BuildFault> faults;
-  std::vector<PendingReference> references;
+// What building a scene found: its faults, and the references still to resolve.
+class BuildLog {
+ public:
+  explicit BuildLog(std::size_t maxFaults) : maxFaults_(maxFaults) {}
 
-  void Fault(std::string pointer, std::string where, std::string message) {
-    faults.push_back({std::move(pointer), std::move(where), std::move(message)});
-  }
+  // Each fault is kept once (a template's faults come again with every copy made of it), and none
+  // past the bound, so a hostile file cannot flood the report or the memory.
+  void Fault(std::string pointer, std::string where, std::string message);
+  bool full() const { return faults_.size() >= maxFaults_; }
+  const std::vector<BuildFault>& faults() const { return faults_; }
+
+  void Defer(PendingReference reference) { references_.push_back(std::move(reference)); }
+  const std::vector<PendingReference>& references() const { return references_; }
+
+ private:
+  std::size_t maxFaults_;
+  std::vector<BuildFault> faults_;
+  std::unordered_set<std::string> seen_;
+  std::vector<PendingReference> references_;
 };
 
 class FieldBinder {

@@ -19,7 +19,7 @@ using platform::Vec3;
 using testing::ElementsAre;
 using testing_support::Gauge;
 using testing_support::Linker;
-using testing_support::Mood;
+using Mood = testing_support::Gauge::Mood;
 
 constexpr std::string_view kSite = R"({
   "//": "a scene with every kind of field and reference",

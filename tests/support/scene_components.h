@@ -20,13 +20,15 @@
 
 namespace testing_support {
 
-enum class Mood { Calm, Busy };
-constexpr std::array<platform::EnumName<Mood>, 2> EnumNames(Mood) {
-  return {{{"Calm", Mood::Calm}, {"Busy", Mood::Busy}}};
-}
-
 struct Gauge : platform::Behaviour<Gauge> {
   static constexpr std::string_view kTypeName = "Gauge";
+  // A name table as a friend of the class that holds the enum (platform::Layer shows the other way,
+  // a free function next to the enum).
+  enum class Mood { Calm, Busy };
+  friend constexpr std::array<platform::EnumName<Mood>, 2> EnumNames(Mood) {
+    return {{{"Calm", Mood::Calm}, {"Busy", Mood::Busy}}};
+  }
+
   bool on = false;
   int count = 0;
   std::uint8_t level = 0;
