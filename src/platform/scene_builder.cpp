@@ -172,6 +172,11 @@ GameObject* SceneBuilder::BuildObject(const nlohmann::json& entry, const Placeme
   if (!object) {
     object = placement.templateRoot ? &scene_.CreateTemplate(name.value_or(""))
                                     : &scene_.CreateObject(name.value_or(""), placement.parent);
+    // A file's placements are local: what it leaves out is the identity, not whatever keeps a new
+    // child where the world origin is (under a scaled parent that would be the inverse scale).
+    object->transform().SetLocalPosition(Vec3(0.0f));
+    object->transform().SetLocalRotation(kIdentity);
+    object->transform().SetLocalScale(Vec3(1.0f));
     built_.push_back(object);
   } else if (name) {
     object->name = *name;

@@ -115,6 +115,21 @@ TEST_F(SceneFileLoadTest, EveryPlainFieldAndObjectPropertyIsBound) {
   EXPECT_EQ(load.summary.templates, 1u);
 }
 
+TEST_F(SceneFileLoadTest, WhatAChildLeavesOutIsTheIdentityUnderAnyParent) {
+  platform::SceneLoad load = Load(R"({"objects": [
+    {"name": "Panel", "position": [0, 2.4, 0], "rotation": [0, 30, 0], "scale": [0.01, 0.01, 0.01],
+     "children": [{"name": "Label"}, {"name": "Moved", "position": [-25, 0, 0]}]}
+  ]})");
+  ASSERT_TRUE(load.scene);
+  const platform::Transform& label = load.scene->Find("Panel/Label")->transform();
+  ExpectNear(label.localPosition(), {0, 0, 0});
+  ExpectNear(label.localScale(), {1, 1, 1});
+  ExpectNear(label.localEulerAngles(), {0, 0, 0});
+  ExpectNear(label.position(), {0, 2.4f, 0});
+  ExpectNear(load.scene->Find("Panel/Moved")->transform().localScale(), {1, 1, 1});
+  EXPECT_NEAR(load.scene->Find("Panel/Moved")->transform().lossyScale().x, 0.01f, 1e-6f);
+}
+
 TEST_F(SceneFileLoadTest, ReferencesResolveToTheObjectsTheirPathsName) {
   platform::SceneLoad load = Load(kSite);
   ASSERT_TRUE(load.scene);
