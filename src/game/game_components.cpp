@@ -7,6 +7,7 @@
 #include "game/core/npc_manager.h"
 #include "game/core/ui_manager.h"
 #include "game/core/unlock_manager.h"
+#include "game/customers/ai_controller.h"
 #include "game/fuel/fuel_components.h"
 #include "game/player/player_controller.h"
 
@@ -22,6 +23,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
   registry.Add<TimerAd>();
   registry.Add<_Ads>();
   registry.Add<PlayerController>();
+  registry.Add<AI_Controller>();
 }
 
 }  // namespace game
