@@ -42,7 +42,8 @@ TEST_P(ZoneDispatchTest, EnteringAndLeavingSetTheFlags) {
   EXPECT_TRUE(player->isPickOnce());
   EXPECT_EQ(ui->cashAmount, 1000) << "no zone of these takes or gives money yet";
   if (GetParam().needsStation) {
-    EXPECT_THAT(log().lines(), testing::ElementsAre(testing::HasSubstr("PlayerController on Player in routine")));
+    EXPECT_THAT(log().lines(),
+                testing::ElementsAre(testing::HasSubstr("PlayerController on Player in routine")));
   } else {
     EXPECT_THAT(log().lines(), testing::IsEmpty());
   }

@@ -174,8 +174,6 @@ void Carrier::TakeOntoStack(const Ref<GameObject>& can, CanList& from, CanList& 
   ShowCounter();
   platform::Transform& moving = can->transform();
   platform::TweenPool& tweens = scene().tweens();
-  // The carrier has it now: whatever the station still meant to do with it is called off.
-  tweens.KillTweensOf(*can);
   moving.SetParent(&transform());
   tweens.Jump(moving, stackPos->localPosition(), build().pickJumpHeight, 1, stackSpeed,
               {.ease = platform::Ease::Linear, .local = true});

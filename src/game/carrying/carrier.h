@@ -43,7 +43,7 @@ class Carrier : public platform::Component {
 
   std::vector<platform::Ref<platform::GameObject>> stackedNormalCans;   // in the order picked
   std::vector<platform::Ref<platform::GameObject>> stackedRefinedCans;  // likewise
-  float stackSpeed = 0.0f;                   // a picked can's flight, and the wait between picks
+  float stackSpeed = 0.0f;                      // a picked can's flight, and the wait between picks
   platform::Ref<platform::Transform> stackPos;  // where the next picked can lands
   std::int32_t carryLimit = 0;
   std::int32_t currentCarrying = 0;  // both kinds together
@@ -85,7 +85,8 @@ class Carrier : public platform::Component {
   static platform::Ref<platform::GameObject> Pickable(const CanList& list, int index);
   platform::Ref<platform::GameObject> Unloadable(const CanList& list, int index) const;
   // A pick's part on the carrier: shown, parented, flown onto the stack, listed, counted.
-  void TakeOntoStack(const platform::Ref<platform::GameObject>& can, CanList& from, CanList& onto, bool punch);
+  void TakeOntoStack(const platform::Ref<platform::GameObject>& can, CanList& from, CanList& onto,
+                     bool punch);
   // An unload's first part: off the carrier and marked as on its way.
   void SendOff(const platform::Ref<platform::GameObject>& can);
   // And its last: off the list and no longer on its way.
