@@ -18,13 +18,25 @@ void BuildLog::Fault(std::string pointer, std::string where, std::string message
 }
 
 FieldBinder::FieldBinder(const nlohmann::json& entry, std::string pointer, std::string where,
-                         std::string_view typeName, ReferenceScope scope, BuildLog& log)
+                         std::string typeName, ReferenceScope scope, BuildLog& log)
     : entry_(entry),
       pointer_(std::move(pointer)),
       where_(std::move(where)),
-      typeName_(typeName),
+      typeName_(std::move(typeName)),
       scope_(std::move(scope)),
       log_(log) {}
+
+FieldBinder FieldBinder::Nested() const {
+  FieldBinder nested(*value_, pointer_, where_, fmt::format("{}.{}", typeName_, label_), scope_, log_);
+  nested.isComponent_ = false;
+  return nested;
+}
+
+bool FieldBinder::IsObject() {
+  if (value_->is_object()) return true;
+  Fault(fmt::format("expected an object {{...}}, got {}", Describe(*value_)));
+  return false;
+}
 
 std::optional<FieldBinder::Position> FieldBinder::EnterField(std::string_view name, bool required) {
   declared_.push_back(name);
@@ -62,7 +74,7 @@ void FieldBinder::Fault(std::string message) {
 
 void FieldBinder::ReportUnknownFields() {
   for (const auto& [key, value] : entry_.items()) {
-    if (key == "type" || key == "enabled" || IsCommentKey(key)) continue;
+    if ((isComponent_ && (key == "type" || key == "enabled")) || IsCommentKey(key)) continue;
     if (std::find(declared_.begin(), declared_.end(), key) != declared_.end()) continue;
     std::string hint = Suggestion(key, declared_);
     if (hint.empty()) {

@@ -5,7 +5,8 @@
 //
 // Field types: bool, integers (range-checked), float, double, std::string, Vec2, Vec3, Vec4 (also
 // a colour "#RRGGBB[AA]"), enums with a name table (enum_names.h), Ref<GameObject>,
-// Ref<Transform>, Ref<SomeComponent>, TemplateRef, and std::vector of any of these.
+// Ref<Transform>, Ref<SomeComponent>, TemplateRef, records (structs that declare Fields of their
+// own, written as JSON objects), and std::vector of any of these.
 #pragma once
 
 #include <concepts>
@@ -85,7 +86,7 @@ class BuildLog {
 class FieldBinder {
  public:
   // `entry` is the component's object in the file, at `pointer`; `where` names its scene object.
-  FieldBinder(const nlohmann::json& entry, std::string pointer, std::string where, std::string_view typeName,
+  FieldBinder(const nlohmann::json& entry, std::string pointer, std::string where, std::string typeName,
               ReferenceScope scope, BuildLog& log);
 
   template <class T, class... Flags>
@@ -169,11 +170,23 @@ class FieldBinder {
     }
   }
 
+  template <class R>
+  requires(!std::is_base_of_v<Object, R> &&
+           requires(R & r, FieldBinder& b) { r.Fields(b); }) void Bind(R& record) {
+    if (!IsObject()) return;
+    FieldBinder fields = Nested();
+    record.Fields(fields);
+    fields.ReportUnknownFields();
+  }
+
   template <class T>
   void Bind(T&) {
     static_assert(!sizeof(T*), "this field type cannot be set from a scene file (see field_binder.h)");
   }
 
+  // A binder for the record at hand: its fields are named "Type.field.inner" in faults.
+  FieldBinder Nested() const;
+  bool IsObject();
   std::optional<std::int64_t> ReadInteger(std::int64_t min, std::int64_t max);
   std::optional<std::size_t> ReadName(std::span<const std::string_view> names);
   std::optional<std::size_t> ReadListSize();
@@ -200,7 +213,8 @@ class FieldBinder {
   const nlohmann::json& entry_;
   std::string pointer_;  // of the value being bound
   std::string where_;
-  std::string_view typeName_;
+  std::string typeName_;
+  bool isComponent_ = true;  // a component's entry also holds "type" and "enabled"
   ReferenceScope scope_;
   BuildLog& log_;
   const nlohmann::json* value_ = nullptr;

@@ -118,6 +118,7 @@ void SceneBuilder::Build(const nlohmann::json& document) {
   if (stopped_ || log_.full()) return;
   IndexObjects();
   ResolveReferences();
+  CheckComponents();
 }
 
 void SceneBuilder::CollectTemplates(const nlohmann::json& list) {
@@ -172,6 +173,11 @@ GameObject* SceneBuilder::BuildObject(const nlohmann::json& entry, const Placeme
   if (!object) {
     object = placement.templateRoot ? &scene_.CreateTemplate(name.value_or(""))
                                     : &scene_.CreateObject(name.value_or(""), placement.parent);
+    // A file's placements are local: what it leaves out is the identity, not whatever keeps a new
+    // child where the world origin is (under a scaled parent that would be the inverse scale).
+    object->transform().SetLocalPosition(Vec3(0.0f));
+    object->transform().SetLocalRotation(kIdentity);
+    object->transform().SetLocalScale(Vec3(1.0f));
     built_.push_back(object);
   } else if (name) {
     object->name = *name;
@@ -357,7 +363,9 @@ void SceneBuilder::BuildComponent(const nlohmann::json& entry, GameObject& objec
             fmt::format("expected true or false, got {}", Describe(*enabled)));
     }
   }
-  FieldBinder binder(entry, pointer, context.display, componentType->name, scope, log_);
+  builtComponents_.push_back(
+      {&component, pointer, fmt::format("{}: {}", context.display, componentType->name)});
+  FieldBinder binder(entry, pointer, context.display, std::string(componentType->name), scope, log_);
   componentType->bindFields(component, binder);
   binder.ReportUnknownFields();
 }
@@ -380,6 +388,14 @@ void SceneBuilder::IndexObjects() {
     } else {
       children_.emplace(ChildKey{object->parentObject(), object->name}, object);
     }
+  }
+}
+
+void SceneBuilder::CheckComponents() {
+  for (const BuiltComponent& built : builtComponents_) {
+    if (log_.full()) return;
+    for (std::string& problem : built.component->LoadProblems())
+      Fault(built.pointer, built.where, std::move(problem));
   }
 }
 

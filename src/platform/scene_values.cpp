@@ -106,7 +106,9 @@ std::optional<std::size_t> ReadName(const nlohmann::json& value, std::span<const
   const std::string& name = value.get_ref<const std::string&>();
   for (std::size_t i = 0; i < names.size(); ++i)
     if (names[i] == name) return i;
-  problem = fmt::format("unknown value {} (one of {})", Quote(name), JoinNames(names));
+  const std::string hint = Suggestion(name, names);
+  problem = fmt::format("unknown value {}", Quote(name)) +
+            (hint.empty() ? fmt::format(" (one of {})", JoinNames(names)) : hint);
   return std::nullopt;
 }
 

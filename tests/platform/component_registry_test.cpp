@@ -47,7 +47,7 @@ TEST(ComponentRegistryTest, ListsFieldsInDeclarationOrderWithTheirFlags) {
   EXPECT_EQ(needy->fields[0].name, "target");
   EXPECT_TRUE(needy->fields[0].required);
   EXPECT_EQ(needy->fields[1].name, "count");
-  EXPECT_EQ(registry.Find("Linker")->fields.size(), 8u);
+  EXPECT_EQ(registry.Find("Linker")->fields.size(), 9u);
   EXPECT_FALSE(registry.Find("Linker")->fields[0].required);
   EXPECT_EQ(registry.Find("Needle"), nullptr);
   EXPECT_EQ(needy->create()->TypeName(), "Needy");

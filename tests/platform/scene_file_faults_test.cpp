@@ -162,7 +162,7 @@ const BadScene kBadScenes[] = {
      "  \"size\": [1, \"2\"],\n"
      "  \"offset\": 0,\n"
      "  \"tint\": \"#12345\",\n"
-     "  \"mood\": \"Angry\",\n"
+     "  \"mood\": \"Bsuy\",\n"
      "  \"steps\": [1,\n"
      "     \"x\"],\n"
      "  \"flags\": true,\n"
@@ -179,7 +179,7 @@ const BadScene kBadScenes[] = {
       "bad.json:9: A: Gauge.offset: expected [x, y, z], got 0",
       "bad.json:10: A: Gauge.tint: expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a], got "
       "\"#12345\"",
-      "bad.json:11: A: Gauge.mood: unknown value \"Angry\" (one of Calm, Busy)",
+      "bad.json:11: A: Gauge.mood: unknown value \"Bsuy\"; did you mean \"Busy\"?",
       "bad.json:13: A: Gauge.steps[1]: expected a whole number, got \"x\"",
       "bad.json:14: A: Gauge.flags: expected a list [...], got true",
       "bad.json:15: A: Gauge.names[1]: expected a string, got null",
@@ -235,6 +235,17 @@ const BadScene kBadScenes[] = {
     {"TemplateObjectsAreNotScenePaths",
      R"({"templates": [{"name": "Can", "children": [{"name": "Lid"}]}], "objects": [{"name": "A", "components": [{"type": "Linker", "target": "Can/Lid"}]}]})",
      {"bad.json:1: A: Linker.target: no object \"Can/Lid\""}},
+    {"FaultsInsideRecords",
+     "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Gauge\"}, {\"type\": \"Linker\", "
+     "\"hooks\": [\n"
+     "  {\"target\": \"B\", \"wieght\": 2},\n"
+     "  {\"target\": \"A\", \"operation\": \"Fill\", \"weight\": \"heavy\"},\n"
+     "  3]}]}, {\"name\": \"B\"}]}",
+     {"bad.json:2: A: Linker.hooks[0].operation: missing required field",
+      "bad.json:2: A: Linker.hooks[0].wieght: unknown field; did you mean \"weight\"?",
+      "bad.json:2: A: Linker.hooks[0].target: \"B\" has no Gauge",
+      "bad.json:3: A: Linker.hooks[1].weight: expected a whole number, got \"heavy\"",
+      "bad.json:4: A: Linker.hooks[2]: expected an object {...}, got 3"}},
     {"NoSuchTemplate",
      R"({"templates": [{"name": "Can"}], "objects": [{"name": "A", "components": [{"type": "Linker", "spawn": "Cna", "spawns": ["Can", 1]}]}]})",
      {"bad.json:1: A: Linker.spawns[1]: expected a template name, got 1",
