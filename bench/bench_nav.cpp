@@ -2,7 +2,10 @@
 // Detour, on the same obstacles, the same agent and the same start and goal pairs.
 //
 //   cmake --preset release && cmake --build --preset release --target bench_nav
-//   build/release/bench/bench_nav
+//   build/release/bench/bench_nav --benchmark_repetitions=12 --benchmark_report_aggregates_only=true
+//       --benchmark_enable_random_interleaving=true      (all on one line)
+//
+// (Interleaved repetitions keep a busy machine from favouring whichever side runs in a quiet moment.)
 //
 // Each benchmark iteration answers one query (nearest position, search, straightened path), cycling
 // through 512 pairs: with around:0 any pairs, with around:1 only pairs that cannot see each other.

@@ -95,8 +95,9 @@ concept HasFields = requires(T& t, ReferenceVisitor& v) {
   t.Fields(v);
 };
 
-template <class Derived>
-class Behaviour : public Component {
+// `Base` lets an engine family of components (colliders) share a base class of its own.
+template <class Derived, class Base = Component>
+class Behaviour : public Base {
  public:
   std::string_view TypeName() const override { return Derived::kTypeName; }
 

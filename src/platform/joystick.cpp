@@ -19,7 +19,7 @@ Vec2 ClampLength(Vec2 v) {
   return length > 1.0f ? v / length : v;
 }
 
-float Axis(const Input& input, Key positive, Key positiveAlt, Key negative, Key negativeAlt) {
+float KeyAxis(const Input& input, Key positive, Key positiveAlt, Key negative, Key negativeAlt) {
   const bool plus = input.GetKey(positive) || input.GetKey(positiveAlt);
   const bool minus = input.GetKey(negative) || input.GetKey(negativeAlt);
   return static_cast<float>(plus) - static_cast<float>(minus);
@@ -28,8 +28,8 @@ float Axis(const Input& input, Key positive, Key positiveAlt, Key negative, Key 
 }  // namespace
 
 Vec2 KeyboardDirection(const Input& input) {
-  const Vec2 keys(Axis(input, Key::D, Key::Right, Key::A, Key::Left),
-                  Axis(input, Key::W, Key::Up, Key::S, Key::Down));
+  const Vec2 keys(KeyAxis(input, Key::D, Key::Right, Key::A, Key::Left),
+                  KeyAxis(input, Key::W, Key::Up, Key::S, Key::Down));
   return keys == Vec2(0.0f) ? keys : glm::normalize(keys);
 }
 

@@ -125,4 +125,26 @@ glm::vec3 SplinePath::TangentAt(float distance) const {
   return speed > 1e-6f ? velocity / speed : glm::normalize(segment->Point(1.0f) - segment->a);
 }
 
+float SplinePath::NearestDistance(const glm::vec3& point) const {
+  if (!Valid()) return 0.0f;
+  // The nearest table entry, then a narrowing search between its neighbours: within that stretch
+  // the distance to the point has a single dip.
+  const auto gap = [&](float d) { return glm::distance(PositionAt(d), point); };
+  std::size_t nearest = 0;
+  for (std::size_t i = 1; i < distances_.size(); ++i) {
+    if (gap(distances_[i]) < gap(distances_[nearest])) nearest = i;
+  }
+  float lo = distances_[nearest > 0 ? nearest - 1 : 0];
+  float hi = distances_[std::min(nearest + 1, distances_.size() - 1)];
+  for (int i = 0; i < 32; ++i) {
+    const float a = lo + (hi - lo) / 3.0f, b = hi - (hi - lo) / 3.0f;
+    if (gap(a) < gap(b)) {
+      hi = b;
+    } else {
+      lo = a;
+    }
+  }
+  return Wrap(0.5f * (lo + hi));
+}
+
 }  // namespace platform

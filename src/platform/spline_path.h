@@ -28,6 +28,8 @@ class SplinePath {
   float Wrap(float distance) const;
   glm::vec3 PositionAt(float distance) const;
   glm::vec3 TangentAt(float distance) const;  // unit length, in the direction of increasing distance
+  // The distance along the path of the curve's point nearest to `point` (0 on an invalid path).
+  float NearestDistance(const glm::vec3& point) const;
 
  private:
   // p(u) = a + u (b + u (c + u d)) for u in [0, 1].

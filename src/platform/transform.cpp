@@ -8,6 +8,18 @@
 
 namespace platform {
 
+std::uint64_t Transform::NewStamp() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
+std::uint64_t Transform::poseStamp() const {
+  std::uint64_t stamp = stamp_;
+  for (const GameObject* above = parent_; above; above = above->transform().parent_)
+    stamp = std::max(stamp, above->transform().stamp_);
+  return stamp;
+}
+
 Transform* Transform::parent() const {
   return parent_ ? &parent_->transform() : nullptr;
 }
@@ -42,11 +54,13 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::SetPosition(const Vec3& p) {
   localPosition_ = parent_ ? parent_->transform().InverseTransformPoint(p) : p;
+  Touch();
 }
 
 void Transform::SetRotation(const Quat& q) {
   const Quat world = glm::normalize(q);
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->transform().rotation()) * world) : world;
+  Touch();
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
@@ -70,6 +84,7 @@ void Transform::SetParent(Transform* newParent) {
   SetRotation(worldRotation);
   const Vec3 parentScale = parent_ ? parent_->transform().lossyScale() : Vec3(1.0f);
   for (int i = 0; i < 3; ++i) localScale_[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : 0.0f;
+  Touch();
   owner_->OnParentChanged();
 }
 

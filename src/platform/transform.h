@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/math.h"
@@ -24,10 +25,22 @@ class Transform : public Object {
   const Quat& localRotation() const { return localRotation_; }
   const Vec3& localScale() const { return localScale_; }
   Vec3 localEulerAngles() const { return QuatToEuler(localRotation_); }
-  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-  void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
-  void SetLocalEulerAngles(const Vec3& degrees) { localRotation_ = EulerToQuat(degrees); }
-  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    Touch();
+  }
+  void SetLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    Touch();
+  }
+  void SetLocalEulerAngles(const Vec3& degrees) {
+    localRotation_ = EulerToQuat(degrees);
+    Touch();
+  }
+  void SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    Touch();
+  }
 
   Vec3 position() const;
   Quat rotation() const;
@@ -54,12 +67,22 @@ class Transform : public Object {
   Transform* GetChild(std::size_t index) const;
   bool IsChildOf(const Transform& ancestor) const;
 
+  // Changes whenever the world pose may have changed: a local value or the parent of this
+  // transform or of any transform above it. Lets caches of world poses (physics) skip what
+  // did not move without being told.
+  std::uint64_t poseStamp() const;
+
  private:
   friend class GameObject;
   friend class Scene;
 
+  // Stamps come from one rising counter, so a newer stamp anywhere up the chain is a larger one.
+  static std::uint64_t NewStamp();
+  void Touch() { stamp_ = NewStamp(); }
+
   GameObject* owner_;
   GameObject* parent_ = nullptr;       // owned by the scene; kept in step by the scene
+  std::uint64_t stamp_ = NewStamp();   // next to parent_: poseStamp reads the two together
   std::vector<GameObject*> children_;  // in sibling order
   Vec3 localPosition_{0.0f};
   Quat localRotation_ = kIdentity;
