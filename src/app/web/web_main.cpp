@@ -53,6 +53,7 @@ class WebGame {
     lastTime_ = now;
     if (hidden_) return;
     const glm::ivec2 size = canvas_.FitToPage();
+    canvasSize_ = size;
     host_.RunFrame(static_cast<float>(dt), input_.TakeFrame(platform::Vec2(size)));
     renderer_.Draw(render::DemoSite(size));
     const double work = emscripten_get_now() - now;
@@ -65,6 +66,7 @@ class WebGame {
     state["frames"] = frames_;
     state["frameMs"] = frameMs_;
     state["time"] = host_.scene().time().time;
+    state["canvas"] = {canvasSize_.x, canvasSize_.y};
     state["persistent"] = settings_.IsPersistent();
     state["settings"] = settings_.AllValues();
     return state.dump();
@@ -86,6 +88,7 @@ class WebGame {
   render::Renderer renderer_;
   BrowserInput input_;
   double lastTime_ = 0.0;
+  glm::ivec2 canvasSize_{0};
   bool hidden_ = false;
   long frames_ = 0;
   double frameMs_ = 0.0;
