@@ -24,6 +24,7 @@ struct NavBox {
   glm::vec2 center{0.0f};
   glm::vec2 halfSize{0.5f};
   float yawDegrees = 0.0f;
+  bool operator==(const NavBox&) const = default;
 };
 
 // A disc (a == b) or a capsule lying on the ground (every point within radius of the segment a-b).
@@ -31,6 +32,7 @@ struct NavRound {
   glm::vec2 a{0.0f};
   glm::vec2 b{0.0f};
   float radius = 0.5f;
+  bool operator==(const NavRound&) const = default;
 };
 
 using NavFootprint = std::variant<NavBox, NavRound>;

@@ -1,4 +1,4 @@
-// Builds and keeps a surface's grids, and finds a scene's surface for its agents.
+// Gathers a surface's obstacles, builds and keeps its grids, and finds a scene's surface.
 #include "platform/nav_surface.h"
 
 #include <cmath>
@@ -6,8 +6,10 @@
 
 #include <fmt/format.h>
 
+#include "platform/collider.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/nav_footprint.h"
 #include "platform/scene.h"
 #include "platform/transform.h"
 
@@ -17,33 +19,55 @@ namespace {
 // Radii closer than this share a grid.
 constexpr float kSameRadius = 1e-3f;
 
-NavSurface* FindIn(const GameObject& object) {
-  if (!object.activeInHierarchy()) return nullptr;
-  if (auto* surface = object.GetComponent<NavSurface>()) return surface;
+template <class F>
+void ForEachActive(const GameObject& object, F&& visit) {
+  if (!object.activeInHierarchy()) return;
+  visit(object);
   for (std::size_t i = 0; i < object.transform().childCount(); ++i) {
-    if (auto* surface = FindIn(object.transform().GetChild(i)->gameObject())) return surface;
+    ForEachActive(object.transform().GetChild(i)->gameObject(), visit);
   }
-  return nullptr;
+}
+
+bool SameArea(const NavGridDef& a, const NavGridDef& b) {
+  return a.min == b.min && a.max == b.max && a.cellSize == b.cellSize;
 }
 
 }  // namespace
 
-void NavSurface::SetFootprints(std::vector<NavFootprint> footprints) {
-  footprints_ = std::move(footprints);
-  Invalidate();
+NavGridDef NavSurface::Area(float agentRadius) const {
+  const Vec3 center = transform().position();
+  const Vec2 half = 0.5f * Vec2(size.x, size.z);
+  return {.min = Vec2(center.x, center.z) - half,
+          .max = Vec2(center.x, center.z) + half,
+          .cellSize = cellSize,
+          .agentRadius = agentRadius};
+}
+
+void NavSurface::GatherObstacles() {
+  gathered_.assign(footprints_.begin(), footprints_.end());
+  const NavBand band{.bottom = stepHeight, .top = agentHeight};
+  for (const GameObject* root : scene().Roots()) {
+    ForEachActive(*root, [&](const GameObject& object) {
+      for (const Collider* collider : object.GetComponents<Collider>()) {
+        if (!collider->enabled() || collider->isTrigger() || collider->attachedRigidbody()) continue;
+        if (auto footprint = FootprintOf(collider->WorldShape(), band)) gathered_.push_back(*footprint);
+      }
+    });
+  }
 }
 
 NavGrid& NavSurface::GridFor(float agentRadius) {
+  GatherObstacles();
+  const NavGridDef def = Area(agentRadius);
+  if (gathered_ != obstacles_ || !SameArea(def, builtArea_)) {
+    grids_.clear();
+    std::swap(obstacles_, gathered_);
+    builtArea_ = def;
+  }
   for (const BuiltGrid& built : grids_) {
     if (std::abs(built.radius - agentRadius) < kSameRadius) return *built.grid;
   }
-  const Vec3 center = transform().position();
-  const Vec2 half = 0.5f * Vec2(size.x, size.z);
-  const NavGridDef def{.min = Vec2(center.x, center.z) - half,
-                       .max = Vec2(center.x, center.z) + half,
-                       .cellSize = cellSize,
-                       .agentRadius = agentRadius};
-  auto grid = std::make_unique<NavGrid>(def, footprints_);
+  auto grid = std::make_unique<NavGrid>(def, obstacles_);
   const std::string& owner = gameObject().name;
   if (!grid->Valid()) log().Write(fmt::format("NavSurface on {}: {}", owner, grid->Error()));
   if (grid->IgnoredFootprints() > 0) {
@@ -56,10 +80,13 @@ NavGrid& NavSurface::GridFor(float agentRadius) {
 }
 
 NavSurface* NavSurface::Find(const Scene& scene) {
+  NavSurface* found = nullptr;
   for (const GameObject* root : scene.Roots()) {
-    if (auto* surface = FindIn(*root)) return surface;
+    ForEachActive(*root, [&](const GameObject& object) {
+      if (!found) found = object.GetComponent<NavSurface>();
+    });
   }
-  return nullptr;
+  return found;
 }
 
 }  // namespace platform

@@ -1,8 +1,13 @@
-// The ground that navigation agents plan on: an area centred on its object, the obstacles that
-// stand on it, and one walkable grid per agent radius, built when an agent of that radius first
-// asks for it. Agents use the first active surface of their scene.
+// The ground that navigation agents plan on: an area centred on its object, and the obstacles that
+// stand on it: the footprints of the scene's static colliders (enabled, not triggers, with no rigid
+// body on them or above them) that reach between `stepHeight` and `agentHeight`, and any footprints
+// given in code. One walkable grid per agent radius, built when an agent of that radius first plans.
+// Each plan looks at the colliders again and rebuilds the grids if they (or the area) changed, so a
+// building that appears later is walked round from the next plan on.
 //
 //   {"type": "NavSurface", "size": [60, 0, 60], "cellSize": 0.25}
+//
+// Agents use the first active surface of their scene.
 #pragma once
 
 #include <memory>
@@ -24,25 +29,31 @@ class NavSurface : public Behaviour<NavSurface> {
   void Fields(V& v) {
     v("size", size);
     v("cellSize", cellSize);
+    v("stepHeight", stepHeight);
+    v("agentHeight", agentHeight);
   }
 
   NavSurface() = default;
   // A copy builds its own grids.
   NavSurface(const NavSurface& other)
-      : Behaviour(other), size(other.size), cellSize(other.cellSize), footprints_(other.footprints_) {}
+      : Behaviour(other),
+        size(other.size),
+        cellSize(other.cellSize),
+        stepHeight(other.stepHeight),
+        agentHeight(other.agentHeight),
+        footprints_(other.footprints_) {}
 
   Vec3 size{100.0f, 0.0f, 100.0f};  // the walkable area's extent along world X and Z; y is unused
   float cellSize = 0.25f;
+  float stepHeight = 0.1f;   // colliders no higher than this are walked over
+  float agentHeight = 2.0f;  // colliders entirely above this are walked under
 
-  // The obstacles, in world ground coordinates (x, z); replaces the ones given before.
-  void SetFootprints(std::vector<NavFootprint> footprints);
+  // Obstacles besides the colliders, in world ground coordinates (x, z).
+  void SetFootprints(std::vector<NavFootprint> footprints) { footprints_ = std::move(footprints); }
   const std::vector<NavFootprint>& footprints() const { return footprints_; }
-  // Drops the grids built so far: the next query builds them from the area and obstacles as they
-  // are then. Moving the surface or changing its size or cell size needs this too.
-  void Invalidate() { grids_.clear(); }
 
-  // The grid for agents of this radius. A grid that cannot be used, or obstacles that had to be
-  // left out, are logged once, when the grid is built.
+  // The grid for agents of this radius, up to date with the colliders. A grid that cannot be used,
+  // or obstacles that had to be left out, are logged when the grid is built.
   NavGrid& GridFor(float agentRadius);
 
   // The first surface on an active object of the scene, depth first in creation order, or nullptr.
@@ -54,7 +65,13 @@ class NavSurface : public Behaviour<NavSurface> {
     std::unique_ptr<NavGrid> grid;
   };
 
+  NavGridDef Area(float agentRadius) const;
+  void GatherObstacles();
+
   std::vector<NavFootprint> footprints_;
+  std::vector<NavFootprint> obstacles_;  // what the grids were built from
+  std::vector<NavFootprint> gathered_;   // this plan's obstacles, kept to reuse its capacity
+  NavGridDef builtArea_;
   std::vector<BuiltGrid> grids_;
 };
 
