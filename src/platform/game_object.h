@@ -1,6 +1,7 @@
 // A scene object: name, tag, layer, active flag, transform and the components it owns.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/enum_names.h"
 #include "platform/ref.h"
 #include "platform/transform.h"
 
@@ -17,6 +19,9 @@ namespace platform {
 class Scene;
 
 enum class Layer { Default, IgnoreRaycast };
+constexpr std::array<EnumName<Layer>, 2> EnumNames(Layer) {
+  return {{{"Default", Layer::Default}, {"IgnoreRaycast", Layer::IgnoreRaycast}}};
+}
 
 class GameObject : public Object {
  public:

@@ -9,9 +9,21 @@ Host::Host(Log& log, HostSettings settings) : log_(log), settings_(settings), sc
   scene_->Begin();
 }
 
+std::unique_ptr<Scene> Host::NewScene() const {
+  auto scene = std::make_unique<Scene>(log_);
+  scene->SetPersistentSettings(persistentSettings_);
+  return scene;
+}
+
+void Host::UsePersistentSettings(Settings* settings) {
+  persistentSettings_ = settings;
+  scene_->SetPersistentSettings(settings);
+}
+
 Scene& Host::LoadScene(std::unique_ptr<Scene> next) {
   scene_->MoveKeptObjectsTo(*next);
   scene_ = std::move(next);
+  scene_->SetPersistentSettings(persistentSettings_);
   scene_->mutableTime().fixedDeltaTime = settings_.physicsStep;
   accumulator_ = 0.0;
   scene_->Begin();

@@ -36,13 +36,17 @@ class Host {
   // old scene, and the new one begins (creation, enable; starts before its first frame).
   Scene& LoadScene(std::unique_ptr<Scene> next);
   // An empty scene that has not begun yet, for building in code; call Begin when ready.
-  std::unique_ptr<Scene> NewScene() const { return std::make_unique<Scene>(log_); }
+  std::unique_ptr<Scene> NewScene() const;
+
+  // The settings that the current scene and every later one reach through persistentSettings().
+  void UsePersistentSettings(Settings* settings);
 
   void RunFrame(float dt, InputFrame input = {});
 
  private:
   Log& log_;
   HostSettings settings_;
+  Settings* persistentSettings_ = nullptr;
   std::unique_ptr<Scene> scene_;
   double accumulator_ = 0.0;
 };

@@ -31,7 +31,9 @@ class ReferenceVisitor {
 
   template <class U>
   void Remap(std::vector<U>& list) {
-    for (U& item : list) Remap(item);
+    // vector<bool> hands out proxies, and holds no handles anyway.
+    if constexpr (!std::is_same_v<U, bool>)
+      for (U& item : list) Remap(item);
   }
 
   const std::unordered_map<const Object*, Object*>& copies_;

@@ -20,6 +20,8 @@
 
 namespace platform {
 
+class Settings;
+
 class Scene {
  public:
   explicit Scene(Log& log);
@@ -54,6 +56,9 @@ class Scene {
   DelayedCalls& delayedCalls() { return delayedCalls_; }
   TweenPool& tweens() { return tweens_; }
   Physics& physics() { return physics_; }
+  // The player's persistent settings, or nullptr when this run keeps nothing (the host sets it).
+  Settings* persistentSettings() const { return persistentSettings_; }
+  void SetPersistentSettings(Settings* settings) { persistentSettings_ = settings; }
 
   // Runs one component call under the host's guard: an exception ends the call, is logged
   // once with the component and its object, and everything else goes on.
@@ -111,6 +116,7 @@ class Scene {
     Ref<GameObject> object;
   };
   std::vector<DelayedDestroy> delayedDestroys_;
+  Settings* persistentSettings_ = nullptr;
   bool anyMarked_ = false;
   bool begun_ = false;
   // Services last, so they go before the objects they refer to.

@@ -1,0 +1,27 @@
+#include "game/game_components.h"
+
+#include "game/ads/ads.h"
+#include "game/ads/timer_ad.h"
+#include "game/core/camera_manager.h"
+#include "game/core/game_manager.h"
+#include "game/core/npc_manager.h"
+#include "game/core/ui_manager.h"
+#include "game/core/unlock_manager.h"
+#include "game/fuel/can_refiner.h"
+#include "game/player/player_controller.h"
+
+namespace game {
+
+void RegisterGameComponents(platform::ComponentRegistry& registry) {
+  registry.Add<UiManager>();
+  registry.Add<GameManager>();
+  registry.Add<UnlockManager>();
+  registry.Add<CameraManager>();
+  registry.Add<NPC_Manager>();
+  registry.Add<CanRefiner>();
+  registry.Add<TimerAd>();
+  registry.Add<_Ads>();
+  registry.Add<PlayerController>();
+}
+
+}  // namespace game

@@ -1,0 +1,10 @@
+// The game's component classes that scene files may name.
+#pragma once
+
+#include "platform/component_registry.h"
+
+namespace game {
+
+void RegisterGameComponents(platform::ComponentRegistry& registry);
+
+}  // namespace game

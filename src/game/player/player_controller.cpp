@@ -1,0 +1,131 @@
+#include "game/player/player_controller.h"
+
+#include <string>
+
+#include "game/core/game_manager.h"
+#include "game/core/tags.h"
+#include "game/core/ui_manager.h"
+#include "platform/scene.h"
+
+namespace game {
+
+using platform::GameObject;
+using platform::Ref;
+using platform::Routine;
+using platform::Vec3;
+
+void PlayerController::Start() {
+  pickOnce = true;
+  rb = gameObject().GetComponent<platform::Rigidbody>();
+  animator = gameObject().GetComponent<platform::Animator>();
+  currentText->text = std::to_string(currentCarrying);
+  totalText->text = "/" + std::to_string(carryLimit);
+}
+
+void PlayerController::FixedUpdate() {
+  // World axes, not the camera's: the site is seen from a fixed angle.
+  direction = platform::kForward * joystick->Vertical() + platform::kRight * joystick->Horizontal();
+  const float step = speed * time().fixedDeltaTime;
+  rb->velocity = {direction.x * step, rb->velocity.y, direction.z * step};
+}
+
+void PlayerController::Update() {
+  if (glm::length(joystick->Direction()) > kTurnThreshold) {
+    // The model faces its -Z side, with the carry stack on its back, so its forward axis points
+    // against the way it walks. Until the first physics step there is no direction to face.
+    if (direction != Vec3(0.0f)) {
+      const platform::Quat target = platform::LookRotation(-direction, platform::kUp);
+      transform().SetRotation(
+          platform::SlerpClamped(transform().rotation(), target, time().deltaTime * 100.0f));
+    }
+    animator->SetBool(kRunParameter, true);
+  } else {
+    animator->SetBool(kRunParameter, false);
+  }
+}
+
+void PlayerController::OnTriggerEnter(platform::Collider& other) {
+  GameObject& zone = other.gameObject();
+  const std::string& tag = zone.tag;
+  // Every row is tested; a collider bears one tag, so at most one of them acts.
+  if (tag == tags::kDrillArea) EnterDrillArea(zone);
+  if (tag == tags::kBuyPumpMachine) {
+    colliding = true;
+    StartRoutine(Buy(zone));
+  }
+  if (tag == tags::kBuyRefiner) {
+    colliding = true;
+    StartRoutine(Buy(zone));
+  }
+  if (tag == tags::kBuyPetrolStation) {
+    colliding = true;
+    StartRoutine(Buy(zone));
+  }
+  if (tag == tags::kPickNormalCans) {
+    colliding = true;
+    StartRoutine(PickNormal(zone));
+  }
+  if (tag == tags::kPickCansRefiner) {
+    colliding = true;
+    StartRoutine(PickRefined(zone));
+  }
+  if (tag == tags::kRefiner) {
+    colliding = true;
+    StartRoutine(ThrowCans(zone));
+  }
+  if (tag == tags::kPetrolStation) {
+    colliding = true;
+    StartRoutine(PlaceCans(zone));
+  }
+  if (tag == tags::kCash) CollectCashBundle(zone);
+  if (tag == tags::kTrashcan) StartRoutine(Trashcan(zone));
+  if (tag == tags::kManager) EnterManagerZone(zone);
+}
+
+void PlayerController::OnTriggerExit(platform::Collider& other) {
+  GameObject& zone = other.gameObject();
+  if (tags::IsWorkOrBuyZone(zone.tag)) {
+    colliding = false;
+    pickOnce = true;
+  }
+  if (zone.tag == tags::kManager) LeaveManagerZone(zone);
+}
+
+void PlayerController::CollectCashBundle(GameObject& bundle) {
+  GameManager::instance->DecreaseCashPos();
+  // The target is where the worker stands now; the bundle does not chase it.
+  const Vec3 target = transform().position() + Vec3(0.0f, kCashFlightLift, 0.0f);
+  const Ref<GameObject> flying(bundle);
+  scene().tweens().Move(bundle.transform(), target, kCashFlightSeconds,
+                        {.onComplete = [this, flying] { CollectCash(flying); }, .owner = this});
+}
+
+void PlayerController::CollectCash(Ref<GameObject> bundle) {
+  UiManager::instance->AddCash();
+  scene().Destroy(*bundle);
+}
+
+// Entry points whose work comes with the carry stack, buy zones, drill sites and the upgrade panel.
+Routine PlayerController::Buy(Ref<GameObject>) {
+  co_return;
+}
+Routine PlayerController::PickNormal(Ref<GameObject>) {
+  co_return;
+}
+Routine PlayerController::PickRefined(Ref<GameObject>) {
+  co_return;
+}
+Routine PlayerController::ThrowCans(Ref<GameObject>) {
+  co_return;
+}
+Routine PlayerController::PlaceCans(Ref<GameObject>) {
+  co_return;
+}
+Routine PlayerController::Trashcan(Ref<GameObject>) {
+  co_return;
+}
+void PlayerController::EnterDrillArea(GameObject&) {}
+void PlayerController::EnterManagerZone(GameObject&) {}
+void PlayerController::LeaveManagerZone(GameObject&) {}
+
+}  // namespace game

@@ -1,0 +1,121 @@
+// The cash balance: where a run starts, how each change shows and is stored, and how a stored
+// balance comes back in the next run.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "game/core/ui_manager.h"
+#include "platform/native/file_settings.h"
+#include "platform/settings.h"
+#include "platform/test_folder.h"
+#include "platform/ui_graphics.h"
+#include "support/host_fixture.h"
+
+namespace {
+
+using game::UiManager;
+using testing::HasSubstr;
+
+class CashBalanceTest : public testing_support::HostFixture {
+ protected:
+  // Loads a scene with the manager and its label, as a run of the game starts.
+  void StartRun(platform::Settings* settings) {
+    host().UsePersistentSettings(settings);
+    auto next = host().NewScene();
+    platform::GameObject& label = next->CreateObject("CashLabel");
+    label.AddComponent<platform::UiElement>();
+    text = &label.AddComponent<platform::Text>();
+    manager = &next->CreateObject("Managers").AddComponent<UiManager>();
+    manager->cashText = text;
+    host().LoadScene(std::move(next));
+    Frames(1);
+  }
+  std::string Shown() const { return text->text; }
+
+  platform::MemorySettings memory;
+  platform::Text* text = nullptr;
+  UiManager* manager = nullptr;
+};
+
+TEST_F(CashBalanceTest, AFirstRunStartsAt1000AndStoresNothingUntilAChange) {
+  StartRun(&memory);
+  EXPECT_EQ(manager->cashAmount, 1000);
+  EXPECT_EQ(Shown(), "1000");
+  EXPECT_FALSE(memory.HasKey("CashAmount"));
+  manager->AddCash();
+  EXPECT_EQ(memory.GetInt("CashAmount"), 1010);
+}
+
+struct Change {
+  const char* name;
+  std::int32_t stored;
+  void (*apply)(UiManager&);
+  const char* shown;
+};
+
+class CashChangeTest : public CashBalanceTest, public testing::WithParamInterface<Change> {};
+
+TEST_P(CashChangeTest, ShowsThePlainNumberAndStoresIt) {
+  memory.SetInt("CashAmount", GetParam().stored);
+  StartRun(&memory);
+  EXPECT_EQ(Shown(), std::to_string(GetParam().stored)) << "a run goes on from the stored balance";
+  GetParam().apply(*manager);
+  EXPECT_EQ(Shown(), GetParam().shown);
+  EXPECT_EQ(std::to_string(memory.GetInt("CashAmount")), GetParam().shown);
+  EXPECT_EQ(std::to_string(manager->cashAmount), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, CashChangeTest,
+    testing::Values(Change{"BundleOnZero", 0, [](UiManager& m) { m.AddCash(); }, "10"},
+                    Change{"DeductBelowZero", 30, [](UiManager& m) { m.DeductCash(100); }, "-70"},
+                    Change{"AllDigits", 123450, [](UiManager& m) { m.AddCash(); }, "123460"},
+                    Change{"NegativeKeepsGoing", -70, [](UiManager& m) { m.DeductCash(100); }, "-170"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(CashBalanceTest, WithoutStorageTheRunStillPlays) {
+  StartRun(nullptr);
+  manager->AddCash();
+  EXPECT_EQ(Shown(), "1010");
+}
+
+class StoredCashTest : public CashBalanceTest {
+ protected:
+  platform::SettingsReport ToLog() {
+    return [this](std::string_view line) { log().Write(line); };
+  }
+};
+
+TEST_F(StoredCashTest, TheNextRunStartsFromTheStoredBalance) {
+  const auto folder = platform::testing::FreshTestFolder();
+  {
+    platform::FileSettings first(folder, ToLog());
+    StartRun(&first);
+    for (int i = 0; i < 3; ++i) manager->AddCash();
+    manager->DeductCash(100);
+    host().UsePersistentSettings(nullptr);
+  }
+  // A later run of the game reads the file afresh.
+  platform::FileSettings second(folder, ToLog());
+  StartRun(&second);
+  EXPECT_EQ(manager->cashAmount, 930);
+  EXPECT_EQ(Shown(), "930");
+}
+
+TEST_F(StoredCashTest, ADamagedFileGivesAFirstRunAndALoggedLineAndPlayGoesOn) {
+  const auto folder = platform::testing::FreshTestFolder();
+  std::ofstream(folder / platform::FileSettings::kFileName) << "CashAmount=55\n\xff garbage";
+  platform::FileSettings settings(folder, ToLog());
+  StartRun(&settings);
+  EXPECT_EQ(Shown(), "1000");
+  EXPECT_THAT(log().lines(), testing::Contains(HasSubstr("starting from defaults")));
+  Frames(10);
+  manager->AddCash();
+  EXPECT_EQ(Shown(), "1010");
+  platform::FileSettings reread(folder, ToLog());
+  EXPECT_EQ(reread.GetInt("CashAmount"), 1010);
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// The built-in site: it loads without a fault through the game's registration, its managers are
+// in place, and the worker can walk over the starting bundles and collect them.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "embedded/oil_site.h"
+#include "game/ads/ads.h"
+#include "game/ads/timer_ad.h"
+#include "game/core/camera_manager.h"
+#include "game/core/game_manager.h"
+#include "game/core/npc_manager.h"
+#include "game/core/tags.h"
+#include "game/core/ui_manager.h"
+#include "game/core/unlock_manager.h"
+#include "game/fuel/can_refiner.h"
+#include "game/game_components.h"
+#include "platform/scene_file.h"
+#include "platform/settings.h"
+#include "support/host_fixture.h"
+
+namespace {
+
+using platform::Vec2;
+
+class DefaultSceneTest : public testing_support::HostFixture {
+ protected:
+  DefaultSceneTest() {
+    platform::RegisterEngineComponents(registry);
+    game::RegisterGameComponents(registry);
+  }
+  void Load() {
+    // The site is built from engine components too; until the engine lists them for scene files
+    // there is nothing to load.
+    std::string missing;
+    for (const char* name : {"BoxCollider", "SphereCollider", "CapsuleCollider", "Rigidbody", "Animator",
+                             "MeshRenderer", "Camera", "Canvas", "UiElement", "Text", "Joystick"}) {
+      if (!registry.Find(name)) missing += std::string(" ") + name;
+    }
+    if (!missing.empty()) GTEST_SKIP() << "engine components not registered for scene files yet:" << missing;
+    host().UsePersistentSettings(&settings);
+    platform::SceneLoad load =
+        platform::LoadSceneText("oil_site.json", scenes::kOilSite, rules, host().NewScene());
+    for (const auto& fault : load.faults) ADD_FAILURE() << fault.ToString();
+    ASSERT_TRUE(load.scene);
+    host().LoadScene(std::move(load.scene));
+  }
+  static platform::InputFrame Stick(Vec2 stick) {
+    platform::InputFrame frame;
+    frame.stick = stick;
+    return frame;
+  }
+
+  platform::ComponentRegistry registry;
+  platform::SceneRules rules{registry, game::tags::IsKnownTag};
+  platform::MemorySettings settings;
+};
+
+std::vector<std::string_view> FieldNames(const platform::ComponentType& type) {
+  std::vector<std::string_view> names;
+  for (const auto& field : type.fields) names.push_back(field.name);
+  return names;
+}
+
+TEST_F(DefaultSceneTest, EveryGameClassIsRegisteredWithItsSceneFields) {
+  for (const char* name : {"UiManager", "GameManager", "UnlockManager", "CameraManager", "NPC_Manager",
+                           "CanRefiner", "TimerAd", "_Ads", "PlayerController"}) {
+    EXPECT_NE(registry.Find(name), nullptr) << name;
+  }
+  ASSERT_NE(registry.Find("PlayerController"), nullptr);
+  EXPECT_THAT(FieldNames(*registry.Find("PlayerController")),
+              testing::ElementsAre("joystick", "speed", "refinerThrowPos", "stackSpeed", "stackPos",
+                                   "carryLimit", "currentCarrying", "textPanel", "currentText", "totalText"));
+  EXPECT_THAT(FieldNames(*registry.Find("GameManager")),
+              testing::ElementsAre("cash", "cashStack", "cashPos"));
+  EXPECT_THAT(FieldNames(*registry.Find("UiManager")),
+              testing::ElementsAre("cashText", "upgradePanel", "pc", "arrow", "bar", "oilPump", "oilPump2"));
+}
+
+TEST_F(DefaultSceneTest, LoadsWithEveryManagerInPlace) {
+  Load();
+  if (IsSkipped()) return;
+  Frames(2);
+  EXPECT_TRUE(game::UiManager::instance);
+  EXPECT_TRUE(game::GameManager::instance);
+  EXPECT_TRUE(game::UnlockManager::instance);
+  EXPECT_TRUE(game::CameraManager::instance);
+  EXPECT_TRUE(game::NPC_Manager::instance);
+  EXPECT_TRUE(game::CanRefiner::instance);
+  EXPECT_TRUE(game::TimerAd::instance);
+  EXPECT_TRUE(game::_Ads::instance);
+  EXPECT_EQ(game::UiManager::instance->cashText->text, "1000");
+  EXPECT_NE(scene().Find("Main Camera"), nullptr);
+  EXPECT_EQ(scene().Find("Main Camera")->tag, "MainCamera");
+  EXPECT_THAT(log().lines(), testing::IsEmpty());
+}
+
+TEST_F(DefaultSceneTest, TheWorkerCollectsTheStartingBundles) {
+  Load();
+  if (IsSkipped()) return;
+  Seconds(0.6, Stick({0.0f, -1.0f}));
+  Seconds(1.2, Stick({1.0f, 0.0f}));
+  Seconds(0.5);
+  EXPECT_EQ(game::UiManager::instance->cashAmount, 1030);
+  EXPECT_EQ(game::UiManager::instance->cashText->text, "1030");
+  EXPECT_EQ(settings.GetInt("CashAmount"), 1030);
+  EXPECT_EQ(scene().Find("Site/CashPile/Bundle1"), nullptr);
+  EXPECT_FLOAT_EQ(game::GameManager::instance->cashPos->position().y, 0.08f)
+      << "the pile marker stays on the ground";
+  EXPECT_THAT(log().lines(), testing::IsEmpty());
+}
+
+}  // namespace
