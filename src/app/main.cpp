@@ -1,15 +1,34 @@
-// The `oilsite` executable: checks a scene, runs the game headless, or opens the window.
-#include <cstdio>
+// The `oilsite` executable: takes a screenshot, runs the game headless, or opens the window (and
+// plays headless when this machine cannot show one).
+#include <iostream>
 
+#include "app/game_session.h"
 #include "app/headless_run.h"
 #include "app/options.h"
+#include "app/screenshot_run.h"
+#include "app/window_run.h"
+
+namespace {
+
+int Play(const app::Options& options) {
+  if (!options.screenshot.empty()) return app::RunScreenshot(options);
+  if (!options.headless) {
+    if (const auto played = app::RunWindow(options)) return *played;
+    std::cout << "oilsite: no window on this machine; running headless instead.\n";
+  }
+  return app::RunHeadless(options);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   int exitCode = 0;
   const auto options = app::ParseOptions(argc, argv, exitCode);
   if (!options) return exitCode;
-  if (!options->headless) {
-    std::puts("oilsite: the window is not built yet; running headless instead.");
+  try {
+    return Play(*options);
+  } catch (const app::SceneError& faults) {
+    std::cerr << faults.what() << "oilsite: the scene has faults; nothing was played.\n";
+    return 2;
   }
-  return app::RunHeadless(*options);
 }

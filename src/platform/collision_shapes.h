@@ -11,6 +11,7 @@
 // overlapping: shapes overlap only when they share volume.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <variant>
@@ -20,10 +21,14 @@
 #include <glm/vec3.hpp>
 
 #include "platform/aabb.h"
+#include "platform/enum_names.h"
 
 namespace platform {
 
 enum class Axis : std::uint8_t { X = 0, Y = 1, Z = 2 };
+constexpr std::array<EnumName<Axis>, 3> EnumNames(Axis) {
+  return {{{"X", Axis::X}, {"Y", Axis::Y}, {"Z", Axis::Z}}};
+}
 
 // Shapes in an object's local frame, as colliders describe them.
 struct LocalBox {

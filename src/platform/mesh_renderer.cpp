@@ -1,47 +1,33 @@
 // Material slots: shared until a renderer asks for its own.
 #include "platform/mesh_renderer.h"
 
-#include <array>
+#include <memory>
 #include <utility>
 
 namespace platform {
-namespace {
-
-constexpr std::array<std::pair<MeshKind, std::string_view>, 15> kMeshNames{{
-    {MeshKind::Box, "Box"},
-    {MeshKind::Cylinder, "Cylinder"},
-    {MeshKind::Sphere, "Sphere"},
-    {MeshKind::Capsule, "Capsule"},
-    {MeshKind::Plane, "Plane"},
-    {MeshKind::Worker, "Worker"},
-    {MeshKind::Can, "Can"},
-    {MeshKind::RefinedCan, "RefinedCan"},
-    {MeshKind::Car, "Car"},
-    {MeshKind::OilPump, "OilPump"},
-    {MeshKind::PetrolPump, "PetrolPump"},
-    {MeshKind::Tree, "Tree"},
-    {MeshKind::CashBundle, "CashBundle"},
-    {MeshKind::Refiner, "Refiner"},
-    {MeshKind::TrashCan, "TrashCan"},
-}};
-
-}  // namespace
 
 std::string_view MeshKindName(MeshKind kind) {
-  for (const auto& [k, name] : kMeshNames)
-    if (k == kind) return name;
+  for (const auto& entry : EnumNames(kind))
+    if (entry.value == kind) return entry.name;
   return "?";
 }
 
 std::optional<MeshKind> MeshKindFromName(std::string_view name) {
-  for (const auto& [kind, n] : kMeshNames)
-    if (n == name) return kind;
+  for (const auto& entry : EnumNames(MeshKind{}))
+    if (entry.name == name) return entry.value;
   return std::nullopt;
 }
 
 MeshRenderer::MeshRenderer(const MeshRenderer& other)
-    : Behaviour(other), mesh(other.mesh), castShadows(other.castShadows) {
+    : Behaviour(other), mesh(other.mesh), castShadows(other.castShadows), color(other.color) {
   for (const Slot& slot : other.slots_) slots_.push_back({slot.material, false});
+}
+
+void MeshRenderer::Awake() {
+  if (!slots_.empty()) return;
+  auto made = std::make_shared<Material>();
+  made->color = color;
+  SetSharedMaterial(std::move(made));
 }
 
 MaterialRef MeshRenderer::sharedMaterial() const {

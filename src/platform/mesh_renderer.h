@@ -5,11 +5,13 @@
 // `sharedMaterials()` hand out what the slots hold, shared with whoever else holds it.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/enum_names.h"
 #include "platform/material.h"
 
 namespace platform {
@@ -33,6 +35,24 @@ enum class MeshKind {
   TrashCan,
 };
 
+constexpr std::array<EnumName<MeshKind>, 15> EnumNames(MeshKind) {
+  return {{{"Box", MeshKind::Box},
+           {"Cylinder", MeshKind::Cylinder},
+           {"Sphere", MeshKind::Sphere},
+           {"Capsule", MeshKind::Capsule},
+           {"Plane", MeshKind::Plane},
+           {"Worker", MeshKind::Worker},
+           {"Can", MeshKind::Can},
+           {"RefinedCan", MeshKind::RefinedCan},
+           {"Car", MeshKind::Car},
+           {"OilPump", MeshKind::OilPump},
+           {"PetrolPump", MeshKind::PetrolPump},
+           {"Tree", MeshKind::Tree},
+           {"CashBundle", MeshKind::CashBundle},
+           {"Refiner", MeshKind::Refiner},
+           {"TrashCan", MeshKind::TrashCan}}};
+}
+
 std::string_view MeshKindName(MeshKind kind);
 std::optional<MeshKind> MeshKindFromName(std::string_view name);
 
@@ -46,11 +66,15 @@ class MeshRenderer : public Behaviour<MeshRenderer> {
 
   MeshKind mesh = MeshKind::Box;
   bool castShadows = true;
+  // The main colour of the material a renderer without slots gets at creation, so a scene can
+  // colour what it places.
+  Color color{1.0f};
 
   template <class V>
   void Fields(V& v) {
     v("mesh", mesh);
     v("castShadows", castShadows);
+    v("color", color);
   }
 
   // Slot 0, or nullptr when there are no slots.
@@ -68,6 +92,8 @@ class MeshRenderer : public Behaviour<MeshRenderer> {
   // Every slot as this renderer's own, copying those that are still shared.
   std::vector<MaterialRef> materials();
   void SetMaterials(std::vector<MaterialRef> materials);
+
+  void Awake() override;
 
  private:
   struct Slot {

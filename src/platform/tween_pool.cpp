@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -34,7 +37,7 @@ float JumpArc(float x, float jumps) {
 // Swings of a punch: `halfWaves` alternating lobes, the backward ones scaled by elasticity,
 // dying out linearly to rest at the end.
 float PunchWave(float t, float halfWaves, float elasticity) {
-  float wave = std::sin(easing_detail::kPi * halfWaves * t);
+  float wave = std::sin(std::numbers::pi_v<float> * halfWaves * t);
   if (wave < 0.0f) wave *= elasticity;
   return wave * (1.0f - t);
 }
@@ -87,7 +90,7 @@ struct TransformTrack {
   Vec3 to;  // punch: the punch vector
 };
 
-void Apply(TransformTrack& track, float e, float t) {
+[[gnu::always_inline]] inline void Apply(TransformTrack& track, float e, float t) {
   Transform& target = *track.target;
   switch (track.motion) {
     case Motion::Move:
@@ -182,15 +185,19 @@ void Reverse(RotationTrack& track) {
   std::swap(track.from, track.to);
 }
 
-// One stretch of tweens with the same ease, so that the curve folds into the loop. Tweens that
-// reach their end are listed for the caller, which writes the exact end.
+// Advances the stretch of tweens from `begin` on that share the ease E, so that the curve folds
+// into the loop; returns where the stretch ends. Tweens that reach their end are listed for the
+// caller, which writes the exact end.
 template <Ease E, class Track>
-void AdvanceRun(Lane<Track>& lane, std::uint32_t begin, std::uint32_t end, float dt,
-                std::vector<std::uint32_t>& ended) {
+std::uint32_t AdvanceRun(Lane<Track>& lane, std::uint32_t begin, float dt,
+                         std::vector<std::uint32_t>& ended) {
+  const std::uint32_t count = lane.running;
+  const Ease* ease = lane.ease.data();
   float* elapsed = lane.elapsed.data();
   const float* invDuration = lane.invDuration.data();
   Track* tracks = lane.tracks.data();
-  for (std::uint32_t i = begin; i < end; ++i) {
+  std::uint32_t i = begin;
+  for (; i < count && ease[i] == E; ++i) {
     const float t = (elapsed[i] += dt) * invDuration[i];
     if (t >= kEndsAt) {
       ended.push_back(i);
@@ -198,10 +205,11 @@ void AdvanceRun(Lane<Track>& lane, std::uint32_t begin, std::uint32_t end, float
       Apply(tracks[i], EaseValue(E, t), t);
     }
   }
+  return i;
 }
 
 template <class Track>
-using RunFunction = void (*)(Lane<Track>&, std::uint32_t, std::uint32_t, float, std::vector<std::uint32_t>&);
+using RunFunction = std::uint32_t (*)(Lane<Track>&, std::uint32_t, float, std::vector<std::uint32_t>&);
 
 template <class Track, std::size_t... I>
 constexpr std::array<RunFunction<Track>, kEaseCount> MakeRuns(std::index_sequence<I...>) {
@@ -211,14 +219,8 @@ constexpr std::array<RunFunction<Track>, kEaseCount> MakeRuns(std::index_sequenc
 template <class Track>
 void AdvanceLane(Lane<Track>& lane, float dt, std::vector<std::uint32_t>& ended) {
   static constexpr auto kRuns = MakeRuns<Track>(std::make_index_sequence<kEaseCount>());
-  const std::uint32_t count = lane.running;
-  const Ease* ease = lane.ease.data();
-  for (std::uint32_t begin = 0; begin < count;) {
-    std::uint32_t end = begin + 1;
-    while (end < count && ease[end] == ease[begin]) ++end;
-    kRuns[static_cast<std::size_t>(ease[begin])](lane, begin, end, dt, ended);
-    begin = end;
-  }
+  for (std::uint32_t begin = 0; begin < lane.running;)
+    begin = kRuns[static_cast<std::size_t>(lane.ease[begin])](lane, begin, dt, ended);
 }
 
 std::uint64_t HashId(std::string_view id) {

@@ -11,11 +11,13 @@
 // element shows is whether its object is active.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/enum_names.h"
 #include "platform/math.h"
 
 namespace platform {
@@ -34,6 +36,9 @@ struct Rect {
 };
 
 enum class CanvasSpace { Screen, World };
+constexpr std::array<EnumName<CanvasSpace>, 2> EnumNames(CanvasSpace) {
+  return {{{"Screen", CanvasSpace::Screen}, {"World", CanvasSpace::World}}};
+}
 
 class Canvas : public Behaviour<Canvas> {
  public:

@@ -3,10 +3,12 @@
 // scene, under a screen canvas on the screen.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
 #include "platform/component.h"
+#include "platform/enum_names.h"
 #include "platform/game_object.h"
 #include "platform/material.h"
 #include "platform/ui_element.h"
@@ -14,6 +16,10 @@
 namespace platform {
 
 enum class TextAlignment { Left, Centre, Right };
+constexpr std::array<EnumName<TextAlignment>, 3> EnumNames(TextAlignment) {
+  return {
+      {{"Left", TextAlignment::Left}, {"Centre", TextAlignment::Centre}, {"Right", TextAlignment::Right}}};
+}
 
 class Text : public Behaviour<Text> {
  public:
@@ -42,6 +48,13 @@ class Text : public Behaviour<Text> {
 };
 
 enum class FillDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom, Radial };
+constexpr std::array<EnumName<FillDirection>, 5> EnumNames(FillDirection) {
+  return {{{"LeftToRight", FillDirection::LeftToRight},
+           {"RightToLeft", FillDirection::RightToLeft},
+           {"BottomToTop", FillDirection::BottomToTop},
+           {"TopToBottom", FillDirection::TopToBottom},
+           {"Radial", FillDirection::Radial}}};
+}
 
 // A gauge: the part `fillAmount` of its rectangle is drawn in `color` from the side that
 // `fillDirection` names (Radial: clockwise from the top), the rest in `backgroundColor`.

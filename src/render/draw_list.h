@@ -97,8 +97,9 @@ struct MeshInstance {
 // Always faces the screen and draws over the scene, so a station's label is never hidden by the station.
 struct WorldLabel {
   std::string text;
-  glm::vec3 position{0.0f};  // centre of the text
+  glm::vec3 position{0.0f};  // middle of the line's height; across, where pivotX puts it
   float size = 0.5f;         // height of a line in world units
+  float pivotX = 0.5f;       // share of the text's width left of position: 0 starts there, 1 ends there
   glm::vec4 colour{1.0f};
   glm::vec4 outlineColour{0.0f, 0.0f, 0.0f, 0.75f};
 };

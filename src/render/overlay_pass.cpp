@@ -191,7 +191,8 @@ void OverlayPass::AddLabels(const DrawList& list) {
     const glm::vec2 centre((ndc.x * 0.5f + 0.5f) * viewport.x, (0.5f - ndc.y * 0.5f) * viewport.y);
     const float size = label.size * pixelsPerUnitAtOneMetre / clip.w;
     const glm::vec2 extent = font_.Measure(label.text, size);
-    AddText(label.text, centre - 0.5f * extent, size, label.colour, label.outlineColour);
+    AddText(label.text, centre - glm::vec2(label.pivotX, 0.5f) * extent, size, label.colour,
+            label.outlineColour);
   }
 }
 

@@ -80,6 +80,23 @@ TEST_F(MaterialTest, ARendererWithoutSlotsHasNoMaterial) {
   EXPECT_EQ(renderer.sharedMaterials(), std::vector<MaterialRef>{tank});
 }
 
+// Scene files colour what they place through the renderer's colour; loaded objects are copies
+// made before creation, as template copies are.
+TEST_F(MaterialTest, ARendererWithoutSlotsGetsAMaterialOfItsColourAtCreation) {
+  GameObject& crate = scene().CreateTemplate("Crate");
+  crate.AddComponent<MeshRenderer>().color = {0.8f, 0.5f, 0.2f, 1.0f};
+  GameObject& tankTemplate = scene().CreateTemplate("Tank");
+  MeshRenderer& painted = tankTemplate.AddComponent<MeshRenderer>();
+  painted.color = {0.0f, 1.0f, 0.0f, 1.0f};
+  painted.SetSharedMaterial(tank);
+
+  const MaterialRef made = scene().Instantiate(crate, {}).GetComponent<MeshRenderer>()->sharedMaterial();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->color, platform::Color(0.8f, 0.5f, 0.2f, 1.0f));
+  EXPECT_EQ(scene().Instantiate(tankTemplate, {}).GetComponent<MeshRenderer>()->sharedMaterial(), tank)
+      << "a renderer with a material keeps it";
+}
+
 TEST_F(MaterialTest, ATemplatesCopySharesMaterialsButNotTheOriginalsOwnCopy) {
   GameObject& can = scene().CreateTemplate("Can");
   MeshRenderer& original = can.AddComponent<MeshRenderer>();

@@ -47,6 +47,15 @@ int CountPixels(const Image& image, glm::ivec2 from, glm::ivec2 to, Keep&& keep)
   return count;
 }
 
+// Pixels whose colour differs between two pictures of the same size.
+inline int DifferentPixels(const Image& a, const Image& b) {
+  int count = 0;
+  for (std::size_t i = 0; i + 3 < a.rgba.size() && i + 3 < b.rgba.size(); i += 4) {
+    if (a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2]) ++count;
+  }
+  return count;
+}
+
 inline int Brightness(glm::u8vec4 pixel) {
   return (pixel.r + pixel.g + pixel.b) / 3;
 }

@@ -1,0 +1,73 @@
+// Where a session's settings live and how scripted time is fed to the host.
+#include "app/game_session.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "embedded/oil_site.h"
+#include "game/core/tags.h"
+#include "game/game_components.h"
+#include "platform/scene_file.h"
+
+namespace app {
+namespace {
+
+std::filesystem::path DataDirOf(const Options& options) {
+  return options.dataDir.empty() ? platform::DefaultDataDir() : std::filesystem::path(options.dataDir);
+}
+
+std::string FaultLines(const std::vector<platform::SceneFault>& faults) {
+  std::string lines;
+  for (const platform::SceneFault& fault : faults) lines += fault.ToString() + "\n";
+  return lines;
+}
+
+}  // namespace
+
+platform::ComponentRegistry SceneComponents() {
+  platform::ComponentRegistry registry;
+  platform::RegisterEngineComponents(registry);
+  game::RegisterGameComponents(registry);
+  return registry;
+}
+
+GameSession::GameSession(const Options& options)
+    : registry_(SceneComponents()),
+      settings_(DataDirOf(options), [this](std::string_view line) { log_.Write(line); }),
+      host_(log_) {
+  host_.UsePersistentSettings(&settings_);
+  const platform::SceneRules rules{registry_, game::tags::IsKnownTag};
+  platform::SceneLoad load =
+      options.scene.empty()
+          ? platform::LoadSceneText("oil_site.json", scenes::kOilSite, rules, host_.NewScene())
+          : platform::LoadSceneFile(options.scene, rules, host_.NewScene());
+  if (!load.scene) throw SceneError(FaultLines(load.faults));
+  host_.LoadScene(std::move(load.scene));
+}
+
+int GameSession::RunScripted(double seconds, platform::InputScript& script, platform::Vec2 screenSize) {
+  const int frames = static_cast<int>(seconds / kFrameSeconds + 0.5);
+  for (int i = 0; i < frames; ++i) {
+    platform::InputFrame input = script.FrameAt(scene().time().time + kFrameSeconds);
+    input.screenSize = screenSize;
+    RunFrame(std::move(input));
+  }
+  return frames;
+}
+
+std::optional<platform::InputScript> LoadInputScript(const std::string& path) {
+  if (path.empty()) return platform::InputScript{};
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  std::vector<platform::InputScript::Error> errors;
+  platform::InputScript script = platform::InputScript::Parse(text.str(), errors);
+  for (const auto& e : errors) std::cerr << fmt::format("{}:{}: {}\n", path, e.line, e.message);
+  if (!errors.empty()) return std::nullopt;
+  return script;
+}
+
+}  // namespace app

@@ -1,0 +1,63 @@
+// One game as the app plays it: the log, the player's saved settings, the ads service and the
+// host with its scene. The headless run, the screenshot and the window all play through one of
+// these, so they play the same game.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "app/options.h"
+#include "platform/ads_service.h"
+#include "platform/component_registry.h"
+#include "platform/host.h"
+#include "platform/input_script.h"
+#include "platform/log.h"
+#include "platform/math.h"
+#include "platform/native/file_settings.h"
+
+namespace app {
+
+// Game frames are this long whatever shows them.
+inline constexpr float kFrameSeconds = 1.0f / 60.0f;
+// The screen that runs without a window (headless, screenshots) lay their input and pictures out on.
+inline constexpr platform::Vec2 kOffscreenSize{1280.0f, 720.0f};
+
+// The scene's faults, one line each ("file:line: where: message"); nothing of it was played.
+class SceneError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class GameSession {
+ public:
+  // Loads --scene, or the built-in site; throws SceneError when the scene has faults.
+  explicit GameSession(const Options& options);
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  platform::Log& log() { return log_; }
+  platform::Settings& settings() { return settings_; }
+  platform::AdsService& ads() { return ads_; }
+  platform::Host& host() { return host_; }
+  platform::Scene& scene() { return host_.scene(); }
+
+  // One game frame of kFrameSeconds.
+  void RunFrame(platform::InputFrame input) { host_.RunFrame(kFrameSeconds, std::move(input)); }
+  // Whole frames for `seconds` of game time, fed by `script` on a screen of `screenSize` pixels;
+  // returns how many ran.
+  int RunScripted(double seconds, platform::InputScript& script, platform::Vec2 screenSize);
+
+ private:
+  platform::Log log_;
+  platform::ComponentRegistry registry_;
+  platform::FileSettings settings_;
+  platform::NoAdsService ads_;
+  platform::Host host_;
+};
+
+// The script in `path` (an empty path gives an empty script), or nullopt after printing each
+// fault with its file and line.
+std::optional<platform::InputScript> LoadInputScript(const std::string& path);
+
+}  // namespace app

@@ -1,0 +1,63 @@
+// The window's loop: real time paced into fixed game frames, then one picture per display frame.
+#include "app/window_run.h"
+
+#include <iostream>
+#include <memory>
+
+#include <fmt/format.h>
+
+#include "app/game_session.h"
+#include "app/window_glfw.h"
+#include "platform/frame_pacer.h"
+#include "render/render_error.h"
+#include "render/renderer.h"
+#include "render/scene_view.h"
+
+namespace app {
+namespace {
+
+constexpr glm::ivec2 kWindowSize{1280, 720};
+
+}  // namespace
+
+std::optional<int> RunWindow(const Options& options) {
+  std::unique_ptr<GlfwWindow> window;
+  std::unique_ptr<render::Renderer> renderer;
+  try {
+    window = std::make_unique<GlfwWindow>("Oil Site", kWindowSize);
+    renderer = std::make_unique<render::Renderer>();
+  } catch (const WindowError& failure) {
+    std::cerr << fmt::format("oilsite: cannot open a window ({})\n", failure.what());
+    return std::nullopt;
+  } catch (const render::RenderError& failure) {
+    std::cerr << fmt::format("oilsite: the window's OpenGL cannot draw the game ({})\n", failure.what());
+    return std::nullopt;
+  }
+
+  GameSession session(options);
+  platform::FramePacer pacer(kFrameSeconds);
+  render::DrawList list;
+  double last = window->Time();
+  while (!window->ShouldClose()) {
+    window->PollEvents();
+    const double now = window->Time();
+    const int frames = pacer.Advance(now - last);
+    last = now;
+    for (int i = 0; i < frames && !window->ShouldClose(); ++i) session.RunFrame(window->TakeInput());
+
+    const glm::ivec2 size = window->FramebufferSize();
+    if (size.x <= 0 || size.y <= 0) {
+      // Minimised: nothing to draw, and no vsync to wait on.
+      window->WaitEvents(kFrameSeconds);
+      continue;
+    }
+    render::FillDrawList(session.scene(), size, list);
+    renderer->Draw(list);
+    window->SwapBuffers();
+  }
+  // The renderer's GL objects go while the window's context is still there.
+  renderer.reset();
+  return 0;
+}
+
+}  // namespace app
