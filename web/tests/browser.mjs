@@ -80,3 +80,91 @@ export function colourSpread(picture) {
   const pixels = picture.width * picture.height;
   return { topShare: Math.max(...counts.values()) / pixels, distinct: counts.size };
 }
+
+// The share of pixels that differ clearly between two pictures of one size.
+export function changedShare(a, b) {
+  let changed = 0;
+  for (let i = 0; i < a.data.length; i += 4) {
+    const difference = Math.max(Math.abs(a.data[i] - b.data[i]), Math.abs(a.data[i + 1] - b.data[i + 1]),
+        Math.abs(a.data[i + 2] - b.data[i + 2]));
+    if (difference > 40) ++changed;
+  }
+  return changed / (a.width * a.height);
+}
+
+// The share of pixels within `radius` CSS pixels of `point` that differ clearly from the picture's
+// most common colour (the ground): something is drawn there.
+export function drawnShareAround(picture, point, radius) {
+  const ground = mostCommonColour(picture);
+  let drawn = 0;
+  let total = 0;
+  for (let y = Math.max(0, Math.round(point[1] - radius)); y < Math.min(picture.height, point[1] + radius); ++y) {
+    for (let x = Math.max(0, Math.round(point[0] - radius)); x < Math.min(picture.width, point[0] + radius); ++x) {
+      const i = (y * picture.width + x) * 4;
+      const difference = Math.max(...[0, 1, 2].map((c) => Math.abs(picture.data[i + c] - ground[c])));
+      if (difference > 40) ++drawn;
+      ++total;
+    }
+  }
+  return drawn / total;
+}
+
+function mostCommonColour(picture) {
+  const counts = new Map();
+  for (let i = 0; i < picture.data.length; i += 16) {
+    const key = picture.data[i] << 16 | picture.data[i + 1] << 8 | picture.data[i + 2];
+    counts.set(key, (counts.get(key) ?? 0) + 1);
+  }
+  const [key] = [...counts.entries()].reduce((best, entry) => (entry[1] > best[1] ? entry : best));
+  return [key >> 16 & 255, key >> 8 & 255, key & 255];
+}
+
+// The worker's place on the page in CSS pixels (the read-out gives drawing-buffer pixels).
+export async function workerOnPage(page) {
+  const now = await state(page);
+  const ratio = now.canvas[0] / (await page.evaluate(() => window.innerWidth));
+  return now.workerOnScreen.map((v) => v / ratio);
+}
+
+// A finger put down at `from`, slid to `to` in a few moves, held there for `holdMs`, then lifted.
+// Sent as real touch events through the DevTools protocol, as a phone's screen sends them.
+export async function touchDrag(page, from, to, holdMs) {
+  const cdp = await page.context().newCDPSession(page);
+  const point = (p) => [{ x: p[0], y: p[1], id: 7, radiusX: 4, radiusY: 4, force: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
+  const steps = 6;
+  for (let i = 1; i <= steps; ++i) {
+    const at = [from[0] + (to[0] - from[0]) * i / steps, from[1] + (to[1] - from[1]) * i / steps];
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(at) });
+    await page.waitForTimeout(16);
+  }
+  await page.waitForTimeout(holdMs);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+// Walks the worker with the arrow keys until it stands within `reach` metres of `target` (x, z on
+// the ground), steering again every few frames; false if it did not get there in `timeoutMs`.
+export async function walkTo(page, target, reach = 0.3, timeoutMs = 15000) {
+  const held = new Set();
+  const hold = async (key, on) => {
+    if (on && !held.has(key)) { await page.keyboard.down(key); held.add(key); }
+    if (!on && held.has(key)) { await page.keyboard.up(key); held.delete(key); }
+  };
+  const deadline = Date.now() + timeoutMs;
+  let arrived = false;
+  while (!arrived && Date.now() < deadline) {
+    const [x, , z] = (await state(page)).worker;
+    const dx = target[0] - x;
+    const dz = target[2] - z;
+    arrived = Math.hypot(dx, dz) < reach;
+    const slack = reach / 2;
+    await hold('ArrowRight', !arrived && dx > slack);
+    await hold('ArrowLeft', !arrived && dx < -slack);
+    await hold('ArrowUp', !arrived && dz > slack);
+    await hold('ArrowDown', !arrived && dz < -slack);
+    await page.waitForTimeout(30);
+  }
+  for (const key of [...held]) await hold(key, false);
+  return arrived;
+}

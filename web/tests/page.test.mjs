@@ -1,7 +1,11 @@
-// The page in a real chromium: it starts cleanly, draws the site, and survives a storage that refuses.
+// The page in a real chromium: it starts cleanly and fills the window, a finger walks the worker,
+// collected cash survives a reload, and a browser without WebGL2 or storage is handled in words.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { colourSpread, newPhoneContext, openPage, screenshot, startBrowser, state, waitForFrames } from './browser.mjs';
+import {
+  changedShare, colourSpread, drawnShareAround, newPhoneContext, openPage, screenshot, startBrowser, state,
+  touchDrag, waitForFrames, walkTo, workerOnPage,
+} from './browser.mjs';
 
 let session;
 before(async () => {
@@ -10,35 +14,106 @@ before(async () => {
 });
 after(async () => session?.close?.());
 
-test('the page starts without console errors and draws the site full-window', async (t) => {
-  if (session.skipped) return t.skip(session.skipped);
-  const context = await newPhoneContext(session.browser);
-  const { page, problems } = await openPage(context, session.url);
+// Runs `body` with a fresh phone-sized page (its own, empty local storage), unless chromium is missing.
+function pageTest(name, body, prepare = async () => {}) {
+  test(name, async (t) => {
+    if (session.skipped) return t.skip(session.skipped);
+    const context = await newPhoneContext(session.browser);
+    try {
+      await prepare(context);
+      await body(await openPage(context, session.url));
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+async function collectCash(page) {
+  const { cash, balance } = await state(page);
+  assert.ok(cash.length > 0, 'the site starts with cash to pick up');
+  assert.ok(await walkTo(page, cash[0]), 'the worker reaches the cash');
+  await page.waitForFunction((start) => window.oilsite.state().balance > start, balance, { timeout: 5000 });
+  return (await state(page)).balance;
+}
+
+pageTest('the page starts without console errors and draws the site over the whole window', async ({ page, problems }) => {
   const playing = await waitForFrames(page, 10);
   assert.ok(playing.time > 0, 'game time runs');
   assert.equal(await page.locator('#status').isVisible(), false, 'the loading indicator is gone');
-  // The drawing buffer follows the window times the device pixel ratio.
   const ratio = await page.evaluate(() => Math.min(window.devicePixelRatio, 2));
   assert.deepEqual(playing.canvas, [Math.round(400 * ratio), Math.round(720 * ratio)]);
-  const spread = colourSpread(await screenshot(page));
-  assert.ok(spread.topShare < 0.6, `one colour covers ${(spread.topShare * 100).toFixed(0)}% of the page`);
-  assert.ok(spread.distinct > 100, `only ${spread.distinct} colours on the page`);
+  const picture = await screenshot(page);
+  const spread = colourSpread(picture);
+  assert.ok(spread.topShare < 0.97 && spread.distinct > 20, `a blank page: ${JSON.stringify(spread)}`);
+  const worker = await workerOnPage(page);
+  assert.ok(drawnShareAround(picture, worker, 12) > 0.25, `no worker drawn at ${worker}`);
   assert.deepEqual(problems, []);
-  await context.close();
 });
 
-test('a local storage that refuses is reported once and the game goes on', async (t) => {
+pageTest('a finger dragged up the screen walks the worker forward, and the picture follows', async ({ page, problems }) => {
+  await waitForFrames(page, 10);
+  const start = await state(page);
+  const still = await screenshot(page);
+  await page.waitForTimeout(600);
+  const idleChange = changedShare(still, await screenshot(page));
+
+  await touchDrag(page, [200, 560], [200, 470], 1200);
+  const moved = await waitForFrames(page, 2);
+  const dx = moved.worker[0] - start.worker[0];
+  const dz = moved.worker[2] - start.worker[2];
+  assert.ok(dz > 1 && Math.abs(dx) < dz / 3, `the worker went (${dx.toFixed(2)}, ${dz.toFixed(2)})`);
+  const after = await screenshot(page);
+  const walkChange = changedShare(still, after);
+  assert.ok(walkChange > Math.max(0.002, 3 * idleChange),
+      `the picture changed by ${walkChange} walking, ${idleChange} standing`);
+  const worker = await workerOnPage(page);
+  assert.ok(drawnShareAround(after, worker, 12) > 0.25, `no worker drawn at ${worker}`);
+  // The finger is off: the worker stops.
+  const stopped = (await waitForFrames(page, 20)).worker;
+  await page.waitForTimeout(300);
+  const later = (await state(page)).worker;
+  assert.ok(Math.hypot(later[0] - stopped[0], later[2] - stopped[2]) < 0.01, `still moving: ${stopped} ${later}`);
+  assert.deepEqual(problems, []);
+});
+
+pageTest('walking over cash raises the balance, and a reload keeps it', async ({ page, problems }) => {
+  const first = (await waitForFrames(page, 5)).balance;
+  const collected = await collectCash(page);
+  assert.ok(collected > first);
+  await page.reload();
+  const reloaded = await waitForFrames(page, 5);
+  assert.equal(reloaded.balance, collected);
+  assert.equal(reloaded.persistent, true);
+  assert.deepEqual(problems, []);
+});
+
+pageTest('a local storage that refuses is reported once and the game goes on', async ({ page, problems, warnings }) => {
+  const first = (await waitForFrames(page, 5)).balance;
+  assert.ok((await collectCash(page)) > first, 'cash still counts');
+  assert.equal((await state(page)).persistent, false);
+  assert.equal(warnings.filter((line) => line.includes('local storage refuses')).length, 1, warnings.join('\n'));
+  assert.deepEqual(problems, []);
+}, (context) => context.addInitScript(() => {
+  const refuse = () => { throw new DOMException('storage is off in this window', 'SecurityError'); };
+  Storage.prototype.getItem = refuse;
+  Storage.prototype.setItem = refuse;
+}));
+
+test('a browser without WebGL2 gets a clear message instead of a broken page', async (t) => {
   if (session.skipped) return t.skip(session.skipped);
   const context = await newPhoneContext(session.browser);
   await context.addInitScript(() => {
-    const refuse = () => { throw new DOMException('storage is off in this window', 'SecurityError'); };
-    Storage.prototype.getItem = refuse;
-    Storage.prototype.setItem = refuse;
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+    };
   });
-  const { page, problems, warnings } = await openPage(context, session.url);
-  const playing = await waitForFrames(page, 30);
-  assert.equal(playing.persistent, false);
-  assert.equal(warnings.filter((line) => line.includes('local storage refuses')).length, 1, warnings.join('\n'));
-  assert.deepEqual(problems, []);
+  const page = await context.newPage();
+  const uncaught = [];
+  page.on('pageerror', (error) => uncaught.push(error.message));
+  await page.goto(session.url);
+  await page.locator('#status.error').waitFor({ timeout: 20000 });
+  assert.match(await page.locator('#status-text').textContent(), /needs WebGL 2/);
+  assert.deepEqual(uncaught, []);
   await context.close();
 });

@@ -16,13 +16,11 @@
 #include "platform/game_object.h"
 #include "platform/scene_file.h"
 #include "platform/transform.h"
-#include "render/demo_site.h"
+#include "render/scene_view.h"
 
 namespace app {
 namespace {
 
-// A longer gap (a breakpoint, a stalled tab) is played as this much, so the game never leaps.
-constexpr double kMaxFrameSeconds = 0.1;
 // The share of each new frame in the smoothed frame time.
 constexpr double kSmoothing = 0.05;
 
@@ -40,6 +38,15 @@ void CollectTagged(const platform::GameObject& object, std::string_view tag, nlo
   }
 }
 
+// Where a world point shows on the canvas, in drawing-buffer pixels from the top left.
+nlohmann::json OnScreen(const render::Camera& camera, platform::Vec3 point) {
+  const glm::vec4 clip = camera.Projection() * camera.View() * glm::vec4(point, 1.0f);
+  if (clip.w <= 0.0f) return nullptr;
+  const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+  return {(ndc.x * 0.5f + 0.5f) * static_cast<float>(camera.viewport.x),
+          (0.5f - ndc.y * 0.5f) * static_cast<float>(camera.viewport.y)};
+}
+
 }  // namespace
 
 WebGame::WebGame(const char* canvasSelector)
@@ -55,10 +62,9 @@ WebGame::WebGame(const char* canvasSelector)
 }
 
 void WebGame::LoadSite() {
-  platform::ComponentRegistry registry;
-  platform::RegisterEngineComponents(registry);
-  game::RegisterGameComponents(registry);
-  const platform::SceneRules rules{registry, game::tags::IsKnownTag};
+  platform::RegisterEngineComponents(registry_);
+  game::RegisterGameComponents(registry_);
+  const platform::SceneRules rules{registry_, game::tags::IsKnownTag};
   platform::SceneLoad load =
       platform::LoadSceneText("oil_site.json", scenes::kOilSite, rules, host_.NewScene());
   for (const auto& fault : load.faults) log_.Write(fault.ToString());
@@ -76,11 +82,14 @@ void WebGame::SetHidden(bool hidden) {
 
 void WebGame::Frame(double nowMs) {
   if (hidden_) return;
-  const double dt = lastMs_ < 0.0 ? 0.0 : std::min((nowMs - lastMs_) / 1000.0, kMaxFrameSeconds);
+  // The first frame after a start or a hidden spell owes no time: the game picks up where it paused.
+  const int gameFrames = lastMs_ < 0.0 ? 0 : pacer_.Advance((nowMs - lastMs_) / 1000.0);
   lastMs_ = nowMs;
   const glm::ivec2 size = canvas_.FitToPage();
-  host_.RunFrame(static_cast<float>(dt), input_.TakeFrame(platform::Vec2(size)));
-  list_ = render::DemoSite(size);
+  for (int i = 0; i < gameFrames; ++i) {
+    host_.RunFrame(pacer_.frameSeconds(), input_.TakeFrame(platform::Vec2(size)));
+  }
+  render::FillDrawList(host_.scene(), size, list_);
   renderer_.Draw(list_);
   const double work = emscripten_get_now() - nowMs;
   workMs_ = frames_ == 0 ? work : workMs_ + (work - workMs_) * kSmoothing;
@@ -98,6 +107,8 @@ std::string WebGame::State() {
   state["balance"] = ui ? nlohmann::json(ui->cashAmount) : nlohmann::json();
   const game::PlayerController* worker = ui ? ui->pc.Get() : nullptr;
   state["worker"] = worker ? PositionOf(worker->transform()) : nlohmann::json();
+  state["workerOnScreen"] =
+      worker && frames_ > 0 ? OnScreen(list_.camera, worker->transform().position()) : nlohmann::json();
   nlohmann::json cash = nlohmann::json::array();
   for (const platform::GameObject* root : host_.scene().Roots())
     CollectTagged(*root, game::tags::kCash, cash);

@@ -8,6 +8,8 @@
 
 #include "app/web/browser_input.h"
 #include "app/web/web_canvas.h"
+#include "platform/component_registry.h"
+#include "platform/frame_pacer.h"
 #include "platform/host.h"
 #include "platform/log.h"
 #include "platform/web/local_storage_settings.h"
@@ -21,7 +23,7 @@ class WebGame {
   // Throws std::runtime_error when there is no WebGL2 or the built-in site does not load.
   explicit WebGame(const char* canvasSelector);
 
-  // One display frame: the game time since the last one, then one picture.
+  // One display frame: the whole game frames owed since the last one, then one picture.
   void Frame(double nowMs);
   // The tab was hidden or shown again: nothing runs while hidden, and no time is owed afterwards.
   void SetHidden(bool hidden);
@@ -34,12 +36,14 @@ class WebGame {
   void LoadSite();
 
   platform::Log log_;
+  platform::ComponentRegistry registry_;
   platform::LocalStorageSettings settings_;
   platform::Host host_;
   WebCanvas canvas_;
   render::Renderer renderer_;
   BrowserInput input_;
   render::DrawList list_;
+  platform::FramePacer pacer_;
   double lastMs_ = -1.0;
   bool hidden_ = false;
   long frames_ = 0;
