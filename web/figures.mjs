@@ -30,6 +30,7 @@ function median(values) {
 
 async function measure(browser, url, viewport, deviceScaleFactor) {
   const firstFrames = [];
+  const readies = [];
   let frame;
   for (let i = 0; i < loads; ++i) {
     const context = await browser.newContext({ viewport, deviceScaleFactor });
@@ -37,6 +38,7 @@ async function measure(browser, url, viewport, deviceScaleFactor) {
     await page.goto(url);
     await page.waitForFunction(() => window.oilsite.firstFrameMs !== null, null, { timeout: 30000 });
     firstFrames.push(await page.evaluate(() => window.oilsite.firstFrameMs));
+    readies.push(await page.evaluate(() => window.oilsite.runtimeReadyMs));
     if (i === loads - 1) {
       const start = await waitForFrames(page, 30);
       const started = Date.now();
@@ -49,7 +51,7 @@ async function measure(browser, url, viewport, deviceScaleFactor) {
   }
   const label = `${viewport.width}x${viewport.height} CSS px at ratio ${deviceScaleFactor}`;
   console.log(`${label}: first frame ${median(firstFrames).toFixed(0)} ms after navigation (median of ${loads}; ` +
-      `${firstFrames.map((ms) => ms.toFixed(0)).join(', ')})`);
+      `${firstFrames.map((ms) => ms.toFixed(0)).join(', ')}); wasm ready at ${median(readies).toFixed(0)} ms`);
   console.log(`${label}: canvas ${frame.canvas.join('x')}, ${frame.work.toFixed(1)} ms of work a frame, ` +
       `${frame.fps.toFixed(0)} frames a second`);
 }

@@ -15,6 +15,8 @@
   }
 
   const oilsite = {
+    // Milliseconds after navigation: the wasm compiled and ready to start, and the first picture.
+    runtimeReadyMs: null,
     firstFrameMs: null,
     // The game's state as JSON-derived data; null until the game runs.
     state() {
@@ -48,6 +50,7 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onAbort: (what) => showProblem('Oil Site stopped: ' + what),
+    onRuntimeInitialized: () => { oilsite.runtimeReadyMs = performance.now(); },
   };
   const script = document.createElement('script');
   script.src = 'oilsite.js';

@@ -87,6 +87,24 @@ pageTest('walking over cash raises the balance, and a reload keeps it', async ({
   assert.deepEqual(problems, []);
 });
 
+pageTest('a hidden tab pauses the game, and it picks up where it stopped', async ({ page, problems }) => {
+  await waitForFrames(page, 5);
+  const setHidden = (hidden) => page.evaluate((value) => {
+    Object.defineProperty(document, 'hidden', { value, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: value ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  const paused = (await state(page)).time;
+  await page.waitForTimeout(700);
+  assert.equal((await state(page)).time, paused, 'game time ran while hidden');
+  await setHidden(false);
+  await waitForFrames(page, 3);
+  const resumed = (await state(page)).time;
+  assert.ok(resumed > paused && resumed - paused < 0.3, `came back at ${resumed} from ${paused}`);
+  assert.deepEqual(problems, []);
+});
+
 pageTest('a local storage that refuses is reported once and the game goes on', async ({ page, problems, warnings }) => {
   const first = (await waitForFrames(page, 5)).balance;
   assert.ok((await collectCash(page)) > first, 'cash still counts');
