@@ -4,20 +4,25 @@
 //
 // Two kinds of frame: draw lists built straight (the showcase site, about fifty objects, and a
 // busy late-game site), and scenes read through the scene view each frame as the game draws them:
-// an opening site, and a late-game site with every station, 8 carriers holding 10 cans each, 120
-// stacked cans (200 in all), cars, labels and the HUD. The scene-view-only figures show what
-// reading the scene costs on its own.
+// the built-in site as it loads, and a late-game site built in code with every station, 8 carriers
+// holding 10 cans each, 120 stacked cans (200 in all), cars, labels and the HUD. The
+// scene-view-only figures show what reading the scene costs on its own.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
+#include "embedded/oil_site.h"
+#include "game/core/tags.h"
+#include "game/game_components.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/host.h"
 #include "platform/log.h"
 #include "platform/material.h"
 #include "platform/mesh_renderer.h"
+#include "platform/scene_file.h"
+#include "platform/settings.h"
 #include "platform/ui_element.h"
 #include "platform/ui_graphics.h"
 #include "render/demo_site.h"
@@ -60,43 +65,68 @@ void CrowdedSite(benchmark::State& state) {
   DrawFrames(state, render::CrowdedSite(kViewport));
 }
 
-// Sites as scenes, laid out as the game lays them out: stations on the ground, carried cans as
-// children of their carrier, labels on world canvases, the cash on the screen canvas.
-class SiteScene {
+// A scene in a host of its own, one frame in.
+class BenchScene {
  public:
-  explicit SiteScene(bool lateGame) : log_([](std::string_view) {}), host_(log_) {
+  BenchScene() : log_([](std::string_view) {}), host_(log_) { host_.UsePersistentSettings(&settings_); }
+  virtual ~BenchScene() = default;
+  platform::Scene& scene() { return host_.scene(); }
+
+ protected:
+  platform::Host& host() { return host_; }
+
+ private:
+  platform::Log log_;
+  platform::MemorySettings settings_;
+  platform::Host host_;
+};
+
+class BuiltInSite : public BenchScene {
+ public:
+  BuiltInSite() {
+    platform::ComponentRegistry registry;
+    platform::RegisterEngineComponents(registry);
+    game::RegisterGameComponents(registry);
+    platform::SceneLoad load = platform::LoadSceneText("oil_site.json", scenes::kOilSite,
+                                                       {registry, game::tags::IsKnownTag}, host().NewScene());
+    if (!load.scene) throw std::runtime_error("the built-in site does not load");
+    host().LoadScene(std::move(load.scene));
+    host().RunFrame(1.0f / 60.0f);
+  }
+};
+
+// A late-game site laid out as the game lays it out: stations on the ground, carried cans as
+// children of their carrier, labels on world canvases, the cash on the screen canvas.
+class LateGameSite : public BenchScene {
+ public:
+  LateGameSite() {
     Add("Ground", MeshKind::Box, {0.0f, -0.5f, 0.0f}, {0.50f, 0.78f, 0.36f, 1.0f})
         .transform()
         .SetLocalScale({60.0f, 1.0f, 60.0f});
-    const int pumps = lateGame ? 4 : 1;
-    for (int p = 0; p < pumps; ++p) {
+    for (int p = 0; p < 4; ++p) {
       Add("OilPump", MeshKind::OilPump, {-10.0f, 0.0f, 2.0f + 3.8f * static_cast<float>(p)},
           {1.0f, 0.55f, 0.16f, 1.0f});
     }
-    if (lateGame) {
-      Add("Refiner", MeshKind::Refiner, {-1.0f, 0.0f, 11.0f}, {0.30f, 0.62f, 0.95f, 1.0f})
-          .GetComponent<platform::MeshRenderer>()
-          ->sharedMaterial()
-          ->SetFloat("_FillAmount", 0.6f);
-      for (int p = 0; p < 2; ++p) {
-        Add("PetrolPump", MeshKind::PetrolPump, {12.0f, 0.0f, 4.0f - 3.0f * static_cast<float>(p)},
-            {0.92f, 0.22f, 0.20f, 1.0f});
-      }
-      Add("TrashCan", MeshKind::TrashCan, {8.0f, 0.0f, 8.0f}, {0.35f, 0.65f, 0.45f, 1.0f});
-      for (int c = 0; c < 6; ++c) {
-        Add("Car", MeshKind::Car, {20.0f, 0.0f, -12.0f + 5.0f * static_cast<float>(c)},
-            {0.98f, 0.36f, 0.42f, 1.0f});
-      }
-      for (int i = 0; i < 120; ++i) {
-        Add("Can", i % 2 ? MeshKind::Can : MeshKind::RefinedCan,
-            {-7.0f + 0.5f * static_cast<float>(i % 4), 0.62f * static_cast<float>(i / 16),
-             6.0f + 0.5f * static_cast<float>((i / 4) % 4)},
-            {0.16f, 0.15f, 0.18f, 1.0f});
-      }
+    Add("Refiner", MeshKind::Refiner, {-1.0f, 0.0f, 11.0f}, {0.30f, 0.62f, 0.95f, 1.0f})
+        .GetComponent<platform::MeshRenderer>()
+        ->sharedMaterial()
+        ->SetFloat("_FillAmount", 0.6f);
+    for (int p = 0; p < 2; ++p) {
+      Add("PetrolPump", MeshKind::PetrolPump, {12.0f, 0.0f, 4.0f - 3.0f * static_cast<float>(p)},
+          {0.92f, 0.22f, 0.20f, 1.0f});
     }
-    const int carriers = lateGame ? 8 : 1;
-    for (int w = 0; w < carriers; ++w)
-      Carrier({-6.0f + 1.7f * static_cast<float>(w), 0.0f, 1.0f}, lateGame ? 10 : 0);
+    Add("TrashCan", MeshKind::TrashCan, {8.0f, 0.0f, 8.0f}, {0.35f, 0.65f, 0.45f, 1.0f});
+    for (int c = 0; c < 6; ++c) {
+      Add("Car", MeshKind::Car, {20.0f, 0.0f, -12.0f + 5.0f * static_cast<float>(c)},
+          {0.98f, 0.36f, 0.42f, 1.0f});
+    }
+    for (int i = 0; i < 120; ++i) {
+      Add("Can", i % 2 ? MeshKind::Can : MeshKind::RefinedCan,
+          {-7.0f + 0.5f * static_cast<float>(i % 4), 0.62f * static_cast<float>(i / 16),
+           6.0f + 0.5f * static_cast<float>((i / 4) % 4)},
+          {0.16f, 0.15f, 0.18f, 1.0f});
+    }
+    for (int w = 0; w < 8; ++w) Carrier({-6.0f + 1.7f * static_cast<float>(w), 0.0f, 1.0f}, 10);
     for (const Vec3& spot : {Vec3(-15.0f, 0.0f, 14.0f), Vec3(15.0f, 0.0f, 14.5f), Vec3(6.0f, 0.0f, 16.5f)})
       Add("Tree", MeshKind::Tree, spot, glm::vec4(1.0f));
 
@@ -110,11 +140,9 @@ class SiteScene {
     auto& element = cash.AddComponent<platform::UiElement>();
     element.anchor = element.pivot = {0.5f, 1.0f};
     element.size = {400.0f, 100.0f};
-    cash.AddComponent<platform::Text>().text = lateGame ? "98,400" : "0";
-    host_.RunFrame(1.0f / 60.0f);
+    cash.AddComponent<platform::Text>().text = "98,400";
+    host().RunFrame(1.0f / 60.0f);
   }
-
-  platform::Scene& scene() { return host_.scene(); }
 
  private:
   GameObject& Add(std::string name, MeshKind kind, Vec3 position, glm::vec4 colour,
@@ -146,14 +174,10 @@ class SiteScene {
     text.AddComponent<platform::UiElement>();
     text.AddComponent<platform::Text>().text = std::to_string(cans) + "/10";
   }
-
-  platform::Log log_;
-  platform::Host host_;
 };
 
 // Reading the scene into the draw list and drawing it, every frame, as the window does.
-void SceneFrames(benchmark::State& state, bool lateGame) {
-  SiteScene site(lateGame);
+void SceneFrames(benchmark::State& state, BenchScene& site) {
   render::OffscreenRenderer& renderer = Renderer(static_cast<int>(state.range(0)));
   render::DrawList list;
   render::FillDrawList(site.scene(), kViewport, list);
@@ -166,19 +190,26 @@ void SceneFrames(benchmark::State& state, bool lateGame) {
   state.counters["instances"] = static_cast<double>(renderer.GetRenderer().LastFrame().meshInstances);
 }
 
-void OpeningScene(benchmark::State& state) {
-  SceneFrames(state, false);
+void BuiltInScene(benchmark::State& state) {
+  BuiltInSite site;
+  SceneFrames(state, site);
 }
 
 void LateGameScene(benchmark::State& state) {
-  SceneFrames(state, true);
+  LateGameSite site;
+  SceneFrames(state, site);
 }
 
 void SceneViewOnly(benchmark::State& state) {
-  SiteScene site(state.range(0) != 0);
+  std::unique_ptr<BenchScene> site;
+  if (state.range(0) == 0) {
+    site = std::make_unique<BuiltInSite>();
+  } else {
+    site = std::make_unique<LateGameSite>();
+  }
   render::DrawList list;
   for (auto _ : state) {
-    render::FillDrawList(site.scene(), kViewport, list);
+    render::FillDrawList(site->scene(), kViewport, list);
     benchmark::DoNotOptimize(list.meshes.data());
   }
   state.counters["instances"] = static_cast<double>(list.meshes.size());
@@ -190,7 +221,7 @@ void SceneViewOnly(benchmark::State& state) {
 BENCHMARK(EmptyFrame)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(DemoSite)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(CrowdedSite)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(OpeningScene)
+BENCHMARK(BuiltInScene)
     ->Arg(4)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
@@ -202,7 +233,7 @@ BENCHMARK(LateGameScene)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
-// Argument: 0 for the opening site, 1 for the late game.
+// Argument: 0 for the built-in site, 1 for the late game.
 BENCHMARK(SceneViewOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

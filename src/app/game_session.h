@@ -29,6 +29,9 @@ class SceneError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Every component class a scene file can name: the engine's and the game's.
+platform::ComponentRegistry SceneComponents();
+
 class GameSession {
  public:
   // Loads --scene, or the built-in site; throws SceneError when the scene has faults.

@@ -1,7 +1,8 @@
-// The `oilsite` executable: takes a screenshot, runs the game headless, or opens the window (and
-// plays headless when this machine cannot show one).
+// The `oilsite` executable: checks a scene file, takes a screenshot, runs the game headless, or opens the
+// window (and plays headless when this machine cannot show one).
 #include <iostream>
 
+#include "app/check_scene_run.h"
 #include "app/game_session.h"
 #include "app/headless_run.h"
 #include "app/options.h"
@@ -11,6 +12,7 @@
 namespace {
 
 int Play(const app::Options& options) {
+  if (!options.checkScene.empty()) return app::RunCheckScene(options.checkScene);
   if (!options.screenshot.empty()) return app::RunScreenshot(options);
   if (!options.headless) {
     if (const auto played = app::RunWindow(options)) return *played;

@@ -7,7 +7,7 @@
 #include "game/core/npc_manager.h"
 #include "game/core/ui_manager.h"
 #include "game/core/unlock_manager.h"
-#include "game/fuel/can_refiner.h"
+#include "game/fuel/fuel_components.h"
 #include "game/player/player_controller.h"
 
 namespace game {
@@ -18,7 +18,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
   registry.Add<UnlockManager>();
   registry.Add<CameraManager>();
   registry.Add<NPC_Manager>();
-  registry.Add<CanRefiner>();
+  RegisterFuelComponents(registry);
   registry.Add<TimerAd>();
   registry.Add<_Ads>();
   registry.Add<PlayerController>();

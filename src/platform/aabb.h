@@ -19,6 +19,11 @@ struct Aabb {
            min.y <= other.max.y && other.min.y <= max.y && min.z <= other.max.z && other.min.z <= max.z;
   }
 
+  bool Contains(const Aabb& other) const {
+    return !IsEmpty() && !other.IsEmpty() && min.x <= other.min.x && min.y <= other.min.y &&
+           min.z <= other.min.z && other.max.x <= max.x && other.max.y <= max.y && other.max.z <= max.z;
+  }
+
   Aabb Expanded(float margin) const { return {min - glm::vec3(margin), max + glm::vec3(margin)}; }
 };
 

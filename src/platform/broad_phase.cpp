@@ -27,14 +27,35 @@ std::uint64_t PackCell(int x, int y, int z) {
   return field(x) | (field(y) << kCellBits) | (field(z) << (2 * kCellBits));
 }
 
-std::uint32_t HomeSlot(std::uint64_t key, std::uint32_t mask) {
-  // Fibonacci hashing spreads neighbouring cells over the table.
-  return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+std::uint64_t Mix(std::uint64_t key) {
+  constexpr std::uint64_t kMix = 0xD6E8FEB86659FD93ull;
+  key = (key ^ (key >> 32)) * kMix;
+  key = (key ^ (key >> 32)) * kMix;
+  return key ^ (key >> 32);
 }
 
-int CellCoordinate(float position, float inverseCellSize) {
-  const float cell = std::floor(position * inverseCellSize);
-  return static_cast<int>(std::clamp(cell, static_cast<float>(-kCellLimit), static_cast<float>(kCellLimit)));
+// Cells in blocks of 4 by 4 across the ground share a run of 16 slots, so the few cells of one
+// query, and the queries of neighbouring bodies, touch few cache lines; the blocks are spread
+// over the table by a mixing hash.
+std::uint32_t HomeSlot(std::uint64_t key, std::uint32_t mask) {
+  constexpr std::uint64_t kLowX = 3;
+  constexpr std::uint64_t kLowZ = 3ull << (2 * kCellBits);
+  const std::uint64_t within = (key & kLowX) | ((key & kLowZ) >> (2 * kCellBits - 2));
+  return static_cast<std::uint32_t>((Mix(key & ~(kLowX | kLowZ)) << 4) | within) & mask;
+}
+
+int CellCoordinate(float position, float origin, float inverseCellSize) {
+  constexpr auto kLimit = static_cast<float>(kCellLimit);
+  const float cell = std::clamp((position - origin) * inverseCellSize, -kLimit, kLimit);
+  // floor, without a call into the maths library on plain x86-64
+  const auto truncated = static_cast<int>(cell);
+  return cell < static_cast<float>(truncated) ? truncated - 1 : truncated;
+}
+
+// A site is flat: cells twice as tall as wide, with the ground in the middle of a layer, keep
+// whatever stands on the ground in one layer of cells.
+glm::vec3 CellShape(float width) {
+  return {width, 2.0f * width, width};
 }
 
 std::int64_t CellCount(const glm::ivec3& min, const glm::ivec3& max) {
@@ -46,8 +67,9 @@ std::int64_t CellCount(const glm::ivec3& min, const glm::ivec3& max) {
 }  // namespace
 
 BroadPhase::BroadPhase(float cellSize)
-    : cellSize_(cellSize > 0.0f && std::isfinite(cellSize) ? cellSize : 4.0f),
+    : cellSize_(CellShape(cellSize > 0.0f && std::isfinite(cellSize) ? cellSize : 4.0f)),
       inverseCellSize_(1.0f / cellSize_),
+      gridOrigin_(0.0f, -0.5f * cellSize_.y, 0.0f),
       freeEntry_(kNone),
       slots_(kInitialSlots, Slot{kEmptyKey, kNone}) {}
 
@@ -56,12 +78,15 @@ ProxyId BroadPhase::Add(const Aabb& bounds, bool moving) {
   if (freeIds_.empty()) {
     id = static_cast<ProxyId>(proxies_.size());
     proxies_.emplace_back();
+    bounds_.emplace_back();
+    moving_.push_back(0);
+    visitMarks_.push_back(0);
   } else {
     id = freeIds_.back();
     freeIds_.pop_back();
   }
   Proxy& proxy = proxies_[id];
-  proxy.bounds = bounds;
+  bounds_[id] = bounds;
   proxy.filing = Filing::None;
   proxy.alive = true;
   SetMoving(id, moving);
@@ -72,7 +97,7 @@ ProxyId BroadPhase::Add(const Aabb& bounds, bool moving) {
 void BroadPhase::Move(ProxyId id, const Aabb& bounds) {
   Proxy& proxy = proxies_[id];
   assert(proxy.alive);
-  proxy.bounds = bounds;
+  bounds_[id] = bounds;
   if (bounds.IsEmpty()) {
     Unfile(id);
     return;
@@ -85,8 +110,8 @@ void BroadPhase::Move(ProxyId id, const Aabb& bounds) {
 
 void BroadPhase::SetMoving(ProxyId id, bool moving) {
   Proxy& proxy = proxies_[id];
-  if (proxy.moving == moving) return;
-  proxy.moving = moving;
+  if (IsMoving(id) == moving) return;
+  moving_[id] = moving ? 1 : 0;
   if (moving) {
     proxy.listIndex = static_cast<std::uint32_t>(movingIds_.size());
     movingIds_.push_back(id);
@@ -106,26 +131,18 @@ void BroadPhase::Remove(ProxyId id) {
   freeIds_.push_back(id);
 }
 
-const Aabb& BroadPhase::Bounds(ProxyId id) const {
-  return proxies_[id].bounds;
-}
-
-bool BroadPhase::IsMoving(ProxyId id) const {
-  return proxies_[id].moving;
-}
-
 void BroadPhase::FindPairs(std::vector<ProxyPair>& pairs) {
   pairs.clear();
   for (const ProxyId id : movingIds_) {
-    Proxy& proxy = proxies_[id];
+    const Proxy& proxy = proxies_[id];
     if (proxy.filing == Filing::None) continue;
     const std::uint32_t mark = NextVisitMark();
-    proxy.visitMark = mark;
+    visitMarks_[id] = mark;
+    const Aabb& bounds = bounds_[id];
     const auto consider = [&](ProxyId other) {
-      const Proxy& near = proxies_[other];
       // A pair of moving proxies is reported from its lower side only.
-      if (near.moving && other < id) return;
-      if (!proxy.bounds.Overlaps(near.bounds)) return;
+      if (moving_[other] && other < id) return;
+      if (!bounds.Overlaps(bounds_[other])) return;
       pairs.push_back(other < id ? ProxyPair{other, id} : ProxyPair{id, other});
     };
     if (proxy.filing == Filing::Oversized) {
@@ -144,7 +161,7 @@ void BroadPhase::Query(const Aabb& bounds, std::vector<ProxyId>& hits) {
   if (bounds.IsEmpty()) return;
   const CellRange range = RangeOf(bounds);
   const auto consider = [&](ProxyId id) {
-    if (bounds.Overlaps(proxies_[id].bounds)) hits.push_back(id);
+    if (bounds.Overlaps(bounds_[id])) hits.push_back(id);
   };
   if (CellCount(range.min, range.max) >
       std::max(kMaxCellsPerProxy, static_cast<std::int64_t>(proxies_.size()))) {
@@ -157,6 +174,28 @@ void BroadPhase::Query(const Aabb& bounds, std::vector<ProxyId>& hits) {
   std::sort(hits.begin(), hits.end());
 }
 
+void BroadPhase::Prefetch(const Aabb& bounds, int depth) const {
+  if (bounds.IsEmpty()) return;
+  const CellRange range = RangeOf(bounds);
+  if (CellCount(range.min, range.max) > 4) return;  // not worth it beyond a small query
+  for (int z = range.min.z; z <= range.max.z; ++z) {
+    for (int y = range.min.y; y <= range.max.y; ++y) {
+      for (int x = range.min.x; x <= range.max.x; ++x) {
+        const CellKey key = PackCell(x, y, z);
+        if (depth == 0) {
+          __builtin_prefetch(&slots_[HomeSlot(key, static_cast<std::uint32_t>(slots_.size() - 1))]);
+          continue;
+        }
+        const Slot& slot = slots_[FindSlot(key)];
+        if (slot.key != key) continue;
+        const Entry& first = entries_[slot.head];
+        __builtin_prefetch(&bounds_[first.proxy]);
+        if (first.next != kNone) __builtin_prefetch(&entries_[first.next]);
+      }
+    }
+  }
+}
+
 std::optional<ProxyRayHit> BroadPhase::RayCast(const glm::vec3& origin, const glm::vec3& direction,
                                                float maxDistance, const RayHitTest& hitDistance) {
   const auto finite = [](const glm::vec3& v) {
@@ -166,9 +205,8 @@ std::optional<ProxyRayHit> BroadPhase::RayCast(const glm::vec3& origin, const gl
   std::optional<ProxyRayHit> best;
   const std::uint32_t mark = NextVisitMark();
   const auto consider = [&](ProxyId id) {
-    Proxy& proxy = proxies_[id];
-    if (proxy.visitMark == mark) return;
-    proxy.visitMark = mark;
+    if (visitMarks_[id] == mark) return;
+    visitMarks_[id] = mark;
     const std::optional<float> distance = hitDistance(id);
     if (distance &&
         (!best || *distance < best->distance || (*distance == best->distance && id < best->proxy))) {
@@ -179,8 +217,8 @@ std::optional<ProxyRayHit> BroadPhase::RayCast(const glm::vec3& origin, const gl
   if (occupied_.min.x > occupied_.max.x) return best;
 
   // Clip the ray to the region that holds filed cells.
-  const glm::vec3 regionMin = glm::vec3(occupied_.min) * cellSize_;
-  const glm::vec3 regionMax = glm::vec3(occupied_.max + 1) * cellSize_;
+  const glm::vec3 regionMin = gridOrigin_ + glm::vec3(occupied_.min) * cellSize_;
+  const glm::vec3 regionMax = gridOrigin_ + glm::vec3(occupied_.max + 1) * cellSize_;
   float enter = 0.0f;
   float exit = maxDistance;
   for (int i = 0; i < 3; ++i) {
@@ -203,15 +241,17 @@ std::optional<ProxyRayHit> BroadPhase::RayCast(const glm::vec3& origin, const gl
   glm::vec3 nextCrossing;
   glm::vec3 crossingInterval;
   for (int i = 0; i < 3; ++i) {
-    cell[i] = std::clamp(CellCoordinate(start[i], inverseCellSize_), occupied_.min[i], occupied_.max[i]);
+    cell[i] = std::clamp(CellCoordinate(start[i], gridOrigin_[i], inverseCellSize_[i]), occupied_.min[i],
+                         occupied_.max[i]);
     step[i] = direction[i] > 0.0f ? 1 : (direction[i] < 0.0f ? -1 : 0);
     if (step[i] == 0) {
       nextCrossing[i] = std::numeric_limits<float>::infinity();
       crossingInterval[i] = 0.0f;
     } else {
-      const float border = static_cast<float>(cell[i] + (step[i] > 0 ? 1 : 0)) * cellSize_;
+      const float border =
+          gridOrigin_[i] + static_cast<float>(cell[i] + (step[i] > 0 ? 1 : 0)) * cellSize_[i];
       nextCrossing[i] = (border - origin[i]) / direction[i];
-      crossingInterval[i] = cellSize_ / std::abs(direction[i]);
+      crossingInterval[i] = cellSize_[i] / std::abs(direction[i]);
     }
   }
   while (true) {
@@ -233,15 +273,15 @@ std::optional<ProxyRayHit> BroadPhase::RayCast(const glm::vec3& origin, const gl
 BroadPhase::CellRange BroadPhase::RangeOf(const Aabb& bounds) const {
   CellRange range;
   for (int i = 0; i < 3; ++i) {
-    range.min[i] = CellCoordinate(bounds.min[i], inverseCellSize_);
-    range.max[i] = CellCoordinate(bounds.max[i], inverseCellSize_);
+    range.min[i] = CellCoordinate(bounds.min[i], gridOrigin_[i], inverseCellSize_[i]);
+    range.max[i] = CellCoordinate(bounds.max[i], gridOrigin_[i], inverseCellSize_[i]);
   }
   return range;
 }
 
 void BroadPhase::File(ProxyId id) {
   Proxy& proxy = proxies_[id];
-  proxy.cells = RangeOf(proxy.bounds);
+  proxy.cells = RangeOf(bounds_[id]);
   if (CellCount(proxy.cells.min, proxy.cells.max) > kMaxCellsPerProxy) {
     proxy.filing = Filing::Oversized;
     proxy.oversizedIndex = static_cast<std::uint32_t>(oversizedIds_.size());
@@ -350,7 +390,7 @@ void BroadPhase::GrowTable() {
 
 std::uint32_t BroadPhase::NextVisitMark() {
   if (++visitMark_ == 0) {
-    for (Proxy& proxy : proxies_) proxy.visitMark = 0;
+    std::fill(visitMarks_.begin(), visitMarks_.end(), 0);
     visitMark_ = 1;
   }
   return visitMark_;
@@ -359,9 +399,8 @@ std::uint32_t BroadPhase::NextVisitMark() {
 template <typename Visit>
 void BroadPhase::ForEachNear(const CellRange& range, std::uint32_t mark, Visit&& visit) {
   const auto once = [&](ProxyId id) {
-    Proxy& proxy = proxies_[id];
-    if (proxy.visitMark == mark) return;
-    proxy.visitMark = mark;
+    if (visitMarks_[id] == mark) return;
+    visitMarks_[id] = mark;
     visit(id);
   };
   for (int z = range.min.z; z <= range.max.z; ++z) {

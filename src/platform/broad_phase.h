@@ -35,7 +35,7 @@ struct ProxyRayHit {
 
 class BroadPhase {
  public:
-  // The cell edge should be about the size of a typical collider.
+  // The cell width should be about the size of a typical collider; cells are twice as tall.
   explicit BroadPhase(float cellSize = 4.0f);
 
   // Ids of removed proxies are reused. Empty bounds are allowed: such a proxy touches nothing.
@@ -44,8 +44,8 @@ class BroadPhase {
   void SetMoving(ProxyId id, bool moving);
   void Remove(ProxyId id);
 
-  const Aabb& Bounds(ProxyId id) const;
-  bool IsMoving(ProxyId id) const;
+  const Aabb& Bounds(ProxyId id) const { return bounds_[id]; }
+  bool IsMoving(ProxyId id) const { return moving_[id] != 0; }
   std::size_t Size() const { return proxies_.size() - freeIds_.size(); }
 
   // Every pair of touching bounds with at least one moving side, ascending.
@@ -53,6 +53,11 @@ class BroadPhase {
 
   // Every proxy whose bounds touch `bounds`, ascending.
   void Query(const Aabb& bounds, std::vector<ProxyId>& hits);
+
+  // Asks the memory system for what a Query of `bounds` will read first: the cell slots when
+  // `depth` is 0, the first entries and their bounds when it is 1 (the slots should be in cache
+  // by then). Calls ahead of the queries of a batch hide the wait for memory on large scenes.
+  void Prefetch(const Aabb& bounds, int depth) const;
 
   // Walks the cells along the ray from near to far and asks `hitDistance` about each proxy filed
   // there (once per proxy). It answers with the distance of the exact hit, or nothing; the walk
@@ -71,15 +76,14 @@ class BroadPhase {
     bool operator==(const CellRange&) const = default;
   };
 
+  // What pair finding reads of every near proxy lives in arrays of its own (bounds, moving,
+  // visit marks), small enough to stay in cache; the rest is here.
   struct Proxy {
-    Aabb bounds;
     CellRange cells;
     Filing filing = Filing::None;
     bool alive = false;
-    bool moving = false;
     std::uint32_t listIndex = 0;       // place in movingIds_ while moving
     std::uint32_t oversizedIndex = 0;  // place in oversizedIds_ while oversized
-    std::uint32_t visitMark = 0;
   };
 
   struct Entry {
@@ -106,9 +110,13 @@ class BroadPhase {
   template <typename Visit>
   void ForEachNear(const CellRange& range, std::uint32_t mark, Visit&& visit);
 
-  float cellSize_;
-  float inverseCellSize_;
+  glm::vec3 cellSize_;
+  glm::vec3 inverseCellSize_;
+  glm::vec3 gridOrigin_;
   std::vector<Proxy> proxies_;
+  std::vector<Aabb> bounds_;
+  std::vector<std::uint8_t> moving_;
+  std::vector<std::uint32_t> visitMarks_;
   std::vector<ProxyId> freeIds_;
   std::vector<ProxyId> movingIds_;
   std::vector<ProxyId> oversizedIds_;

@@ -56,7 +56,6 @@ class ComponentRegistry {
 
   const ComponentType* Find(std::string_view name) const;
   std::vector<std::string_view> Names() const;  // in alphabetical order
-  std::size_t size() const { return types_.size(); }
 
  private:
   struct FieldLister {

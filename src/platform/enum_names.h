@@ -23,12 +23,4 @@ concept NamedEnum = std::is_enum_v<E> && requires(E e) {
   EnumNames(e);
 };
 
-// The value's name, or an empty view when the table lacks it.
-template <NamedEnum E>
-constexpr std::string_view NameOf(E value) {
-  for (const auto& entry : EnumNames(value))
-    if (entry.value == value) return entry.name;
-  return {};
-}
-
 }  // namespace platform

@@ -12,14 +12,31 @@
 
 namespace platform {
 
+void BuildLog::Fault(std::string pointer, std::string where, std::string message) {
+  if (full() || !seen_.insert(fmt::format("{}\n{}\n{}", pointer, where, message)).second) return;
+  faults_.push_back({std::move(pointer), std::move(where), std::move(message)});
+}
+
 FieldBinder::FieldBinder(const nlohmann::json& entry, std::string pointer, std::string where,
-                         std::string_view typeName, ReferenceScope scope, BuildLog& log)
+                         std::string typeName, ReferenceScope scope, BuildLog& log)
     : entry_(entry),
       pointer_(std::move(pointer)),
       where_(std::move(where)),
-      typeName_(typeName),
+      typeName_(std::move(typeName)),
       scope_(std::move(scope)),
       log_(log) {}
+
+FieldBinder FieldBinder::Nested() const {
+  FieldBinder nested(*value_, pointer_, where_, fmt::format("{}.{}", typeName_, label_), scope_, log_);
+  nested.isComponent_ = false;
+  return nested;
+}
+
+bool FieldBinder::IsObject() {
+  if (value_->is_object()) return true;
+  Fault(fmt::format("expected an object {{...}}, got {}", Describe(*value_)));
+  return false;
+}
 
 std::optional<FieldBinder::Position> FieldBinder::EnterField(std::string_view name, bool required) {
   declared_.push_back(name);
@@ -57,13 +74,14 @@ void FieldBinder::Fault(std::string message) {
 
 void FieldBinder::ReportUnknownFields() {
   for (const auto& [key, value] : entry_.items()) {
-    if (key == "type" || key == "enabled" || IsCommentKey(key)) continue;
+    if ((isComponent_ && (key == "type" || key == "enabled")) || IsCommentKey(key)) continue;
     if (std::find(declared_.begin(), declared_.end(), key) != declared_.end()) continue;
-    std::string message = "unknown field" + Suggestion(key, declared_);
-    if (message == "unknown field") {
-      message += declared_.empty() ? fmt::format(" ({} has no fields)", typeName_)
-                                   : fmt::format(" ({} has {})", typeName_, JoinNames(declared_));
+    std::string hint = Suggestion(key, declared_);
+    if (hint.empty()) {
+      hint = declared_.empty() ? fmt::format(" ({} has no fields)", typeName_)
+                               : fmt::format(" ({} has {})", typeName_, JoinNames(declared_));
     }
+    std::string message = "unknown field" + hint;
     std::string pointer = pointer_;
     AppendPointer(pointer, key);
     log_.Fault(std::move(pointer), fmt::format("{}: {}.{}", where_, typeName_, key), std::move(message));
@@ -76,13 +94,7 @@ void FieldBinder::Bind(bool& value) {
 }
 
 void FieldBinder::Bind(float& value) {
-  if (!value_->is_number()) return Fault(fmt::format("expected a number, got {}", Describe(*value_)));
-  float out = 0.0f;
-  if (std::string problem = ReadFloats(nlohmann::json::array({*value_}), std::span(&out, 1));
-      !problem.empty()) {
-    return Fault(std::move(problem));
-  }
-  value = out;
+  if (std::string problem = ReadFloat(*value_, value); !problem.empty()) Fault(std::move(problem));
 }
 
 void FieldBinder::Bind(double& value) {
@@ -172,8 +184,8 @@ void FieldBinder::Defer(PendingReference::Target target, void* field, void (*ass
                                                      "\"path\" or \"path:Type\"", "a template name"};
     return Fault(fmt::format("expected {}, got {}", kExpected[static_cast<int>(target)], Describe(*value_)));
   }
-  log_.references.push_back({target, value_->get<std::string>(), field, assign, narrow, className, scope_,
-                             pointer_, fmt::format("{}: {}.{}", where_, typeName_, label_)});
+  log_.Defer({target, value_->get<std::string>(), field, assign, narrow, className, scope_, pointer_,
+              fmt::format("{}: {}.{}", where_, typeName_, label_)});
 }
 
 }  // namespace platform

@@ -5,7 +5,8 @@
 //
 // Field types: bool, integers (range-checked), float, double, std::string, Vec2, Vec3, Vec4 (also
 // a colour "#RRGGBB[AA]"), enums with a name table (enum_names.h), Ref<GameObject>,
-// Ref<Transform>, Ref<SomeComponent>, TemplateRef, and std::vector of any of these.
+// Ref<Transform>, Ref<SomeComponent>, TemplateRef, records (structs that declare Fields of their
+// own, written as JSON objects), and std::vector of any of these.
 #pragma once
 
 #include <concepts>
@@ -17,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -60,19 +62,31 @@ struct PendingReference {
   std::string where;
 };
 
-struct BuildLog {
-  std::vector<BuildFault> faults;
-  std::vector<PendingReference> references;
+// What building a scene found: its faults, and the references still to resolve.
+class BuildLog {
+ public:
+  explicit BuildLog(std::size_t maxFaults) : maxFaults_(maxFaults) {}
 
-  void Fault(std::string pointer, std::string where, std::string message) {
-    faults.push_back({std::move(pointer), std::move(where), std::move(message)});
-  }
+  // Each fault is kept once (a template's faults come again with every copy made of it), and none
+  // past the bound, so a hostile file cannot flood the report or the memory.
+  void Fault(std::string pointer, std::string where, std::string message);
+  bool full() const { return faults_.size() >= maxFaults_; }
+  const std::vector<BuildFault>& faults() const { return faults_; }
+
+  void Defer(PendingReference reference) { references_.push_back(std::move(reference)); }
+  const std::vector<PendingReference>& references() const { return references_; }
+
+ private:
+  std::size_t maxFaults_;
+  std::vector<BuildFault> faults_;
+  std::unordered_set<std::string> seen_;
+  std::vector<PendingReference> references_;
 };
 
 class FieldBinder {
  public:
   // `entry` is the component's object in the file, at `pointer`; `where` names its scene object.
-  FieldBinder(const nlohmann::json& entry, std::string pointer, std::string where, std::string_view typeName,
+  FieldBinder(const nlohmann::json& entry, std::string pointer, std::string where, std::string typeName,
               ReferenceScope scope, BuildLog& log);
 
   template <class T, class... Flags>
@@ -156,11 +170,23 @@ class FieldBinder {
     }
   }
 
+  template <class R>
+  requires(!std::is_base_of_v<Object, R> &&
+           requires(R & r, FieldBinder& b) { r.Fields(b); }) void Bind(R& record) {
+    if (!IsObject()) return;
+    FieldBinder fields = Nested();
+    record.Fields(fields);
+    fields.ReportUnknownFields();
+  }
+
   template <class T>
   void Bind(T&) {
     static_assert(!sizeof(T*), "this field type cannot be set from a scene file (see field_binder.h)");
   }
 
+  // A binder for the record at hand: its fields are named "Type.field.inner" in faults.
+  FieldBinder Nested() const;
+  bool IsObject();
   std::optional<std::int64_t> ReadInteger(std::int64_t min, std::int64_t max);
   std::optional<std::size_t> ReadName(std::span<const std::string_view> names);
   std::optional<std::size_t> ReadListSize();
@@ -187,7 +213,8 @@ class FieldBinder {
   const nlohmann::json& entry_;
   std::string pointer_;  // of the value being bound
   std::string where_;
-  std::string_view typeName_;
+  std::string typeName_;
+  bool isComponent_ = true;  // a component's entry also holds "type" and "enabled"
   ReferenceScope scope_;
   BuildLog& log_;
   const nlohmann::json* value_ = nullptr;

@@ -76,14 +76,19 @@ class Physics {
 
   struct ColliderState {
     Collider* collider;
-    const Transform* transform;
     std::uint64_t serial;
-    ProxyId proxy;
+    ProxyId proxy;  // in the grid of its kind: statics_ or movers_
     LocalShape local;
     Shape shape;
-    std::uint64_t poseStamp;
     std::int32_t body;
     bool isTrigger;
+  };
+
+  // Which transform places a collider and its pose stamp when it was placed; apart from the
+  // rest, as every step reads it for every collider.
+  struct Pose {
+    const Transform* transform;
+    std::uint64_t stamp;
   };
 
   struct BodyState {
@@ -92,6 +97,18 @@ class Physics {
     // This body's colliders: a range of bodyColliders_.
     std::uint32_t firstCollider;
     std::uint32_t colliderCount;
+    // Static colliders near the whole way it went this step: a range of nearbyStatics_, found
+    // within `searched`.
+    std::uint32_t firstNearby;
+    std::uint32_t nearbyCount;
+    Aabb searched;
+  };
+
+  // Colliders without a body never meet each other, so they live in a grid of their own that
+  // only bodies search; bodies' colliders live in a small grid that is paired with itself.
+  struct Grid {
+    BroadPhase broadPhase;
+    std::vector<std::uint32_t> slotOfProxy;
   };
 
   // A trigger pair that overlapped at the end of a step, lower serial first.
@@ -116,22 +133,31 @@ class Physics {
   void Register(Rigidbody& body);
   void Unregister(Rigidbody& body);
 
-  void PlaceCollider(ColliderState& state);
-  void AttachToBody(ColliderState& state);
+  Grid& GridOf(const ColliderState& state) { return state.body == kNoBody ? statics_ : movers_; }
+  ProxyId AddProxy(Grid& grid, std::uint32_t slot, const Aabb& bounds);
+  void PlaceCollider(std::uint32_t slot);
+  void AttachToBody(std::uint32_t slot);
   void SyncColliders();
   void GroupCollidersByBody();
   void MoveBody(BodyState& body, float h);
+  std::optional<Vec3> NextVelocity(BodyState& body, float h);
+  float GatherBodyShapes(BodyState& body);
+  void SearchNearby(BodyState& body, const Vec3& travel);
+  Vec3 Slide(const BodyState& body, Vec3& velocity, bool& supported, float h, float thickness);
   void MoveBodyColliders(const BodyState& body, const Vec3& offset);
+  void FindStaticTriggerOverlaps(const BodyState& body);
   void FindTriggerEvents();
+  void AddIfTriggerOverlap(std::uint32_t slotA, std::uint32_t slotB);
   void Deliver(const TriggerEvent& event, const Ref<Collider>& self, std::uint64_t selfSerial,
                const Ref<Collider>& other, std::uint64_t otherSerial);
   bool StillRegistered(const Ref<Collider>& collider, std::uint64_t serial) const;
   void Report(const Component& component, std::string_view problem);
 
   Scene& scene_;
-  BroadPhase broadPhase_;
+  Grid statics_;
+  Grid movers_;
   std::vector<ColliderState> colliders_;  // dense; a collider knows its slot
-  std::vector<std::uint32_t> slotOfProxy_;
+  std::vector<Pose> poses_;               // by slot, as colliders_
   std::vector<BodyState> bodies_;
   std::unordered_map<const GameObject*, std::int32_t> bodyOfObject_;
   std::vector<std::uint32_t> bodyColliders_;  // collider slots grouped by body
@@ -145,9 +171,10 @@ class Physics {
   std::vector<TriggerEvent> entering_;
   std::vector<TriggerEvent> delivering_;
 
-  // Scratch, kept to spare allocations in every step.
+  // Rebuilt every step; kept to spare allocations.
+  std::vector<std::uint32_t> nearbyStatics_;
   std::vector<ProxyPair> pairs_;
-  std::vector<ProxyId> nearby_;
+  std::vector<ProxyId> found_;
   std::vector<std::uint32_t> obstacles_;
   std::vector<Shape> bodyShapes_;
 };

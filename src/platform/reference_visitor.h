@@ -29,6 +29,13 @@ class ReferenceVisitor {
       ref = Ref<U>(static_cast<U*>(found->second));
   }
 
+  // A record (a struct that declares Fields) holds handles of its own.
+  template <class R>
+  requires(!std::is_base_of_v<Object, R> &&
+           requires(R & r, ReferenceVisitor& v) { r.Fields(v); }) void Remap(R& record) {
+    record.Fields(*this);
+  }
+
   template <class U>
   void Remap(std::vector<U>& list) {
     // vector<bool> hands out proxies, and holds no handles anyway.

@@ -22,6 +22,7 @@ void RoutineScheduler::StopEverything() {
   for (std::uint32_t i = 0; i < slots_.size(); ++i)
     if (slots_[i].handle) Free(i);
   timed_.clear();
+  queues_.clear();
   nextFrame_.clear();
 }
 
@@ -76,15 +77,48 @@ void RoutineScheduler::Step(std::uint32_t slot) {
     Free(slot);
     return;
   }
-  const double wait = handle.promise().wait;
+  const float wait = handle.promise().wait;
   const Wake wake{scene_.time().time + wait, order_++, slot, slots_[slot].generation,
                   scene_.time().frameCount};
-  if (wait <= kTimeEpsilon) {
+  if (wait <= kTimeEpsilon)
     nextFrame_.push_back(wake);
-  } else {
-    timed_.push_back(wake);
-    std::push_heap(timed_.begin(), timed_.end(), std::greater<>());
+  else
+    Sleep(wake, wait);
+}
+
+void RoutineScheduler::Sleep(const Wake& wake, float wait) {
+  for (WaitQueue& queue : queues_) {
+    if (queue.wait != wait) continue;
+    if (queue.empty()) {  // reuse the storage from the start
+      queue.wakes.clear();
+      queue.head = 0;
+    }
+    queue.wakes.push_back(wake);
+    return;
   }
+  if (queues_.size() < kMaxQueues) {
+    queues_.push_back({wait, {wake}});
+    return;
+  }
+  timed_.push_back(wake);
+  std::push_heap(timed_.begin(), timed_.end(), std::greater<>());
+}
+
+const RoutineScheduler::Wake* RoutineScheduler::EarliestDue(double now, WaitQueue*& from) {
+  const Wake* earliest = nullptr;
+  from = nullptr;
+  for (WaitQueue& queue : queues_) {
+    if (queue.empty() || queue.front().due > now) continue;
+    if (!earliest || *earliest > queue.front()) {
+      earliest = &queue.front();
+      from = &queue;
+    }
+  }
+  if (!timed_.empty() && timed_.front().due <= now && (!earliest || *earliest > timed_.front())) {
+    earliest = &timed_.front();
+    from = nullptr;
+  }
+  return earliest;
 }
 
 void RoutineScheduler::RunDue() {
@@ -100,10 +134,19 @@ void RoutineScheduler::RunDue() {
   }
   nextFrame_.resize(kept);
   const double now = scene_.time().time + kTimeEpsilon;
-  while (!timed_.empty() && timed_.front().due <= now) {
-    std::pop_heap(timed_.begin(), timed_.end(), std::greater<>());
-    resumeNow_.push_back(timed_.back());
-    timed_.pop_back();
+  WaitQueue* from = nullptr;
+  while (const Wake* wake = EarliestDue(now, from)) {
+    resumeNow_.push_back(*wake);
+    if (from) {
+      // Drop the woken front half now and then, so a queue that never empties stays small.
+      if (++from->head >= 64 && from->head * 2 >= from->wakes.size()) {
+        from->wakes.erase(from->wakes.begin(), from->wakes.begin() + static_cast<std::ptrdiff_t>(from->head));
+        from->head = 0;
+      }
+    } else {
+      std::pop_heap(timed_.begin(), timed_.end(), std::greater<>());
+      timed_.pop_back();
+    }
   }
   for (const Wake& wake : resumeNow_) {
     if (slots_[wake.slot].generation == wake.generation && slots_[wake.slot].handle) Step(wake.slot);

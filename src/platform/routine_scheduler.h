@@ -53,7 +53,21 @@ class RoutineScheduler {
   Scene& scene_;
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
-  std::vector<Wake> timed_;      // min-heap on (due, order)
+  // Routines that wait the same length wake in the order they slept, so each length keeps a plain
+  // queue, already sorted; RunDue merges the fronts. Beyond kMaxQueues lengths the rest share a heap.
+  struct WaitQueue {
+    float wait;
+    std::vector<Wake> wakes;
+    std::size_t head = 0;
+    bool empty() const { return head == wakes.size(); }
+    const Wake& front() const { return wakes[head]; }
+  };
+  static constexpr std::size_t kMaxQueues = 32;
+  void Sleep(const Wake& wake, float wait);
+  const Wake* EarliestDue(double now, WaitQueue*& from);
+
+  std::vector<WaitQueue> queues_;
+  std::vector<Wake> timed_;      // min-heap on (due, order), for the lengths without a queue
   std::vector<Wake> nextFrame_;  // zero waits, in order
   std::vector<Wake> resumeNow_;  // scratch for RunDue
   std::uint64_t order_ = 0;

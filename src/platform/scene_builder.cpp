@@ -64,11 +64,9 @@ void CheckKeys(const nlohmann::json& entry, std::span<const std::string_view> kn
                const std::string& pointer, const std::string& where, BuildLog& log) {
   for (const auto& [key, value] : entry.items()) {
     if (IsCommentKey(key) || std::find(known.begin(), known.end(), key) != known.end()) continue;
-    std::string message = fmt::format("unknown key {}", Quote(key)) + Suggestion(key, known);
-    if (message.find("did you mean") == std::string::npos) {
-      message += fmt::format(" ({} has {})", kind, JoinNames(known));
-    }
-    log.Fault(Pointer(pointer, key), where, std::move(message));
+    std::string hint = Suggestion(key, known);
+    if (hint.empty()) hint = fmt::format(" ({} has {})", kind, JoinNames(known));
+    log.Fault(Pointer(pointer, key), where, fmt::format("unknown key {}", Quote(key)) + hint);
   }
 }
 
@@ -117,7 +115,9 @@ void SceneBuilder::Build(const nlohmann::json& document) {
     BuildObject(objects[i], {}, context);
   }
   CheckUniqueNames(scene_.Roots(), "root object");
-  if (!stopped_) ResolveReferences();
+  if (stopped_ || log_.full()) return;
+  IndexObjects();
+  ResolveReferences();
 }
 
 void SceneBuilder::CollectTemplates(const nlohmann::json& list) {
@@ -135,7 +135,7 @@ void SceneBuilder::CollectTemplates(const nlohmann::json& list) {
 
 GameObject* SceneBuilder::BuildObject(const nlohmann::json& entry, const Placement& placement,
                                       const Context& context) {
-  if (stopped_) return nullptr;
+  if (stopped_ || log_.full()) return nullptr;
   if (!entry.is_object()) {
     Fault(context.pointer, context.display,
           fmt::format("expected an object {{\"name\": ...}}, got {}", Describe(entry)));
@@ -172,6 +172,12 @@ GameObject* SceneBuilder::BuildObject(const nlohmann::json& entry, const Placeme
   if (!object) {
     object = placement.templateRoot ? &scene_.CreateTemplate(name.value_or(""))
                                     : &scene_.CreateObject(name.value_or(""), placement.parent);
+    // A file's placements are local: what it leaves out is the identity, not whatever keeps a new
+    // child where the world origin is (under a scaled parent that would be the inverse scale).
+    object->transform().SetLocalPosition(Vec3(0.0f));
+    object->transform().SetLocalRotation(kIdentity);
+    object->transform().SetLocalScale(Vec3(1.0f));
+    built_.push_back(object);
   } else if (name) {
     object->name = *name;
   }
@@ -313,6 +319,7 @@ void SceneBuilder::ApplyProperties(const nlohmann::json& entry, GameObject& obje
 
 void SceneBuilder::BuildComponent(const nlohmann::json& entry, GameObject& object, std::size_t index,
                                   const Context& context, const ReferenceScope& scope) {
+  if (log_.full()) return;
   const std::string pointer = Pointer(context.pointer, "components", index);
   const std::string where = fmt::format("{}: components[{}]", context.display, index);
   labels_.emplace(pointer, where);
@@ -355,7 +362,7 @@ void SceneBuilder::BuildComponent(const nlohmann::json& entry, GameObject& objec
             fmt::format("expected true or false, got {}", Describe(*enabled)));
     }
   }
-  FieldBinder binder(entry, pointer, context.display, componentType->name, scope, log_);
+  FieldBinder binder(entry, pointer, context.display, std::string(componentType->name), scope, log_);
   componentType->bindFields(component, binder);
   binder.ReportUnknownFields();
 }
@@ -371,8 +378,19 @@ void SceneBuilder::CheckUniqueNames(const std::vector<GameObject*>& siblings, st
   }
 }
 
+void SceneBuilder::IndexObjects() {
+  for (GameObject* object : built_) {
+    if (object->isTemplate() && !object->parentObject()) {
+      templateObjects_.emplace(object->name, object);
+    } else {
+      children_.emplace(ChildKey{object->parentObject(), object->name}, object);
+    }
+  }
+}
+
 void SceneBuilder::ResolveReferences() {
-  for (const PendingReference& reference : log_.references) {
+  for (const PendingReference& reference : log_.references()) {
+    if (log_.full()) return;
     std::string problem;
     if (Object* found = Resolve(reference, problem)) {
       reference.assign(reference.field, found);
@@ -382,13 +400,14 @@ void SceneBuilder::ResolveReferences() {
   }
 }
 
-Object* SceneBuilder::Resolve(const PendingReference& reference, std::string& problem) const {
+Object* SceneBuilder::Resolve(const PendingReference& reference, std::string& problem) {
   using Target = PendingReference::Target;
   const std::string_view text = reference.text;
   if (reference.target == Target::Template) {
-    GameObject* found = scene_.FindTemplate(text);
-    if (!found) problem = fmt::format("no template {}", Quote(text)) + Suggestion(text, templateNames_);
-    return found;
+    const auto found = templateObjects_.find(text);
+    if (found != templateObjects_.end()) return found->second;
+    problem = fmt::format("no template {}", Quote(text)) + Suggestion(text, templateNames_);
+    return nullptr;
   }
   const std::size_t colon = text.find(':');
   if (colon != std::string_view::npos && reference.target != Target::Component) {
@@ -404,36 +423,51 @@ Object* SceneBuilder::Resolve(const PendingReference& reference, std::string& pr
   if (reference.target == Target::Object) return object;
   if (reference.target == Target::Transform) return &object->transform();
 
-  if (colon == std::string_view::npos) {
-    for (const auto& component : object->components())
-      if (Object* narrowed = reference.narrow(*component)) return narrowed;
-    problem = fmt::format("{} has no {}", Quote(path), reference.className);
-    return nullptr;
-  }
-  const std::string_view typeName = text.substr(colon + 1);
-  if (!rules_.components.Find(typeName)) {
+  const std::string_view typeName =
+      colon == std::string_view::npos ? std::string_view() : text.substr(colon + 1);
+  if (colon != std::string_view::npos && !rules_.components.Find(typeName)) {
     problem = fmt::format("unknown component type {} in {}", Quote(typeName), Quote(text)) +
               Suggestion(typeName, rules_.components.Names());
     return nullptr;
   }
-  bool present = false;
-  for (const auto& component : object->components()) {
-    if (component->TypeName() != typeName) continue;
-    present = true;
-    if (Object* narrowed = reference.narrow(*component)) return narrowed;
+  const auto [match, fresh] = componentMatches_.try_emplace({object, reference.narrow, typeName});
+  if (fresh) {
+    for (const auto& component : object->components()) {
+      if (colon != std::string_view::npos && component->TypeName() != typeName) continue;
+      match->second.typePresent = true;
+      if ((match->second.found = reference.narrow(*component))) break;
+    }
   }
-  problem = present ? fmt::format("{} on {} is not a {}", typeName, Quote(path), reference.className)
-                    : fmt::format("{} has no {}", Quote(path), typeName);
+  if (match->second.found) return match->second.found;
+  if (colon == std::string_view::npos) {
+    problem = fmt::format("{} has no {}", Quote(path), reference.className);
+  } else if (match->second.typePresent) {
+    problem = fmt::format("{} on {} is not a {}", typeName, Quote(path), reference.className);
+  } else {
+    problem = fmt::format("{} has no {}", Quote(path), typeName);
+  }
   return nullptr;
 }
 
 GameObject* SceneBuilder::FindObject(std::string_view path, const ReferenceScope& scope) const {
-  if (scope.root && !scope.templateName.empty() && path.starts_with(scope.templateName)) {
-    const std::string_view rest = path.substr(scope.templateName.size());
-    if (rest.empty()) return scope.root;
-    if (rest.front() == '/') return scope.root->FindChild(rest.substr(1));
+  GameObject* object = nullptr;
+  std::string_view rest = path;
+  const std::string_view root = scope.templateName;
+  if (scope.root && !root.empty() && path.starts_with(root) &&
+      (path.size() == root.size() || path[root.size()] == '/')) {
+    object = scope.root;
+    rest = path.substr(std::min(path.size(), root.size() + 1));
+    if (path.size() == root.size()) return object;
   }
-  return scene_.Find(path);
+  // Name by name down the tree; "a//b" and a trailing "/" name nothing, as no name is empty.
+  while (true) {
+    const std::size_t slash = rest.find('/');
+    const auto found = children_.find(ChildKey{object, rest.substr(0, slash)});
+    if (found == children_.end()) return nullptr;
+    object = found->second;
+    if (slash == std::string_view::npos) return object;
+    rest.remove_prefix(slash + 1);
+  }
 }
 
 std::string SceneBuilder::LabelFor(std::string_view pointer) const {

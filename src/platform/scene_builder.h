@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -59,8 +60,9 @@ class SceneBuilder {
                       const Context& context, const ReferenceScope& scope);
   void CheckUniqueNames(const std::vector<GameObject*>& siblings, std::string_view kind);
 
+  void IndexObjects();
   void ResolveReferences();
-  Object* Resolve(const PendingReference& reference, std::string& problem) const;
+  Object* Resolve(const PendingReference& reference, std::string& problem);
   GameObject* FindObject(std::string_view path, const ReferenceScope& scope) const;
 
   void Fault(std::string pointer, std::string where, std::string message) {
@@ -73,6 +75,40 @@ class SceneBuilder {
   std::unordered_map<std::string, TemplateEntry> templates_;
   std::vector<std::string_view> templateNames_;
   std::unordered_map<const GameObject*, Origin> origins_;
+  std::vector<GameObject*> built_;  // in creation order
+
+  // For resolving references in time linear in their number, however the file is shaped: the
+  // first child of each name under each object (scene roots under nullptr), the templates by name,
+  // and each look-up of a component class on an object once.
+  struct ChildKey {
+    const GameObject* parent;
+    std::string_view name;
+    bool operator==(const ChildKey&) const = default;
+  };
+  struct ChildKeyHash {
+    std::size_t operator()(const ChildKey& key) const {
+      return std::hash<const void*>{}(key.parent) ^ (std::hash<std::string_view>{}(key.name) * 31);
+    }
+  };
+  struct ComponentKey {
+    const GameObject* object;
+    Object* (*narrow)(Component&);
+    std::string_view typeName;
+    bool operator==(const ComponentKey&) const = default;
+  };
+  struct ComponentKeyHash {
+    std::size_t operator()(const ComponentKey& key) const {
+      return std::hash<const void*>{}(key.object) ^ (std::hash<Object* (*)(Component&)>{}(key.narrow) * 31) ^
+             (std::hash<std::string_view>{}(key.typeName) * 131);
+    }
+  };
+  struct ComponentMatch {
+    Object* found = nullptr;
+    bool typePresent = false;  // a component of the named type is there, of another class
+  };
+  std::unordered_map<ChildKey, GameObject*, ChildKeyHash> children_;
+  std::unordered_map<std::string_view, GameObject*> templateObjects_;
+  std::unordered_map<ComponentKey, ComponentMatch, ComponentKeyHash> componentMatches_;
   std::unordered_map<std::string, std::string> labels_;  // entry pointer to object or component label
   std::size_t objectCount_ = 0;
   std::size_t componentCount_ = 0;

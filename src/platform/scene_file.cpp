@@ -21,18 +21,13 @@ std::size_t CountComponents(const GameObject& object) {
   return count;
 }
 
-// Gives every fault its place in the text, drops repeats (a template's faults show again in each
-// copy made of it) and puts them in the order of the file.
+// Gives every fault its place in the text and puts them in the order of the file.
 std::vector<SceneFault> Place(std::string_view fileName, std::string_view text,
-                              const std::vector<BuildFault>& found, const std::vector<SceneFault>& placed) {
+                              const std::vector<BuildFault>& found, std::vector<SceneFault> faults) {
   std::unordered_set<std::string> pointers;
   for (const BuildFault& fault : found) pointers.insert(fault.pointer);
   const auto lines = FindLines(text, pointers);
-
-  std::vector<SceneFault> faults = placed;
-  std::unordered_set<std::string> seen;
   for (const BuildFault& fault : found) {
-    if (!seen.insert(fault.pointer + '\n' + fault.where + '\n' + fault.message).second) continue;
     const auto line = lines.find(fault.pointer);
     faults.push_back(
         {std::string(fileName), line == lines.end() ? 0 : line->second, 0, fault.where, fault.message});
@@ -83,32 +78,39 @@ SceneLoad LoadSceneText(std::string_view fileName, std::string_view text, const 
   }
   if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return fileFault("the file is empty");
 
-  StrictJson parsed = ParseStrictJson(text, rules.limits.nesting);
-  std::vector<SceneFault> placed;
-  std::vector<BuildFault> found;
-  for (JsonProblem& problem : parsed.problems) {
-    if (problem.offset != JsonProblem::kNoOffset) {
-      const TextPosition position = PositionOf(text, problem.offset);
-      placed.push_back(
-          {std::string(fileName), position.line, position.column, {}, std::move(problem.message)});
-    } else {
-      found.push_back({std::move(problem.pointer), {}, std::move(problem.message)});
-    }
-  }
+  StrictJson parsed = ParseStrictJson(text, rules.limits.nesting, rules.limits.faults);
+  std::vector<SceneFault> syntax;
+  BuildLog log(rules.limits.faults);
   std::size_t templates = 0;
   if (parsed.document) {
-    BuildLog log;
     SceneBuilder builder(*into, rules, log);
     builder.Build(*parsed.document);
     templates = builder.templateCount();
-    // Faults the parser found by pointer alone learn their object now.
-    for (BuildFault& fault : found) fault.where = builder.LabelFor(fault.pointer);
-    found.insert(found.end(), std::make_move_iterator(log.faults.begin()),
-                 std::make_move_iterator(log.faults.end()));
+    // Duplicate keys are known by pointer alone; the builder knows whose entry holds them.
+    for (JsonProblem& problem : parsed.problems)
+      log.Fault(problem.pointer, builder.LabelFor(problem.pointer), std::move(problem.message));
+  } else {
+    for (JsonProblem& problem : parsed.problems) {
+      if (problem.offset == JsonProblem::kNoOffset) {
+        log.Fault(std::move(problem.pointer), {}, std::move(problem.message));
+        continue;
+      }
+      const TextPosition position = PositionOf(text, problem.offset);
+      syntax.push_back(
+          {std::string(fileName), position.line, position.column, {}, std::move(problem.message)});
+    }
   }
 
   SceneLoad load;
-  load.faults = Place(fileName, text, found, placed);
+  load.faults = Place(fileName, text, log.faults(), std::move(syntax));
+  if (log.full()) {
+    load.faults.push_back(
+        {std::string(fileName),
+         0,
+         0,
+         {},
+         fmt::format("the report stops after {} faults; fix these first", rules.limits.faults)});
+  }
   if (!load.faults.empty()) return load;  // the half-built scene goes with `into`, nothing of it ever ran
   for (const GameObject* root : into->Roots()) load.summary.components += CountComponents(*root);
   load.summary.objects = into->objectCount();

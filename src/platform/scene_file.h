@@ -22,11 +22,12 @@ namespace platform {
 // Bounds that keep a damaged or hostile file from exhausting memory or time; far above what a
 // site needs.
 struct SceneLimits {
-  std::size_t fileBytes = std::size_t{16} << 20;
+  std::size_t fileBytes = std::size_t{8} << 20;
   std::size_t nesting = 100;     // levels of JSON lists and objects
   std::size_t objectDepth = 64;  // levels of objects, template copies included
   std::size_t objects = 100000;  // templates and copies included
   std::size_t components = 400000;
+  std::size_t faults = 1000;  // the report stops here: fix these first
 };
 
 // What a scene may name: its component classes, and its tags (the engine knows no tags of its

@@ -78,19 +78,22 @@ std::string JoinNames(std::span<const std::string_view> names) {
   return fmt::format("{}", fmt::join(names, ", "));
 }
 
-std::string ReadFloats(const nlohmann::json& value, std::span<float> out) {
-  const auto wrongShape = [&] {
-    return fmt::format("expected {}, got {}", ShapeOf(out.size()), Describe(value));
-  };
-  if (!value.is_array() || value.size() != out.size()) return wrongShape();
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    if (!value[i].is_number()) return wrongShape();
-    const double number = value[i].get<double>();
-    if (std::abs(number) > std::numeric_limits<float>::max()) {
-      return fmt::format("{} is out of range for a float", value[i].dump());
-    }
-    out[i] = static_cast<float>(number);
+std::string ReadFloat(const nlohmann::json& value, float& out) {
+  if (!value.is_number()) return fmt::format("expected a number, got {}", Describe(value));
+  const double number = value.get<double>();
+  if (std::abs(number) > std::numeric_limits<float>::max()) {
+    return fmt::format("{} is out of range for a float", value.dump());
   }
+  out = static_cast<float>(number);
+  return {};
+}
+
+std::string ReadFloats(const nlohmann::json& value, std::span<float> out) {
+  const bool shaped = value.is_array() && value.size() == out.size() &&
+                      std::all_of(value.begin(), value.end(), [](const auto& v) { return v.is_number(); });
+  if (!shaped) return fmt::format("expected {}, got {}", ShapeOf(out.size()), Describe(value));
+  for (std::size_t i = 0; i < out.size(); ++i)
+    if (std::string problem = ReadFloat(value[i], out[i]); !problem.empty()) return problem;
   return {};
 }
 
@@ -103,7 +106,9 @@ std::optional<std::size_t> ReadName(const nlohmann::json& value, std::span<const
   const std::string& name = value.get_ref<const std::string&>();
   for (std::size_t i = 0; i < names.size(); ++i)
     if (names[i] == name) return i;
-  problem = fmt::format("unknown value {} (one of {})", Quote(name), JoinNames(names));
+  const std::string hint = Suggestion(name, names);
+  problem = fmt::format("unknown value {}", Quote(name)) +
+            (hint.empty() ? fmt::format(" (one of {})", JoinNames(names)) : hint);
   return std::nullopt;
 }
 

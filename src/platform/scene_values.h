@@ -21,7 +21,9 @@ bool IsCommentKey(std::string_view key);
 std::string Suggestion(std::string_view name, std::span<const std::string_view> known);
 std::string JoinNames(std::span<const std::string_view> names);
 
-// Reads [a, b, ...] of exactly out.size() numbers within float range; the problem text, or empty.
+// A number within float range; the problem text, or empty.
+std::string ReadFloat(const nlohmann::json& value, float& out);
+// [a, b, ...] of exactly out.size() numbers within float range; the problem text, or empty.
 std::string ReadFloats(const nlohmann::json& value, std::span<float> out);
 
 // "Default" and the like into an index of `names`; the problem text through `problem` otherwise.

@@ -38,8 +38,8 @@ std::string ParserMessage(const std::string& lastToken, const nlohmann::detail::
 // Follows the document's structure to name each value by its pointer, and checks keys and depth.
 class CheckingSax final : public nlohmann::json_sax<nlohmann::json> {
  public:
-  CheckingSax(std::size_t maxDepth, std::vector<JsonProblem>& problems)
-      : maxDepth_(maxDepth), problems_(problems) {}
+  CheckingSax(std::size_t maxDepth, std::size_t maxProblems, std::vector<JsonProblem>& problems)
+      : maxDepth_(maxDepth), maxProblems_(maxProblems), problems_(problems) {}
 
   bool null() override { return Scalar(); }
   bool boolean(bool) override { return Scalar(); }
@@ -56,7 +56,7 @@ class CheckingSax final : public nlohmann::json_sax<nlohmann::json> {
   bool key(string_t& key) override {
     Frame& frame = frames_.back();
     frame.key = key;
-    if (!frame.keys.insert(key).second) {
+    if (!frame.keys.insert(key).second && problems_.size() < maxProblems_) {
       std::string pointer = frame.pointer;
       AppendPointer(pointer, key);
       problems_.push_back(
@@ -118,6 +118,7 @@ class CheckingSax final : public nlohmann::json_sax<nlohmann::json> {
   }
 
   std::size_t maxDepth_;
+  std::size_t maxProblems_;
   std::vector<JsonProblem>& problems_;
   std::vector<Frame> frames_;
   bool failed_ = false;
@@ -152,9 +153,9 @@ bool EndsLiteral(char c) {
 
 }  // namespace
 
-StrictJson ParseStrictJson(std::string_view text, std::size_t maxDepth) {
+StrictJson ParseStrictJson(std::string_view text, std::size_t maxDepth, std::size_t maxProblems) {
   StrictJson result;
-  CheckingSax checker(maxDepth, result.problems);
+  CheckingSax checker(maxDepth, maxProblems, result.problems);
   nlohmann::json::sax_parse(text, &checker);
   if (checker.failed()) return result;
   // The text is sound now; a second, building pass cannot fail on it.

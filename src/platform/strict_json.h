@@ -30,7 +30,8 @@ struct StrictJson {
   std::vector<JsonProblem> problems;
 };
 
-StrictJson ParseStrictJson(std::string_view text, std::size_t maxDepth);
+// Keeps at most `maxProblems` duplicate keys, so a hostile file cannot flood the report.
+StrictJson ParseStrictJson(std::string_view text, std::size_t maxDepth, std::size_t maxProblems);
 
 // Pointer tokens, escaped as RFC 6901 wants ("~" as "~0", "/" as "~1").
 void AppendPointer(std::string& pointer, std::string_view key);
@@ -49,6 +50,6 @@ struct TextPosition {
 TextPosition PositionOf(std::string_view text, std::size_t offset);
 
 // A string as JSON writes it, shortened past `maxLength` bytes, for messages about the text.
-std::string Quote(std::string_view text, std::size_t maxLength = 60);
+std::string Quote(std::string_view text, std::size_t maxLength = 200);
 
 }  // namespace platform

@@ -13,7 +13,7 @@ std::uint64_t Transform::NewStamp() {
   return ++last;
 }
 
-std::uint64_t Transform::poseStamp() const {
+std::uint64_t Transform::StampUpTheChain() const {
   std::uint64_t stamp = stamp_;
   for (const GameObject* above = parent_; above; above = above->transform().parent_)
     stamp = std::max(stamp, above->transform().stamp_);

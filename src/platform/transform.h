@@ -70,7 +70,7 @@ class Transform : public Object {
   // Changes whenever the world pose may have changed: a local value or the parent of this
   // transform or of any transform above it. Lets caches of world poses (physics) skip what
   // did not move without being told.
-  std::uint64_t poseStamp() const;
+  std::uint64_t poseStamp() const { return parent_ ? StampUpTheChain() : stamp_; }
 
  private:
   friend class GameObject;
@@ -79,6 +79,7 @@ class Transform : public Object {
   // Stamps come from one rising counter, so a newer stamp anywhere up the chain is a larger one.
   static std::uint64_t NewStamp();
   void Touch() { stamp_ = NewStamp(); }
+  std::uint64_t StampUpTheChain() const;
 
   GameObject* owner_;
   GameObject* parent_ = nullptr;       // owned by the scene; kept in step by the scene

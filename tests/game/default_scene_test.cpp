@@ -71,7 +71,7 @@ TEST_F(DefaultSceneTest, EveryGameClassIsRegisteredWithItsSceneFields) {
               testing::ElementsAre("joystick", "speed", "refinerThrowPos", "stackSpeed", "stackPos",
                                    "carryLimit", "currentCarrying", "textPanel", "currentText", "totalText"));
   EXPECT_THAT(FieldNames(*registry.Find("GameManager")),
-              testing::ElementsAre("cash", "cashStack", "cashPos"));
+              testing::ElementsAre("cash", "cashStack", "cashPos", "mainPlayer"));
   EXPECT_THAT(FieldNames(*registry.Find("UiManager")),
               testing::ElementsAre("cashText", "upgradePanel", "pc", "arrow", "bar", "oilPump", "oilPump2"));
 }

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/game_object.h"
 #include "platform/routine.h"
 #include "support/host_fixture.h"
@@ -119,6 +121,30 @@ TEST_F(RoutineTest, DestroyOrDeactivateEndsTheRoutineAndReleasesItsLocals) {
       scene().Destroy(o);
       Frames(1);
     }
+  }
+}
+
+TEST_F(RoutineTest, ManyWaitLengthsWakeInOrderOfDueTimeEachAtItsFirstFrame) {
+  // More distinct lengths than the scheduler keeps queues for, each used twice, started shuffled.
+  std::vector<float> waits;
+  for (int i = 1; i <= 40; ++i)
+    waits.insert(waits.end(), 2, static_cast<float>((i * 37) % 41) * 0.013f + 0.01f);
+  std::vector<std::pair<float, std::uint64_t>> woke;  // (wait, frame)
+  const std::uint64_t startFrame = scene().time().frameCount;
+  auto sleep = [&](float wait) -> Routine {
+    co_await WaitSeconds(wait);
+    woke.emplace_back(wait, scene().time().frameCount);
+  };
+  for (float wait : waits) worker.StartRoutine(sleep(wait));
+  Seconds(1.0);
+  ASSERT_EQ(woke.size(), waits.size());
+  for (std::size_t i = 0; i < woke.size(); ++i) {
+    if (i > 0) {
+      EXPECT_LE(woke[i - 1].first, woke[i].first) << "in order of due time";
+    }
+    const double wait = woke[i].first;
+    const auto frames = static_cast<std::uint64_t>(std::ceil(wait / kDt - 1e-6));
+    EXPECT_EQ(woke[i].second, startFrame + std::max<std::uint64_t>(frames, 1)) << "wait " << wait;
   }
 }
 

@@ -56,7 +56,7 @@ const BadScene kBadScenes[] = {
     {"Empty", "  \n", {"bad.json: the file is empty"}},
     {"TooLarge",
      std::string(platform::SceneLimits{}.fileBytes + 1, ' '),
-     {"bad.json: the file is larger than 16777216 bytes"}},
+     {"bad.json: the file is larger than 8388608 bytes"}},
     {"SyntaxError",
      "{\"objects\": [\n  {\"name\": \"A\",}\n]}",
      {"bad.json:2:16: syntax error while parsing object key - unexpected '}'; expected string literal"}},
@@ -142,6 +142,12 @@ const BadScene kBadScenes[] = {
      R"({"objects": [{"name": "A", "components": [{"type": "Needy", "target": "A", "count": 1, "cuont": 2, "x": 1}]}]})",
      {"bad.json:1: A: Needy.cuont: unknown field; did you mean \"count\"?",
       "bad.json:1: A: Needy.x: unknown field (Needy has target, count)"}},
+    {"KeyWithEscapesOnALaterLine",
+     "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Gauge\",\n"
+     "  \"a~/b\\u0041\": 1}]}]}",
+     {"bad.json:2: A: Gauge.a~/bA: unknown field (Gauge has on, count, level, speed, precise, label, size, "
+      "offset, tint, "
+      "mood, steps, flags, names, points, moods)"}},
     {"EnabledNotABool",
      R"({"objects": [{"name": "A", "components": [{"type": "Gauge", "enabled": 0}]}]})",
      {"bad.json:1: A: Gauge.enabled: expected true or false, got 0"}},
@@ -156,7 +162,7 @@ const BadScene kBadScenes[] = {
      "  \"size\": [1, \"2\"],\n"
      "  \"offset\": 0,\n"
      "  \"tint\": \"#12345\",\n"
-     "  \"mood\": \"Angry\",\n"
+     "  \"mood\": \"Bsuy\",\n"
      "  \"steps\": [1,\n"
      "     \"x\"],\n"
      "  \"flags\": true,\n"
@@ -173,7 +179,7 @@ const BadScene kBadScenes[] = {
       "bad.json:9: A: Gauge.offset: expected [x, y, z], got 0",
       "bad.json:10: A: Gauge.tint: expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a], got "
       "\"#12345\"",
-      "bad.json:11: A: Gauge.mood: unknown value \"Angry\" (one of Calm, Busy)",
+      "bad.json:11: A: Gauge.mood: unknown value \"Bsuy\"; did you mean \"Busy\"?",
       "bad.json:13: A: Gauge.steps[1]: expected a whole number, got \"x\"",
       "bad.json:14: A: Gauge.flags: expected a list [...], got true",
       "bad.json:15: A: Gauge.names[1]: expected a string, got null",
@@ -221,9 +227,25 @@ const BadScene kBadScenes[] = {
      R"({"objects": [{"name": "A", "components": [{"type": "Linker", "target": "A:Linker", "anchor": "Nowhere"}]}]})",
      {"bad.json:1: A: Linker.target: \"A:Linker\" names a component; this field takes an object path",
       "bad.json:1: A: Linker.anchor: no object \"Nowhere\""}},
+    {"PathsWithEmptyNames",
+     R"({"objects": [{"name": "A", "children": [{"name": "B"}], "components": [{"type": "Linker", "slots": ["A/", "A//B", "/A", "A/B"]}]}]})",
+     {"bad.json:1: A: Linker.slots[0]: no object \"A/\"",
+      "bad.json:1: A: Linker.slots[1]: no object \"A//B\"",
+      "bad.json:1: A: Linker.slots[2]: no object \"/A\""}},
     {"TemplateObjectsAreNotScenePaths",
      R"({"templates": [{"name": "Can", "children": [{"name": "Lid"}]}], "objects": [{"name": "A", "components": [{"type": "Linker", "target": "Can/Lid"}]}]})",
      {"bad.json:1: A: Linker.target: no object \"Can/Lid\""}},
+    {"FaultsInsideRecords",
+     "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Gauge\"}, {\"type\": \"Linker\", "
+     "\"hooks\": [\n"
+     "  {\"target\": \"B\", \"wieght\": 2},\n"
+     "  {\"target\": \"A\", \"operation\": \"Fill\", \"weight\": \"heavy\"},\n"
+     "  3]}]}, {\"name\": \"B\"}]}",
+     {"bad.json:2: A: Linker.hooks[0].operation: missing required field",
+      "bad.json:2: A: Linker.hooks[0].wieght: unknown field; did you mean \"weight\"?",
+      "bad.json:2: A: Linker.hooks[0].target: \"B\" has no Gauge",
+      "bad.json:3: A: Linker.hooks[1].weight: expected a whole number, got \"heavy\"",
+      "bad.json:4: A: Linker.hooks[2]: expected an object {...}, got 3"}},
     {"NoSuchTemplate",
      R"({"templates": [{"name": "Can"}], "objects": [{"name": "A", "components": [{"type": "Linker", "spawn": "Cna", "spawns": ["Can", 1]}]}]})",
      {"bad.json:1: A: Linker.spawns[1]: expected a template name, got 1",
@@ -264,6 +286,13 @@ const BadScene kBadScenes[] = {
      TemplateChain(65),
      {"bad.json:66: template T64: objects nest deeper than 64 levels, along the templates " +
       DescendingChain(64, 1)}},
+    {"TooManyFaults",
+     "{\"objects\": [\n{\"name\": 1},\n{\"name\": 2},\n{\"name\": 3},\n{\"name\": 4}]}",
+     {"bad.json:2: objects[0]: name: expected a string, got 1",
+      "bad.json:3: objects[1]: name: expected a string, got 2",
+      "bad.json:4: objects[2]: name: expected a string, got 3",
+      "bad.json: the report stops after 3 faults; fix these first"},
+     {.faults = 3}},
     {"TooManyObjects",
      TemplateFanOut(),
      {"bad.json:5: template T3: the scene has more than 1000 objects (templates and their copies included)"},

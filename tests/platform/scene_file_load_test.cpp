@@ -19,7 +19,7 @@ using platform::Vec3;
 using testing::ElementsAre;
 using testing_support::Gauge;
 using testing_support::Linker;
-using testing_support::Mood;
+using Mood = testing_support::Gauge::Mood;
 
 constexpr std::string_view kSite = R"({
   "//": "a scene with every kind of field and reference",
@@ -28,7 +28,7 @@ constexpr std::string_view kSite = R"({
      "children": [{"name": "Lid", "position": [0, 1, 0]}],
      "components": [
        {"type": "Linker", "target": "Can/Lid", "anchor": "Can", "gauge": "Can:Gauge", "slots": ["Site", "Can/Lid"],
-        "spawn": "Can"},
+        "spawn": "Can", "hooks": [{"target": "Can", "operation": "Fill"}]},
        {"type": "Gauge", "count": 7}]}
   ],
   "objects": [
@@ -45,7 +45,7 @@ constexpr std::string_view kSite = R"({
     {"name": "Control", "components": [
       {"type": "Linker", "target": "Site/Pump", "anchor": "Site/Can1/Lid", "gauge": "Site/Pump", "any": "Site/Pump:Gauge",
        "slots": ["Site", null, "Site/Can1"], "gauges": ["Site/Pump:Gauge", "Site/Can1"], "spawn": "Can",
-       "spawns": ["Can"]},
+       "spawns": ["Can"], "hooks": [{"target": "Site/Pump", "operation": "Drain", "weight": 3}]},
       {"type": "Gauge", "tint": [0.5, 0.25, 1, 1]}]}
   ]
 })";
@@ -115,6 +115,21 @@ TEST_F(SceneFileLoadTest, EveryPlainFieldAndObjectPropertyIsBound) {
   EXPECT_EQ(load.summary.templates, 1u);
 }
 
+TEST_F(SceneFileLoadTest, WhatAChildLeavesOutIsTheIdentityUnderAnyParent) {
+  platform::SceneLoad load = Load(R"({"objects": [
+    {"name": "Panel", "position": [0, 2.4, 0], "rotation": [0, 30, 0], "scale": [0.01, 0.01, 0.01],
+     "children": [{"name": "Label"}, {"name": "Moved", "position": [-25, 0, 0]}]}
+  ]})");
+  ASSERT_TRUE(load.scene);
+  const platform::Transform& label = load.scene->Find("Panel/Label")->transform();
+  ExpectNear(label.localPosition(), {0, 0, 0});
+  ExpectNear(label.localScale(), {1, 1, 1});
+  ExpectNear(label.localEulerAngles(), {0, 0, 0});
+  ExpectNear(label.position(), {0, 2.4f, 0});
+  ExpectNear(load.scene->Find("Panel/Moved")->transform().localScale(), {1, 1, 1});
+  EXPECT_NEAR(load.scene->Find("Panel/Moved")->transform().lossyScale().x, 0.01f, 1e-6f);
+}
+
 TEST_F(SceneFileLoadTest, ReferencesResolveToTheObjectsTheirPathsName) {
   platform::SceneLoad load = Load(kSite);
   ASSERT_TRUE(load.scene);
@@ -137,6 +152,10 @@ TEST_F(SceneFileLoadTest, ReferencesResolveToTheObjectsTheirPathsName) {
   EXPECT_THAT(linker.gauges, ElementsAre(pump->GetComponent<Gauge>(), can1->GetComponent<Gauge>()));
   EXPECT_EQ(linker.spawn.Get(), canTemplate);
   EXPECT_THAT(linker.spawns, ElementsAre(platform::TemplateRef(*canTemplate)));
+  ASSERT_EQ(linker.hooks.size(), 1u);
+  EXPECT_EQ(linker.hooks[0].target.Get(), pump->GetComponent<Gauge>());
+  EXPECT_EQ(linker.hooks[0].operation, "Drain");
+  EXPECT_EQ(linker.hooks[0].weight, 3);
 }
 
 TEST_F(SceneFileLoadTest, ACopyOfATemplateInTheFileHasItsPathsLeadIntoTheCopy) {

@@ -1,5 +1,6 @@
 // Components for the scene file tests and the scene fuzzer: Gauge has a field of every plain type,
-// Linker one of every kind of reference, Needy two required fields.
+// Linker one of every kind of reference (and a list of records holding references), Needy two
+// required fields.
 #pragma once
 
 #include <array>
@@ -20,13 +21,15 @@
 
 namespace testing_support {
 
-enum class Mood { Calm, Busy };
-constexpr std::array<platform::EnumName<Mood>, 2> EnumNames(Mood) {
-  return {{{"Calm", Mood::Calm}, {"Busy", Mood::Busy}}};
-}
-
 struct Gauge : platform::Behaviour<Gauge> {
   static constexpr std::string_view kTypeName = "Gauge";
+  // A name table as a friend of the class that holds the enum (platform::Layer shows the other way,
+  // a free function next to the enum).
+  enum class Mood { Calm, Busy };
+  friend constexpr std::array<platform::EnumName<Mood>, 2> EnumNames(Mood) {
+    return {{{"Calm", Mood::Calm}, {"Busy", Mood::Busy}}};
+  }
+
   bool on = false;
   int count = 0;
   std::uint8_t level = 0;
@@ -63,6 +66,20 @@ struct Gauge : platform::Behaviour<Gauge> {
   }
 };
 
+// A record: written as an object inside a component's entry.
+struct Hook {
+  platform::Ref<Gauge> target;
+  std::string operation;
+  int weight = 1;
+
+  template <class V>
+  void Fields(V& v) {
+    v("target", target, platform::FieldFlag::Required);
+    v("operation", operation, platform::FieldFlag::Required);
+    v("weight", weight);
+  }
+};
+
 struct Linker : platform::Behaviour<Linker> {
   static constexpr std::string_view kTypeName = "Linker";
   platform::Ref<platform::GameObject> target;
@@ -73,6 +90,7 @@ struct Linker : platform::Behaviour<Linker> {
   std::vector<platform::Ref<Gauge>> gauges;
   platform::TemplateRef spawn;
   std::vector<platform::TemplateRef> spawns;
+  std::vector<Hook> hooks;
 
   template <class V>
   void Fields(V& v) {
@@ -84,6 +102,7 @@ struct Linker : platform::Behaviour<Linker> {
     v("gauges", gauges);
     v("spawn", spawn);
     v("spawns", spawns);
+    v("hooks", hooks);
   }
 };
 

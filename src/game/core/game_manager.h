@@ -25,11 +25,15 @@ class GameManager : public platform::Behaviour<GameManager> {
   platform::TemplateRef cashStack;             // the bundle a paying car puts on the pile
   platform::Ref<platform::Transform> cashPos;  // where the next bundle goes
 
+  // The player worker: the oil pumps read its PlayerController's carry limit through it.
+  platform::Ref<platform::GameObject> mainPlayer;
+
   template <class V>
   void Fields(V& v) {
     v("cash", cash);
     v("cashStack", cashStack);
     v("cashPos", cashPos);
+    v("mainPlayer", mainPlayer);
   }
   template <class V>
   static void Operations(V& v) {

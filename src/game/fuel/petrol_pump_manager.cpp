@@ -1,0 +1,122 @@
+#include "game/fuel/petrol_pump_manager.h"
+
+#include "platform/material.h"
+#include "platform/mesh_renderer.h"
+#include "platform/scene.h"
+#include "platform/tween_pool.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kGaugeStep = 0.01f;
+constexpr int kGaugeSteps = 10;
+constexpr float kTankStep = 0.0003f;
+constexpr int kTankRiseSteps = 10;
+// One step more than the rise, so every delivered and used can leaves the tank a little lower.
+constexpr int kTankFallSteps = 11;
+constexpr float kNozzleJumpHeight = 1.0f;
+constexpr float kNozzleJumpSeconds = 0.5f;
+
+}  // namespace
+
+void PetrolPumpManager::Start() {
+  SetTankLevel(1.0f);
+}
+
+void PetrolPumpManager::FillAmount() {
+  StartRoutine(Fill());
+}
+void PetrolPumpManager::DecreaseAmount() {
+  StartRoutine(Decrease());
+}
+void PetrolPumpManager::FillTank() {
+  StartRoutine(FillTankFunc());
+}
+void PetrolPumpManager::DecreaseTank() {
+  StartRoutine(DecreaseTankFunc());
+}
+
+void PetrolPumpManager::MoveNozzle() {
+  JumpNozzle(*reachPos);
+}
+void PetrolPumpManager::MoveNozzleBack() {
+  JumpNozzle(*nozzleOrigin);
+}
+
+void PetrolPumpManager::ActivePetrolTrigger() {
+  SetTriggers(true);
+}
+void PetrolPumpManager::InActivePetrolTrigger() {
+  SetTriggers(false);
+}
+
+bool PetrolPumpManager::BeginPlacingCan() {
+  if (currentIndex + placing_ >= kMostCans) return false;
+  ++placing_;
+  isFull = false;
+  FillTank();
+  FillAmount();
+  return true;
+}
+
+void PetrolPumpManager::CanPlaced(const platform::Ref<platform::GameObject>& can) {
+  if (placing_ > 0) --placing_;
+  ++currentIndex;
+  cans.push_back(can);
+}
+
+platform::Routine PetrolPumpManager::Fill() {
+  return StepGauge(kGaugeStep);
+}
+platform::Routine PetrolPumpManager::Decrease() {
+  return StepGauge(-kGaugeStep);
+}
+// A lower value draws a fuller tank: a delivery lowers the level, a car raises it.
+platform::Routine PetrolPumpManager::FillTankFunc() {
+  return StepTank(kTankRiseSteps, 1.0f);
+}
+platform::Routine PetrolPumpManager::DecreaseTankFunc() {
+  return StepTank(kTankFallSteps, -1.0f);
+}
+
+platform::Routine PetrolPumpManager::StepGauge(float change) {
+  for (int step = 0; step < kGaugeSteps; ++step) {
+    fill->SetFillAmount(fill->fillAmount() + change);
+    co_await platform::WaitSeconds(kStepSeconds);
+  }
+}
+
+// Each step reads the level that the last step of any routine left, as overlapping routines share it.
+platform::Routine PetrolPumpManager::StepTank(int steps, float direction) {
+  for (int step = 0; step < steps; ++step) {
+    tankOilValue += direction * kTankStep;
+    SetTankLevel(TankLevel() - direction * tankOilValue);
+    co_await platform::WaitSeconds(kStepSeconds);
+  }
+}
+
+void PetrolPumpManager::SetTriggers(bool enabled) {
+  for (const auto& trigger : triggers) trigger->SetEnabled(enabled);
+}
+
+void PetrolPumpManager::JumpNozzle(const platform::Transform& to) {
+  scene().tweens().Jump(nozzle->transform(), to.localPosition(), kNozzleJumpHeight, 1, kNozzleJumpSeconds,
+                        {.local = true, .owner = this});
+}
+
+// The level lives on the shared material, so pumps whose tanks share it show one level.
+platform::Material& PetrolPumpManager::TankMaterial() const {
+  const platform::Ref<platform::MeshRenderer> renderer(tankOil->GetComponent<platform::MeshRenderer>());
+  const platform::MaterialRef material = renderer->sharedMaterial();
+  if (!material) throw platform::MissingReference("the tank's renderer has no material");
+  return *material;
+}
+float PetrolPumpManager::TankLevel() const {
+  return TankMaterial().GetFloat(kTankLevel);
+}
+void PetrolPumpManager::SetTankLevel(float level) {
+  TankMaterial().SetFloat(kTankLevel, level);
+}
+
+}  // namespace game
