@@ -33,7 +33,13 @@ async function collectCash(page) {
   assert.ok(cash.length > 0, 'the site starts with cash to pick up');
   assert.ok(await walkTo(page, cash[0]), 'the worker reaches the cash');
   await page.waitForFunction((start) => window.oilsite.state().balance > start, balance, { timeout: 5000 });
-  return (await state(page)).balance;
+  // A bundle next to it may still be on its way in: the balance counts once it holds still.
+  let settled = (await state(page)).balance;
+  for (let previous = null; settled !== previous; settled = (await state(page)).balance) {
+    previous = settled;
+    await page.waitForTimeout(500);
+  }
+  return settled;
 }
 
 pageTest('the page starts without console errors and draws the site over the whole window', async ({ page, problems }) => {
@@ -74,6 +80,23 @@ pageTest('a finger dragged up the screen walks the worker forward, and the pictu
   const later = (await state(page)).worker;
   assert.ok(Math.hypot(later[0] - stopped[0], later[2] - stopped[2]) < 0.01, `still moving: ${stopped} ${later}`);
   assert.deepEqual(problems, []);
+});
+
+test('on a desktop browser a mouse drag walks the worker', async (t) => {
+  if (session.skipped) return t.skip(session.skipped);
+  const context = await session.browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const { page, problems } = await openPage(context, session.url);
+  const start = (await waitForFrames(page, 5)).worker;
+  await page.mouse.move(640, 600);
+  await page.mouse.down();
+  await page.mouse.move(740, 600, { steps: 5 });
+  await page.waitForTimeout(800);
+  await page.mouse.up();
+  const moved = (await waitForFrames(page, 2)).worker;
+  const dx = moved[0] - start[0];
+  assert.ok(dx > 1 && Math.abs(moved[2] - start[2]) < dx / 3, `the worker went ${start} -> ${moved}`);
+  assert.deepEqual(problems, []);
+  await context.close();
 });
 
 pageTest('walking over cash raises the balance, and a reload keeps it', async ({ page, problems }) => {
