@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/field_flags.h"
 #include "platform/game_object.h"
 #include "platform/material.h"
 #include "platform/pointer_contacts.h"
@@ -27,6 +28,12 @@ class BindError : public std::runtime_error {
 struct ButtonBinding {
   Ref<Component> target;
   std::string operation;
+
+  template <class V>
+  void Fields(V& v) {
+    v("target", target, FieldFlag::Required);
+    v("operation", operation, FieldFlag::Required);
+  }
 };
 
 class Button : public Behaviour<Button> {
@@ -54,7 +61,7 @@ class Button : public Behaviour<Button> {
 
   // What is wrong with the button as loaded: no UiElement, a binding without a target, an
   // operation its target does not have. Empty when it is sound.
-  std::vector<std::string> LoadProblems() const;
+  std::vector<std::string> LoadProblems() const override;
 
   // Calls every binding and listener in order, each under the host's guard, so one that fails
   // does not keep the others from running. Does nothing when not interactable.

@@ -45,6 +45,9 @@ class Component : public Object {
   // Calls a named operation (delayed calls, buttons); false when the class has none of that name.
   virtual bool CallOperation(std::string_view) { return false; }
   virtual bool HasOperation(std::string_view) const { return false; }
+  // What is wrong with this component as a scene file set it up (checked once every reference is
+  // resolved, before anything plays); empty when it is sound.
+  virtual std::vector<std::string> LoadProblems() const { return {}; }
 
   GameObject& gameObject() const { return *owner_; }
   Transform& transform() const;

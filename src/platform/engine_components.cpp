@@ -1,6 +1,7 @@
 // Every engine component a scene file can name. Each engine service that brings a component adds
 // one line here, so the list of what a scene may use stays in one place.
 #include "platform/animator.h"
+#include "platform/button.h"
 #include "platform/camera.h"
 #include "platform/collider.h"
 #include "platform/component_registry.h"
@@ -27,6 +28,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   registry.Add<Text>();
   registry.Add<FilledImage>();
   registry.Add<Panel>();
+  registry.Add<Button>();
   registry.Add<Joystick>();
 }
 

@@ -118,6 +118,7 @@ void SceneBuilder::Build(const nlohmann::json& document) {
   if (stopped_ || log_.full()) return;
   IndexObjects();
   ResolveReferences();
+  CheckComponents();
 }
 
 void SceneBuilder::CollectTemplates(const nlohmann::json& list) {
@@ -362,6 +363,8 @@ void SceneBuilder::BuildComponent(const nlohmann::json& entry, GameObject& objec
             fmt::format("expected true or false, got {}", Describe(*enabled)));
     }
   }
+  builtComponents_.push_back(
+      {&component, pointer, fmt::format("{}: {}", context.display, componentType->name)});
   FieldBinder binder(entry, pointer, context.display, std::string(componentType->name), scope, log_);
   componentType->bindFields(component, binder);
   binder.ReportUnknownFields();
@@ -385,6 +388,14 @@ void SceneBuilder::IndexObjects() {
     } else {
       children_.emplace(ChildKey{object->parentObject(), object->name}, object);
     }
+  }
+}
+
+void SceneBuilder::CheckComponents() {
+  for (const BuiltComponent& built : builtComponents_) {
+    if (log_.full()) return;
+    for (std::string& problem : built.component->LoadProblems())
+      Fault(built.pointer, built.where, std::move(problem));
   }
 }
 

@@ -62,6 +62,8 @@ class SceneBuilder {
 
   void IndexObjects();
   void ResolveReferences();
+  // What each component finds wrong with itself once every reference is in place.
+  void CheckComponents();
   Object* Resolve(const PendingReference& reference, std::string& problem);
   GameObject* FindObject(std::string_view path, const ReferenceScope& scope) const;
 
@@ -110,6 +112,12 @@ class SceneBuilder {
   std::unordered_map<std::string_view, GameObject*> templateObjects_;
   std::unordered_map<ComponentKey, ComponentMatch, ComponentKeyHash> componentMatches_;
   std::unordered_map<std::string, std::string> labels_;  // entry pointer to object or component label
+  struct BuiltComponent {
+    Component* component;
+    std::string pointer;
+    std::string where;
+  };
+  std::vector<BuiltComponent> builtComponents_;
   std::size_t objectCount_ = 0;
   std::size_t componentCount_ = 0;
   bool stopped_ = false;  // a size bound was hit: nothing more is built
