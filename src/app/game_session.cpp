@@ -39,6 +39,7 @@ GameSession::GameSession(const Options& options)
       settings_(DataDirOf(options), [this](std::string_view line) { log_.Write(line); }),
       host_(log_) {
   host_.UsePersistentSettings(&settings_);
+  host_.UseAdsService(&ads_);
   const platform::SceneRules rules{registry_, game::tags::IsKnownTag};
   platform::SceneLoad load =
       options.scene.empty()

@@ -9,6 +9,8 @@
 #include "game/core/unlock_manager.h"
 #include "game/fuel/fuel_components.h"
 #include "game/player/player_controller.h"
+#include "game/presentation/auto_transparent.h"
+#include "game/presentation/camera_look_at.h"
 
 namespace game {
 
@@ -22,6 +24,8 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
   registry.Add<TimerAd>();
   registry.Add<_Ads>();
   registry.Add<PlayerController>();
+  registry.Add<AutoTransparent>();
+  registry.Add<CameraLookAt>();
 }
 
 }  // namespace game
