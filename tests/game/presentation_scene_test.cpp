@@ -1,0 +1,77 @@
+// The built-in site's presentation: the crate turns see-through when the following camera comes
+// to where the crate hides the worker, and the worker's counter faces the way the camera looks.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "embedded/oil_site.h"
+#include "game/ads/timer_ad.h"
+#include "game/core/tags.h"
+#include "game/game_components.h"
+#include "game/presentation/auto_transparent.h"
+#include "game/presentation/camera_look_at.h"
+#include "platform/camera.h"
+#include "platform/mesh_renderer.h"
+#include "platform/scene_file.h"
+#include "platform/settings.h"
+#include "support/host_fixture.h"
+
+namespace {
+
+using platform::Vec2;
+
+class PresentationSceneTest : public testing_support::HostFixture {
+ protected:
+  PresentationSceneTest() {
+    platform::RegisterEngineComponents(registry);
+    game::RegisterGameComponents(registry);
+    host().UsePersistentSettings(&settings);
+    platform::SceneLoad load =
+        platform::LoadSceneText("oil_site.json", scenes::kOilSite, rules, host().NewScene());
+    for (const auto& fault : load.faults) ADD_FAILURE() << fault.ToString();
+    if (load.scene) host().LoadScene(std::move(load.scene));
+  }
+  static platform::InputFrame Stick(Vec2 stick) {
+    platform::InputFrame frame;
+    frame.stick = stick;
+    return frame;
+  }
+  platform::Material& MainMaterialOf(const char* path) {
+    return *scene().Find(path)->GetComponent<platform::MeshRenderer>()->sharedMaterial();
+  }
+
+  platform::ComponentRegistry registry;
+  platform::SceneRules rules{registry, game::tags::IsKnownTag};
+  platform::MemorySettings settings;
+};
+
+TEST_F(PresentationSceneTest, TheCrateTurnsSeeThroughOnceTheWorkerIsBehindItAndTheTreeStaysAsItWas) {
+  Frames(2);
+  ASSERT_NE(scene().Find("Site/Crate"), nullptr);
+  EXPECT_FLOAT_EQ(MainMaterialOf("Site/Crate").color.a, 1.0f);
+
+  Seconds(1.0, Stick({0.0f, 1.0f}));  // north, past the crate's row
+  Seconds(0.5);
+  EXPECT_FLOAT_EQ(MainMaterialOf("Site/Crate").color.a, 1.0f) << "the crate is off to the side";
+  Seconds(0.6, Stick({-1.0f, 0.0f}));  // west, to just behind the crate
+  Seconds(1.0);                        // the camera catches up
+
+  const platform::Material& crate = MainMaterialOf("Site/Crate");
+  EXPECT_FLOAT_EQ(crate.color.a, 0.2f);
+  EXPECT_EQ(crate.renderQueue, 3000);
+  EXPECT_FLOAT_EQ(MainMaterialOf("Site/Tree").color.a, 1.0f) << "the tree never stood in the way";
+  EXPECT_THAT(log().lines(), testing::Each(std::string(game::TimerAd::kLogLine)));
+}
+
+TEST_F(PresentationSceneTest, TheWorkersCounterFacesTheWayTheCameraLooksWhicheverWayTheWorkerTurns) {
+  Seconds(0.5, Stick({0.0f, -1.0f}));  // the worker turns to face the camera
+  const platform::GameObject* counter = scene().Find("Player/CounterPanel");
+  ASSERT_NE(counter, nullptr);
+  ASSERT_NE(counter->GetComponent<game::CameraLookAt>(), nullptr);
+  const platform::Vec3 forward = counter->transform().forward();
+  const platform::Vec3 cameraForward = platform::Camera::Main(scene())->transform().forward();
+  EXPECT_NEAR(forward.x, cameraForward.x, 1e-4f);
+  EXPECT_NEAR(forward.y, cameraForward.y, 1e-4f);
+  EXPECT_NEAR(forward.z, cameraForward.z, 1e-4f);
+}
+
+}  // namespace
