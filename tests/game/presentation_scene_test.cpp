@@ -1,9 +1,11 @@
 // The built-in site's presentation: the crate turns see-through when the following camera comes
-// to where the crate hides the worker, and the worker's counter faces the way the camera looks.
+// to where the crate hides the worker, the worker's counter faces the way the camera looks, and a
+// level file sets the presentation and ads fields by name.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "embedded/oil_site.h"
+#include "game/ads/ads.h"
 #include "game/ads/timer_ad.h"
 #include "game/core/tags.h"
 #include "game/game_components.h"
@@ -72,6 +74,49 @@ TEST_F(PresentationSceneTest, TheWorkersCounterFacesTheWayTheCameraLooksWhicheve
   EXPECT_NEAR(forward.x, cameraForward.x, 1e-4f);
   EXPECT_NEAR(forward.y, cameraForward.y, 1e-4f);
   EXPECT_NEAR(forward.z, cameraForward.z, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr std::string_view kLevel = R"({
+  "objects": [
+    {"name": "Wall", "components": [{"type": "MeshRenderer"}]},
+    {"name": "Zone", "components": [
+      {"type": "BoxCollider", "isTrigger": true},
+      {"type": "AutoTransparent", "disable": true, "multiMats": true, "Mode": "Fade", "alpha": 0.5,
+       "hurdleRenderer": ["Wall:MeshRenderer"]}]},
+    {"name": "Label", "components": [{"type": "CameraLookAt"}]},
+    {"name": "Ads", "components": [{"type": "_Ads", "bannerPosition": "Bottom"}, {"type": "TimerAd", "delay": 3}]}
+  ]
+})";
+
+TEST(PresentationAndAdsSceneFileTest, ALevelDesignerSetsEveryFieldByName) {
+  platform::ComponentRegistry registry;
+  platform::RegisterEngineComponents(registry);
+  game::RegisterGameComponents(registry);
+  platform::Log log;
+  platform::Host host(log);
+  platform::SceneLoad load = platform::LoadSceneText(
+      "level.json", kLevel, platform::SceneRules{registry, game::tags::IsKnownTag}, host.NewScene());
+  for (const auto& fault : load.faults) ADD_FAILURE() << fault.ToString();
+  ASSERT_TRUE(load.scene);
+  host.LoadScene(std::move(load.scene));
+
+  const auto* zone = host.scene().Find("Zone")->GetComponent<game::AutoTransparent>();
+  EXPECT_TRUE(zone->disable);
+  EXPECT_TRUE(zone->multiMats);
+  EXPECT_EQ(zone->Mode, game::AutoTransparent::BlendMode::Fade);
+  EXPECT_FLOAT_EQ(zone->alpha, 0.5f);
+  ASSERT_EQ(zone->hurdleRenderer.size(), 1u);
+  EXPECT_EQ(zone->hurdleRenderer[0].Get(), host.scene().Find("Wall")->GetComponent<platform::MeshRenderer>());
+
+  const platform::GameObject* ads = host.scene().Find("Ads");
+  EXPECT_EQ(ads->GetComponent<game::_Ads>()->bannerPosition, platform::BannerPosition::Bottom);
+  EXPECT_FLOAT_EQ(ads->GetComponent<game::TimerAd>()->delay, 3.0f);
+  EXPECT_FLOAT_EQ(ads->GetComponent<game::TimerAd>()->timer, 3.0f) << "primed from the scene's delay";
+  EXPECT_NE(host.scene().Find("Label")->GetComponent<game::CameraLookAt>(), nullptr);
 }
 
 }  // namespace
