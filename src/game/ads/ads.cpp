@@ -1,5 +1,7 @@
 #include "game/ads/ads.h"
 
+#include <utility>
+
 #include "platform/game_object.h"
 #include "platform/scene.h"
 
