@@ -7,7 +7,8 @@ namespace platform {
 namespace {
 
 const PointerContact* Find(const std::vector<PointerContact>& contacts, int id) {
-  const auto found = std::ranges::find(contacts, id, &PointerContact::id);
+  const auto found =
+      std::find_if(contacts.begin(), contacts.end(), [id](const PointerContact& c) { return c.id == id; });
   return found == contacts.end() ? nullptr : &*found;
 }
 

@@ -63,6 +63,8 @@ class Routine {
 };
 
 struct WaitSeconds {
+  // Spelled out because the browser's compiler (clang 14) cannot build aggregates from parentheses.
+  constexpr explicit WaitSeconds(float wait) : seconds(wait) {}
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle handle) const noexcept { handle.promise().wait = seconds; }

@@ -16,7 +16,8 @@ bool IsPrintableAscii(char c) {
 }  // namespace
 
 bool IsValidSettingsKey(std::string_view key) {
-  return !key.empty() && key.size() <= kMaxSettingsKeyLength && std::ranges::all_of(key, IsPrintableAscii);
+  return !key.empty() && key.size() <= kMaxSettingsKeyLength &&
+         std::all_of(key.begin(), key.end(), IsPrintableAscii);
 }
 
 std::string PrintableKey(std::string_view key) {

@@ -96,7 +96,8 @@ std::vector<UiElement*> UiDrawOrder(const Scene& scene) {
     const Canvas* root = element->canvas();
     return root ? root->sortOrder : 0;
   };
-  std::ranges::stable_sort(elements, {}, order);
+  std::stable_sort(elements.begin(), elements.end(),
+                   [&](const UiElement* a, const UiElement* b) { return order(a) < order(b); });
   return elements;
 }
 

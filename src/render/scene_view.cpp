@@ -93,8 +93,9 @@ Material ToMaterial(const platform::Material& source) {
   material.colour = source.color;
   material.renderQueue = source.renderQueue;
   material.depthWrite = NumberProperty(source, "_ZWrite").value_or(1.0f) != 0.0f;
-  const bool blendKeyword = std::ranges::any_of(
-      kBlendKeywords, [&](std::string_view keyword) { return source.IsKeywordEnabled(keyword); });
+  const bool blendKeyword =
+      std::any_of(kBlendKeywords.begin(), kBlendKeywords.end(),
+                  [&](std::string_view keyword) { return source.IsKeywordEnabled(keyword); });
   // A destination factor other than zero keeps some of what is behind: that is blending.
   material.transparent =
       blendKeyword || NumberProperty(source, "_DstBlend").value_or(0.0f) != 0.0f || source.color.a < 1.0f;

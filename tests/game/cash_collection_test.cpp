@@ -43,6 +43,24 @@ TEST_F(CashCollectionTest, ABundlePaysTenWhenItsFlightEnds) {
   EXPECT_FALSE(bundle);
 }
 
+// The worker steps out of the flying bundle and back into it before it arrives.
+TEST_F(CashCollectionTest, ABundleTouchedAgainOnItsFlightPaysOnce) {
+  Load();
+  for (int i = 0; i < 3; ++i) game->RaiseCashPos();
+  const Ref<GameObject> bundle = PlaceBundle();
+  const float marker = game->cashPos->position().y;
+  WalkUntilTouched();
+  const Vec3 touched = Position();
+  player->transform().SetPosition(touched + Vec3(0.0f, 0.0f, -3.0f));
+  Step();
+  player->transform().SetPosition(bundle->transform().position() - Vec3(0.0f, 0.2f, 0.0f));
+  Step();
+  Seconds(0.5);
+  EXPECT_EQ(ui->cashAmount, 1010);
+  EXPECT_NEAR(game->cashPos->position().y, marker - 0.33f, 1e-5f) << "the marker went down once";
+  EXPECT_FALSE(bundle);
+}
+
 TEST_F(CashCollectionTest, WalkingOverARowOfBundlesPaysTenForEach) {
   Load();
   std::vector<Ref<GameObject>> row;

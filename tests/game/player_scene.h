@@ -1,5 +1,5 @@
-// A small site built in code for the player's tests: ground, the worker with its joystick and
-// labels, the managers, and a cash pile whose bundles are placed as a paying car places them.
+// A small site built in code for the player's tests: ground, the worker with its joystick,
+// carry stack and labels, the managers, and a cash pile whose bundles are placed as a paying car places them.
 #pragma once
 
 #include <string_view>
@@ -57,6 +57,11 @@ class PlayerScene : public testing_support::HostFixture {
     player->carryLimit = 5;
     player->currentText = Label(*next, "Current");
     player->totalText = Label(*next, "Total");
+    player->textPanel = &next->CreateObject("CounterPanel");
+    GameObject& stackPos = next->CreateObject("StackPos", &worker);
+    stackPos.transform().SetLocalPosition({0.0f, 1.0f, 0.45f});
+    player->stackPos = stackPos.transform();
+    player->stackSpeed = 0.1f;
 
     GameObject& bundle = next->CreateTemplate("CashStack");
     bundle.tag = "Cash";

@@ -25,6 +25,9 @@ GameObject& Zone(platform::Scene& scene, std::string name, std::string tag, floa
 struct Row {
   const char* tag;
   bool setsColliding;
+  // A bare work zone lacks the station its routine works on: that routine's first pass fails,
+  // contained and logged, and the flags are still the dispatch's.
+  bool needsStation = false;
 };
 
 class ZoneDispatchTest : public PlayerScene, public testing::WithParamInterface<Row> {};
@@ -38,13 +41,18 @@ TEST_P(ZoneDispatchTest, EnteringAndLeavingSetTheFlags) {
   EXPECT_FALSE(player->isColliding());
   EXPECT_TRUE(player->isPickOnce());
   EXPECT_EQ(ui->cashAmount, 1000) << "no zone of these takes or gives money yet";
-  EXPECT_THAT(log().lines(), testing::IsEmpty());
+  if (GetParam().needsStation) {
+    EXPECT_THAT(log().lines(),
+                testing::ElementsAre(testing::HasSubstr("PlayerController on Player in routine")));
+  } else {
+    EXPECT_THAT(log().lines(), testing::IsEmpty());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tags, ZoneDispatchTest,
                          testing::Values(Row{"BuyPumpMachine", true}, Row{"BuyRefiner", true},
-                                         Row{"BuyPetrolStation", true}, Row{"PickNormalCans", true},
-                                         Row{"PickCansRefiner", true}, Row{"Refiner", true},
+                                         Row{"BuyPetrolStation", true}, Row{"PickNormalCans", true, true},
+                                         Row{"PickCansRefiner", true, true}, Row{"Refiner", true},
                                          Row{"PetrolStation", true}, Row{"Trashcan", false},
                                          Row{"Manager", false}, Row{"DrillArea", false}, Row{"Car", false},
                                          Row{"Stop", false}, Row{"UnFill", false}, Row{"", false}),

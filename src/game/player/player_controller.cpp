@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "game/carrying/label_punch.h"
 #include "game/core/game_manager.h"
 #include "game/core/tags.h"
 #include "game/core/ui_manager.h"
 #include "platform/scene.h"
+#include "platform/tween_pool.h"
 
 namespace game {
 
@@ -93,6 +95,8 @@ void PlayerController::OnTriggerExit(platform::Collider& other) {
 
 void PlayerController::CollectCashBundle(GameObject& bundle) {
   GameManager::instance->DecreaseCashPos();
+  // A bundle on its way to the worker can be touched again on the way; it pays once.
+  for (platform::Collider* volume : bundle.GetComponents<platform::Collider>()) volume->SetEnabled(false);
   // The target is where the worker stands now; the bundle does not chase it.
   const Vec3 target = transform().position() + Vec3(0.0f, kCashFlightLift, 0.0f);
   const Ref<GameObject> flying(bundle);
@@ -105,23 +109,29 @@ void PlayerController::CollectCash(Ref<GameObject> bundle) {
   scene().Destroy(*bundle);
 }
 
-// Entry points whose work comes with the carry stack, buy zones, drill sites and the upgrade panel.
+void PlayerController::ShowCounter() {
+  textPanel->SetActive(true);
+  scene().tweens().Scale(textPanel->transform(), Vec3(1.0f), kCounterSeconds);
+}
+
+void PlayerController::HideCounter() {
+  textPanel->SetActive(false);
+  scene().tweens().Scale(textPanel->transform(), Vec3(0.0f), kCounterSeconds);
+}
+
+void PlayerController::ShowCount(bool punch) {
+  if (punch) PunchLabel(scene().tweens(), *currentText);
+  currentText->text = std::to_string(currentCarrying);
+}
+
+// The counter goes once the cans are off at an unloading station, even if cans of the other
+// kind are still carried; the next pick shows it again.
+void PlayerController::PassEnded(CarryStop stop) {
+  if (stop == CarryStop::Refiner || stop == CarryStop::PetrolPump) HideCounter();
+}
+
+// Entry points whose work comes with buy zones, drill sites and the upgrade panel.
 Routine PlayerController::Buy(Ref<GameObject>) {
-  co_return;
-}
-Routine PlayerController::PickNormal(Ref<GameObject>) {
-  co_return;
-}
-Routine PlayerController::PickRefined(Ref<GameObject>) {
-  co_return;
-}
-Routine PlayerController::ThrowCans(Ref<GameObject>) {
-  co_return;
-}
-Routine PlayerController::PlaceCans(Ref<GameObject>) {
-  co_return;
-}
-Routine PlayerController::Trashcan(Ref<GameObject>) {
   co_return;
 }
 void PlayerController::EnterDrillArea(GameObject&) {}

@@ -1,13 +1,13 @@
 // The player worker: the joystick drives its velocity each physics step, it turns to face its
 // travel and plays its run animation each frame, and walking into a zone starts the work that
-// the zone's tag stands for. The carry stack's routines, buying, drilling and the upgrade panel
-// are filled in by their own features; here they are the entry points the zones call.
+// the zone's tag stands for. It is a carrier with a counter label over its head; buying,
+// drilling and the upgrade panel are filled in by their own features, and here they are the
+// entry points the zones call.
 #pragma once
 
-#include <cstdint>
 #include <string_view>
-#include <vector>
 
+#include "game/carrying/carrier.h"
 #include "platform/animator.h"
 #include "platform/collider.h"
 #include "platform/component.h"
@@ -22,7 +22,7 @@
 
 namespace game {
 
-class PlayerController : public platform::Behaviour<PlayerController> {
+class PlayerController : public platform::Behaviour<PlayerController, Carrier> {
  public:
   static constexpr std::string_view kTypeName = "PlayerController";
   static constexpr std::string_view kRunParameter = "Run";
@@ -31,16 +31,11 @@ class PlayerController : public platform::Behaviour<PlayerController> {
   // How far a collected bundle flies above the worker's feet, and for how long.
   static constexpr float kCashFlightLift = 0.2f;
   static constexpr float kCashFlightSeconds = 0.3f;
+  static constexpr Build kBuild{.stackStep = 0.817f, .pickJumpHeight = 1.0f, .throwJumpHeight = 3.0f};
+  static constexpr float kCounterSeconds = 0.5f;
 
   platform::Ref<platform::Joystick> joystick;
   float speed = 0.0f;
-  platform::Ref<platform::Transform> refinerThrowPos;
-  std::vector<platform::Ref<platform::GameObject>> stackedNormalCans;
-  std::vector<platform::Ref<platform::GameObject>> stackedRefinedCans;
-  float stackSpeed = 0.0f;
-  platform::Ref<platform::Transform> stackPos;
-  std::int32_t carryLimit = 0;
-  std::int32_t currentCarrying = 0;
   platform::Ref<platform::GameObject> textPanel;
   platform::Ref<platform::Text> currentText;
   platform::Ref<platform::Text> totalText;
@@ -68,19 +63,18 @@ class PlayerController : public platform::Behaviour<PlayerController> {
   // The completion of a collected bundle's flight.
   void CollectCash(platform::Ref<platform::GameObject> bundle);
 
-  // The work the zones start; each gets the zone's object.
+  // The work the zones start besides carrying; each gets the zone's object.
   platform::Routine Buy(platform::Ref<platform::GameObject> zone);
-  platform::Routine PickNormal(platform::Ref<platform::GameObject> zone);
-  platform::Routine PickRefined(platform::Ref<platform::GameObject> zone);
-  platform::Routine ThrowCans(platform::Ref<platform::GameObject> zone);
-  platform::Routine PlaceCans(platform::Ref<platform::GameObject> zone);
-  platform::Routine Trashcan(platform::Ref<platform::GameObject> zone);
   void EnterDrillArea(platform::GameObject& zone);
   void EnterManagerZone(platform::GameObject& zone);
   void LeaveManagerZone(platform::GameObject& zone);
 
-  bool isColliding() const { return colliding; }
-  bool isPickOnce() const { return pickOnce; }
+ protected:
+  Build build() const override { return kBuild; }
+  void ShowCounter() override;
+  void HideCounter() override;
+  void ShowCount(bool punch) override;
+  void PassEnded(CarryStop stop) override;
 
  private:
   void CollectCashBundle(platform::GameObject& bundle);
@@ -88,8 +82,6 @@ class PlayerController : public platform::Behaviour<PlayerController> {
   platform::Vec3 direction{0.0f};
   platform::Ref<platform::Rigidbody> rb;
   platform::Ref<platform::Animator> animator;
-  bool colliding = false;
-  bool pickOnce = false;
 };
 
 }  // namespace game

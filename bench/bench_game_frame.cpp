@@ -1,0 +1,175 @@
+// The game's logic time per frame on the default site (physics, components, routines, tweens,
+// destruction; no drawing), beside an empty scene's frame in the same run: the site at rest,
+// with every station busy (two carriers on the loop, cars using cans at both petrol pumps), and
+// with eight carriers on the loop at once. Also heap allocations per frame in steady play.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "alloc_counter.h"
+#include "embedded/oil_site.h"
+#include "game/carrying/carrier.h"
+#include "game/core/tags.h"
+#include "game/fuel/oil_generator.h"
+#include "game/fuel/petrol_pump_manager.h"
+#include "game/fuel/refined_can_generator.h"
+#include "game/game_components.h"
+#include "peer_report.h"
+#include "platform/host.h"
+#include "platform/scene.h"
+#include "platform/scene_file.h"
+#include "platform/settings.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr int kWarmUpFrames = 60 * 20;
+// A car at each petrol pump uses a can this often while the pump has one.
+constexpr int kCarFrames = 90;
+
+using CarryRoutine = platform::Routine (game::Carrier::*)(platform::Ref<platform::GameObject>);
+
+// An assistant without legs: it works each station for a while and moves on to the next.
+class LoopCarrier : public platform::Behaviour<LoopCarrier, game::Carrier> {
+ public:
+  static constexpr std::string_view kTypeName = "LoopCarrier";
+
+  void Start() override { pickOnce = true; }
+  void Arrive(CarryRoutine routine, platform::GameObject& zone) {
+    colliding = true;
+    StartRoutine((this->*routine)(zone));
+  }
+  void Leave() {
+    colliding = false;
+    pickOnce = true;
+  }
+
+ protected:
+  Build build() const override {
+    return {.stackStep = 0.016f, .pickJumpHeight = 0.05f, .throwJumpHeight = 1.5f};
+  }
+};
+
+struct Stage {
+  // Counts the cans placed on petrol pumps, to show that the loop runs.
+  std::int64_t placed = 0;
+  platform::Log log{[this](std::string_view line) { placed += line == game::Carrier::kPlacedLine ? 1 : 0; }};
+  platform::Host host{log};
+  platform::MemorySettings settings;
+  std::vector<LoopCarrier*> carriers;
+  std::vector<platform::GameObject*> oilPumps;
+  std::vector<platform::GameObject*> petrolPumps;
+  platform::GameObject* refiner = nullptr;
+  std::int64_t frame = 0;
+
+  explicit Stage(bool site) {
+    if (!site) return;
+    platform::ComponentRegistry registry;
+    platform::RegisterEngineComponents(registry);
+    game::RegisterGameComponents(registry);
+    const platform::SceneRules rules{registry, game::tags::IsKnownTag};
+    host.UsePersistentSettings(&settings);
+    platform::SceneLoad load =
+        platform::LoadSceneText("oil_site.json", scenes::kOilSite, rules, host.NewScene());
+    if (!load.scene) throw std::runtime_error("the default scene did not load");
+    host.LoadScene(std::move(load.scene));
+    platform::Scene& scene = host.scene();
+    oilPumps = {scene.Find("Site/OilPump1"), scene.Find("Site/OilPump2")};
+    petrolPumps = {scene.Find("Site/PetrolPump1"), scene.Find("Site/PetrolPump2")};
+    refiner = scene.Find("Site/Refiner");
+  }
+
+  void AddCarriers(int count) {
+    for (int i = 0; i < count; ++i) {
+      platform::GameObject& body = host.scene().CreateObject("Carrier" + std::to_string(i));
+      auto& carrier = body.AddComponent<LoopCarrier>();
+      carrier.carryLimit = 5;
+      carrier.stackSpeed = 0.1f;
+      carrier.stackPos = host.scene().CreateObject("Stack", &body).transform();
+      carriers.push_back(&carrier);
+    }
+  }
+
+  // Each carrier spends 1.5 s at each station of its loop and 0.5 s on the way to the next, at
+  // its own pumps by its number; the carriers start their loops spread over the stations.
+  void Schedule() {
+    constexpr int kStay = 120;
+    constexpr int kLeave = 90;
+    const std::array<CarryRoutine, 4> routines{&game::Carrier::PickNormal, &game::Carrier::ThrowCans,
+                                               &game::Carrier::PickRefined, &game::Carrier::PlaceCans};
+    for (std::size_t c = 0; c < carriers.size(); ++c) {
+      const std::int64_t shifted = frame + static_cast<std::int64_t>(c) * kStay / 2;
+      if (shifted % kStay == kLeave) carriers[c]->Leave();
+      if (shifted % kStay != 0) continue;
+      const std::size_t stop = static_cast<std::size_t>(shifted / kStay) % routines.size();
+      platform::GameObject* zones[] = {oilPumps[c % 2], refiner, refiner, petrolPumps[c % 2]};
+      carriers[c]->Arrive(routines[stop], *zones[stop]);
+    }
+    if (frame % kCarFrames == 0) {
+      for (platform::GameObject* object : petrolPumps) {
+        auto* pump = object->GetComponent<game::PetrolPumpManager>();
+        if (pump->cans.empty()) continue;
+        host.scene().Destroy(*pump->cans.back());
+        pump->cans.pop_back();
+        --pump->currentIndex;
+        pump->DecreaseAmount();
+        pump->DecreaseTank();
+      }
+    }
+  }
+
+  void Frame() {
+    if (!carriers.empty()) Schedule();
+    host.RunFrame(kDt);
+    ++frame;
+  }
+};
+
+void Measure(benchmark::State& state, Stage& stage) {
+  for (int i = 0; i < kWarmUpFrames; ++i) stage.Frame();
+  const std::size_t before = bench::AllocationCount();
+  const std::int64_t placedBefore = stage.placed;
+  for (auto _ : state) stage.Frame();
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) / frames;
+  state.counters["placed_per_min"] = static_cast<double>(stage.placed - placedBefore) / (frames * kDt / 60.0);
+  state.counters["objects"] = static_cast<double>(stage.host.scene().objectCount());
+  bench::SetCostPerOperation(state, frames);
+}
+
+void EmptyScene(benchmark::State& state) {
+  Stage stage(false);
+  Measure(state, stage);
+}
+
+void SiteAtRest(benchmark::State& state) {
+  Stage stage(true);
+  Measure(state, stage);
+}
+
+void SiteCarriers(benchmark::State& state) {
+  Stage stage(true);
+  stage.AddCarriers(static_cast<int>(state.range(0)));
+  Measure(state, stage);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::RegisterBenchmark("game_frame/empty_scene", EmptyScene);
+  benchmark::RegisterBenchmark("game_frame/site_at_rest", SiteAtRest);
+  benchmark::RegisterBenchmark("game_frame/site_busy", SiteCarriers)->Arg(2);
+  benchmark::RegisterBenchmark("game_frame/site_8_carriers", SiteCarriers)->Arg(8);
+  return bench::RunWithComparisons(
+      argc, argv,
+      {
+          {"site at rest / empty scene", "game_frame/site_at_rest", "game_frame/empty_scene", 200.0},
+          {"site busy / empty scene", "game_frame/site_busy/2", "game_frame/empty_scene", 400.0},
+          {"site, 8 carriers / empty scene", "game_frame/site_8_carriers/8", "game_frame/empty_scene", 800.0},
+          {"site busy / site at rest", "game_frame/site_busy/2", "game_frame/site_at_rest", 3.0},
+          {"site, 8 carriers / site at rest", "game_frame/site_8_carriers/8", "game_frame/site_at_rest", 6.0},
+      });
+}

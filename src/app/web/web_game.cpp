@@ -1,0 +1,119 @@
+// Loading the built-in site, the frame loop's steps and the page's read-out.
+#include "app/web/web_game.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "embedded/oil_site.h"
+#include "game/core/tags.h"
+#include "game/core/ui_manager.h"
+#include "game/game_components.h"
+#include "platform/component_registry.h"
+#include "platform/game_object.h"
+#include "platform/scene_file.h"
+#include "platform/transform.h"
+#include "render/scene_view.h"
+
+namespace app {
+namespace {
+
+// The share of each new frame in the smoothed frame time.
+constexpr double kSmoothing = 0.05;
+
+nlohmann::json PositionOf(const platform::Transform& transform) {
+  const platform::Vec3 p = transform.position();
+  return {p.x, p.y, p.z};
+}
+
+void CollectTagged(const platform::GameObject& object, std::string_view tag, nlohmann::json& found) {
+  if (!object.activeSelf() || object.isMarkedForDestroy()) return;
+  if (object.tag == tag) found.push_back(PositionOf(object.transform()));
+  const platform::Transform& transform = object.transform();
+  for (std::size_t i = 0; i < transform.childCount(); ++i) {
+    CollectTagged(transform.GetChild(i)->gameObject(), tag, found);
+  }
+}
+
+// Where a world point shows on the canvas, in drawing-buffer pixels from the top left.
+nlohmann::json OnScreen(const render::Camera& camera, platform::Vec3 point) {
+  const glm::vec4 clip = camera.Projection() * camera.View() * glm::vec4(point, 1.0f);
+  if (clip.w <= 0.0f) return nullptr;
+  const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+  return {(ndc.x * 0.5f + 0.5f) * static_cast<float>(camera.viewport.x),
+          (0.5f - ndc.y * 0.5f) * static_cast<float>(camera.viewport.y)};
+}
+
+}  // namespace
+
+WebGame::WebGame(const char* canvasSelector)
+    : log_([](std::string_view line) {
+        emscripten_log(EM_LOG_WARN, "%.*s", static_cast<int>(line.size()), line.data());
+      }),
+      settings_([this](std::string_view line) { log_.Write(line); }),
+      host_(log_),
+      canvas_(canvasSelector),
+      input_(canvasSelector) {
+  host_.UsePersistentSettings(&settings_);
+  LoadSite();
+}
+
+void WebGame::LoadSite() {
+  platform::RegisterEngineComponents(registry_);
+  game::RegisterGameComponents(registry_);
+  const platform::SceneRules rules{registry_, game::tags::IsKnownTag};
+  platform::SceneLoad load =
+      platform::LoadSceneText("oil_site.json", scenes::kOilSite, rules, host_.NewScene());
+  for (const auto& fault : load.faults) log_.Write(fault.ToString());
+  if (!load.scene)
+    throw std::runtime_error("the built-in site does not load: " + load.faults.front().ToString());
+  host_.LoadScene(std::move(load.scene));
+}
+
+void WebGame::SetHidden(bool hidden) {
+  hidden_ = hidden;
+  // Whatever was held was let go where the page could not see it.
+  if (hidden_) input_.ReleaseAll();
+  lastMs_ = -1.0;
+}
+
+void WebGame::Frame(double nowMs) {
+  if (hidden_) return;
+  // The first frame after a start or a hidden spell owes no time: the game picks up where it paused.
+  const int gameFrames = lastMs_ < 0.0 ? 0 : pacer_.Advance((nowMs - lastMs_) / 1000.0);
+  lastMs_ = nowMs;
+  const glm::ivec2 size = canvas_.FitToPage();
+  for (int i = 0; i < gameFrames; ++i) {
+    host_.RunFrame(pacer_.frameSeconds(), input_.TakeFrame(platform::Vec2(size)));
+  }
+  render::FillDrawList(host_.scene(), size, list_);
+  renderer_.Draw(list_);
+  const double work = emscripten_get_now() - nowMs;
+  workMs_ = frames_ == 0 ? work : workMs_ + (work - workMs_) * kSmoothing;
+  ++frames_;
+}
+
+std::string WebGame::State() {
+  nlohmann::json state;
+  state["frames"] = frames_;
+  state["frameMs"] = workMs_;
+  state["time"] = host_.scene().time().time;
+  state["canvas"] = {list_.camera.viewport.x, list_.camera.viewport.y};
+  state["persistent"] = settings_.IsPersistent();
+  const game::UiManager* ui = game::UiManager::instance.Get();
+  state["balance"] = ui ? nlohmann::json(ui->cashAmount) : nlohmann::json();
+  const game::PlayerController* worker = ui ? ui->pc.Get() : nullptr;
+  state["worker"] = worker ? PositionOf(worker->transform()) : nlohmann::json();
+  state["workerOnScreen"] =
+      worker && frames_ > 0 ? OnScreen(list_.camera, worker->transform().position()) : nlohmann::json();
+  nlohmann::json cash = nlohmann::json::array();
+  for (const platform::GameObject* root : host_.scene().Roots())
+    CollectTagged(*root, game::tags::kCash, cash);
+  state["cash"] = cash;
+  return state.dump();
+}
+
+}  // namespace app

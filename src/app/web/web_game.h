@@ -1,0 +1,53 @@
+// The game as the page plays it: the built-in site on the engine's host, saved to local storage,
+// drawn into the page's canvas and driven by its touches, mouse and keys.
+#pragma once
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "app/web/browser_input.h"
+#include "app/web/web_canvas.h"
+#include "platform/component_registry.h"
+#include "platform/frame_pacer.h"
+#include "platform/host.h"
+#include "platform/log.h"
+#include "platform/web/local_storage_settings.h"
+#include "render/draw_list.h"
+#include "render/renderer.h"
+
+namespace app {
+
+class WebGame {
+ public:
+  // Throws std::runtime_error when there is no WebGL2 or the built-in site does not load.
+  explicit WebGame(const char* canvasSelector);
+
+  // One display frame: the whole game frames owed since the last one, then one picture.
+  void Frame(double nowMs);
+  // The tab was hidden or shown again: nothing runs while hidden, and no time is owed afterwards.
+  void SetHidden(bool hidden);
+
+  // A small JSON read-out for the page's tests and figures.
+  std::string State();
+  bool hasDrawn() const { return frames_ > 0; }
+
+ private:
+  void LoadSite();
+
+  platform::Log log_;
+  platform::ComponentRegistry registry_;
+  platform::LocalStorageSettings settings_;
+  platform::Host host_;
+  WebCanvas canvas_;
+  render::Renderer renderer_;
+  BrowserInput input_;
+  render::DrawList list_;
+  platform::FramePacer pacer_;
+  double lastMs_ = -1.0;
+  bool hidden_ = false;
+  long frames_ = 0;
+  double workMs_ = 0.0;
+};
+
+}  // namespace app

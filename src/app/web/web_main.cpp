@@ -1,0 +1,56 @@
+// The browser entry: starts the game in the page's canvas, runs one frame per animation frame, pauses
+// while the tab is hidden, and gives the page its read-out (oilsite_state).
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "app/web/web_game.h"
+
+namespace {
+
+std::unique_ptr<app::WebGame> game;
+std::string lastState;
+
+// clang-format off
+EM_JS(void, TellPage, (const char* event, const char* detail), {
+  if (window.oilsitePage) window.oilsitePage.on(UTF8ToString(event), UTF8ToString(detail));
+});
+// clang-format on
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+  game->SetHidden(event->hidden != 0);
+  return EM_FALSE;
+}
+
+void Frame() {
+  const bool first = !game->hasDrawn();
+  game->Frame(emscripten_get_now());
+  if (first && game->hasDrawn()) TellPage("first-frame", "");
+}
+
+}  // namespace
+
+extern "C" {
+
+// JSON, valid until the next call; "null" before the game runs.
+EMSCRIPTEN_KEEPALIVE const char* oilsite_state() {
+  lastState = game ? game->State() : "null";
+  return lastState.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+  try {
+    game = std::make_unique<app::WebGame>("#canvas");
+  } catch (const std::exception& error) {
+    TellPage("fatal", error.what());
+    return 1;
+  }
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+  emscripten_set_main_loop(Frame, 0, false);
+  return 0;
+}

@@ -1,0 +1,209 @@
+#include "game/carrying/carrier.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "game/carrying/label_punch.h"
+#include "game/fuel/oil_generator.h"
+#include "game/fuel/petrol_pump_manager.h"
+#include "game/fuel/refined_can_generator.h"
+#include "platform/easing.h"
+#include "platform/log.h"
+#include "platform/math.h"
+#include "platform/scene.h"
+#include "platform/tween_pool.h"
+
+namespace game {
+
+using platform::GameObject;
+using platform::Ref;
+using platform::Routine;
+using platform::Vec3;
+
+namespace {
+
+// A picked can sits across the carrier's back.
+constexpr Vec3 kOnStackEuler{0.0f, 90.0f, 0.0f};
+constexpr float kPlaceJumpHeight = 1.0f;
+constexpr float kDumpJumpHeight = 1.0f;
+
+// A sweep runs from the last index down, over the count it found when it began.
+int LastIndex(const std::vector<Ref<GameObject>>& list) {
+  return static_cast<int>(list.size()) - 1;
+}
+
+}  // namespace
+
+Routine Carrier::PickNormal(Ref<GameObject> zone) {
+  while (colliding) {
+    const Ref<OilGenerator> pump(zone->GetComponent<OilGenerator>());
+    pump->canLoad = false;
+    for (int i = LastIndex(pump->normalCans); i >= 0; --i) {
+      if (currentCarrying >= carryLimit) continue;
+      const Ref<GameObject> can = Pickable(pump->normalCans, i);
+      if (!can) continue;
+      TakeOntoStack(can, pump->normalCans, stackedNormalCans, true);
+      --pump->currentNormal;
+      PunchLabel(scene().tweens(), *pump->currentText);
+      pump->currentText->text = std::to_string(pump->currentNormal);
+      MoveStackAnchor(build().stackStep);
+      co_await platform::WaitSeconds(stackSpeed);
+    }
+    // Once per visit, even when the carrier had no room: the pump fills again behind it.
+    if (pickOnce) {
+      pickOnce = false;
+      pump->canLoad = true;
+      pump->LoadNormalCan();
+    }
+    PassEnded(CarryStop::OilPump);
+    co_await platform::NextFrame();
+  }
+}
+
+Routine Carrier::PickRefined(Ref<GameObject> zone) {
+  while (colliding) {
+    const Ref<RefinedCanGenerator> station(zone->GetComponentInParent<RefinedCanGenerator>());
+    for (int i = LastIndex(station->refinedCans); i >= 0; --i) {
+      if (currentCarrying >= carryLimit) continue;
+      const Ref<GameObject> can = Pickable(station->refinedCans, i);
+      if (!can) continue;
+      TakeOntoStack(can, station->refinedCans, stackedRefinedCans, false);
+      --station->currentRefined;
+      MoveStackAnchor(build().stackStep);
+      co_await platform::WaitSeconds(stackSpeed);
+    }
+    PassEnded(CarryStop::RefinedOutput);
+    co_await platform::NextFrame();
+  }
+}
+
+Routine Carrier::ThrowCans(Ref<GameObject> zone) {
+  while (colliding) {
+    const Ref<RefinedCanGenerator> station(zone->GetComponentInParent<RefinedCanGenerator>());
+    for (int i = LastIndex(stackedNormalCans); i >= 0; --i) {
+      const Ref<GameObject> can = Unloadable(stackedNormalCans, i);
+      if (!can) continue;
+      SendOff(can);
+      scene().tweens().Jump(can->transform(), station->throwPos->position(), build().throwJumpHeight, 1,
+                            kThrowSeconds, {.ease = platform::Ease::Linear});
+      // The cans left on the stack stay where they are; only the anchor comes down.
+      MoveStackAnchor(-build().stackStep);
+      CountOneLess();
+      ShowCount(false);
+      co_await platform::WaitSeconds(kThrowSeconds);
+      if (can) scene().Destroy(*can);
+      Unlisted(can, stackedNormalCans);
+      station->LoadRefinedCan();
+    }
+    PassEnded(CarryStop::Refiner);
+    co_await platform::NextFrame();
+  }
+}
+
+Routine Carrier::PlaceCans(Ref<GameObject> zone) {
+  while (colliding) {
+    for (int i = LastIndex(stackedRefinedCans); i >= 0; --i) {
+      const Ref<GameObject> can = Unloadable(stackedRefinedCans, i);
+      if (!can) continue;
+      const Ref<PetrolPumpManager> pump(zone->GetComponent<PetrolPumpManager>());
+      // The pump counts the cans still on their way to it, so two carriers placing at once never
+      // give it a tenth; a yes has already started its tank and gauge rises for this can.
+      if (!pump->BeginPlacingCan()) continue;
+      SendOff(can);
+      platform::TweenPool& tweens = scene().tweens();
+      tweens.Jump(can->transform(), pump->startPos->position(), kPlaceJumpHeight, 1, kPlaceJumpSeconds);
+      tweens.Rotate(can->transform(), pump->startPos->eulerAngles(), kPlaceJumpSeconds);
+      co_await platform::WaitSeconds(kPlaceJumpSeconds);
+      scene().tweens().Move(can->transform(), pump->FinalPos->position(), kPlaceSlideSeconds);
+      pump->CanPlaced(can);
+      CountOneLess();
+      ShowCount(false);
+      MoveStackAnchor(-build().stackStep);
+      log().Write(kPlacedLine);
+      Unlisted(can, stackedRefinedCans);
+      co_await platform::WaitSeconds(kPlaceSlideSeconds);
+    }
+    PassEnded(CarryStop::PetrolPump);
+    co_await platform::NextFrame();
+  }
+}
+
+Routine Carrier::Trashcan(Ref<GameObject> zone) {
+  // The normal cans go first, then the refined ones; the dump goes on wherever the carrier walks.
+  const std::array<CanList*, 2> lists{&stackedNormalCans, &stackedRefinedCans};
+  for (CanList* list : lists) {
+    const bool refined = list == &stackedRefinedCans;
+    for (int i = LastIndex(*list); i >= 0; --i) {
+      const Ref<GameObject> can = Unloadable(*list, i);
+      if (!can) continue;
+      if (refined) ShowCounter();
+      SendOff(can);
+      platform::Scene* site = &scene();
+      site->tweens().Jump(can->transform(), zone->transform().position(), kDumpJumpHeight, 1, kDumpSeconds,
+                          {.onComplete = [site, can] {
+                            if (can) site->Destroy(*can);
+                          }});
+      if (!refined) ShowCounter();
+      CountOneLess();
+      ShowCount(false);
+      MoveStackAnchor(-build().stackStep);
+      co_await platform::WaitSeconds(kDumpSeconds);
+      Unlisted(can, *list);
+    }
+  }
+  HideCounter();
+}
+
+Ref<GameObject> Carrier::Pickable(const CanList& list, int index) {
+  // Another carrier at the same station may have taken cans since the sweep began.
+  if (index >= static_cast<int>(list.size())) return {};
+  return list[static_cast<std::size_t>(index)];
+}
+
+Ref<GameObject> Carrier::Unloadable(const CanList& list, int index) const {
+  // Another routine of this carrier may have unloaded cans since the sweep began, or still be
+  // sending this one off: it leaves the list only when it gets where it goes.
+  if (index >= static_cast<int>(list.size())) return {};
+  const Ref<GameObject>& can = list[static_cast<std::size_t>(index)];
+  if (!can || IsInFlight(can)) return {};
+  return can;
+}
+
+void Carrier::TakeOntoStack(const Ref<GameObject>& can, CanList& from, CanList& onto, bool punch) {
+  ShowCounter();
+  platform::Transform& moving = can->transform();
+  platform::TweenPool& tweens = scene().tweens();
+  moving.SetParent(&transform());
+  tweens.Jump(moving, stackPos->localPosition(), build().pickJumpHeight, 1, stackSpeed,
+              {.ease = platform::Ease::Linear, .local = true});
+  tweens.Rotate(moving, kOnStackEuler, stackSpeed, {.local = true});
+  onto.push_back(can);
+  std::erase(from, can);
+  ++currentCarrying;
+  ShowCount(punch);
+}
+
+void Carrier::SendOff(const Ref<GameObject>& can) {
+  can->transform().SetParent(nullptr);
+  inFlight_.push_back(can);
+}
+
+void Carrier::Unlisted(const Ref<GameObject>& can, CanList& list) {
+  std::erase(list, can);
+  std::erase(inFlight_, can);
+}
+
+void Carrier::CountOneLess() {
+  currentCarrying = std::max(currentCarrying - 1, 0);
+}
+
+void Carrier::MoveStackAnchor(float rise) {
+  stackPos->SetLocalPosition(stackPos->localPosition() + Vec3(0.0f, rise, 0.0f));
+}
+
+bool Carrier::IsInFlight(const Ref<GameObject>& can) const {
+  return std::find(inFlight_.begin(), inFlight_.end(), can) != inFlight_.end();
+}
+
+}  // namespace game

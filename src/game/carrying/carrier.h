@@ -1,0 +1,101 @@
+// A carrier: a worker with a carry stack on its back and the timed routines that load cans onto
+// it at the oil pumps and the refiner's output and unload them into the refiner, onto petrol
+// pumps and into the trash can. The player worker and the assistants are carriers; each says
+// only how its stack is built (step, jump heights), what its counter label shows, and what it
+// does at the end of each pass.
+//
+// Several routines of one carrier, and several carriers, may work on the same lists at once: a
+// sweep therefore re-checks its index against the list before every can, skips entries that
+// are gone, and skips a can that another routine of this carrier has already sent off, so every
+// can is unloaded exactly once and `currentCarrying` never counts a can twice.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/game_object.h"
+#include "platform/ref.h"
+#include "platform/routine.h"
+#include "platform/transform.h"
+
+namespace game {
+
+// The station whose pass has just ended.
+enum class CarryStop { OilPump, RefinedOutput, Refiner, PetrolPump };
+
+class Carrier : public platform::Component {
+ public:
+  // What differs between carriers' stacks, in the carrier's local units.
+  struct Build {
+    float stackStep;        // the anchor's rise per can picked, and fall per can unloaded
+    float pickJumpHeight;   // arc of a can jumping onto the stack
+    float throwJumpHeight;  // arc of a can thrown into the refiner
+  };
+
+  static constexpr float kThrowSeconds = 0.5f;
+  static constexpr float kPlaceJumpSeconds = 0.3f;
+  static constexpr float kPlaceSlideSeconds = 0.5f;
+  static constexpr float kDumpSeconds = 0.2f;
+  static constexpr std::string_view kPlacedLine = "StackPos Decreased";
+
+  std::vector<platform::Ref<platform::GameObject>> stackedNormalCans;   // in the order picked
+  std::vector<platform::Ref<platform::GameObject>> stackedRefinedCans;  // likewise
+  float stackSpeed = 0.0f;                      // a picked can's flight, and the wait between picks
+  platform::Ref<platform::Transform> stackPos;  // where the next picked can lands
+  std::int32_t carryLimit = 0;
+  std::int32_t currentCarrying = 0;  // both kinds together
+  platform::Ref<platform::Transform> refinerThrowPos;
+
+  // Each gets the zone's object. The pass routines go on while `colliding` holds; Trashcan makes
+  // one sweep of each list.
+  platform::Routine PickNormal(platform::Ref<platform::GameObject> zone);
+  platform::Routine PickRefined(platform::Ref<platform::GameObject> zone);
+  platform::Routine ThrowCans(platform::Ref<platform::GameObject> zone);
+  platform::Routine PlaceCans(platform::Ref<platform::GameObject> zone);
+  platform::Routine Trashcan(platform::Ref<platform::GameObject> zone);
+
+  bool isColliding() const { return colliding; }
+  bool isPickOnce() const { return pickOnce; }
+  // Cans of this carrier on their way to a station, still listed until they get there.
+  std::size_t cansInFlight() const { return inFlight_.size(); }
+
+ protected:
+  Carrier() = default;
+  Carrier(const Carrier&) = default;
+
+  virtual Build build() const = 0;
+  // The counter label; a carrier without one keeps only `currentCarrying`.
+  virtual void ShowCounter() {}
+  virtual void HideCounter() {}
+  virtual void ShowCount(bool punch) { (void)punch; }
+  // After the last step of each pass: the player hides its counter at the unloading stations,
+  // an assistant walks on to the next station.
+  virtual void PassEnded(CarryStop stop) { (void)stop; }
+
+  bool colliding = false;  // inside a work zone; one flag for all of them
+  bool pickOnce = false;   // the next pass at an oil pump restarts that pump
+
+ private:
+  using CanList = std::vector<platform::Ref<platform::GameObject>>;
+
+  // The can at `index` if it is there to be picked up or unloaded now, or an absent handle.
+  static platform::Ref<platform::GameObject> Pickable(const CanList& list, int index);
+  platform::Ref<platform::GameObject> Unloadable(const CanList& list, int index) const;
+  // A pick's part on the carrier: shown, parented, flown onto the stack, listed, counted.
+  void TakeOntoStack(const platform::Ref<platform::GameObject>& can, CanList& from, CanList& onto,
+                     bool punch);
+  // An unload's first part: off the carrier and marked as on its way.
+  void SendOff(const platform::Ref<platform::GameObject>& can);
+  // And its last: off the list and no longer on its way.
+  void Unlisted(const platform::Ref<platform::GameObject>& can, CanList& list);
+  void CountOneLess();
+  void MoveStackAnchor(float rise);
+  bool IsInFlight(const platform::Ref<platform::GameObject>& can) const;
+
+  CanList inFlight_;
+};
+
+}  // namespace game

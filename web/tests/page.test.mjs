@@ -1,0 +1,160 @@
+// The page in a real chromium: it starts cleanly and fills the window, a finger walks the worker,
+// collected cash survives a reload, and a browser without WebGL2 or storage is handled in words.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  changedShare, colourSpread, drawnShareAround, newPhoneContext, openPage, screenshot, startBrowser, state,
+  touchDrag, waitForFrames, walkTo, workerOnPage,
+} from './browser.mjs';
+
+let session;
+before(async () => {
+  session = await startBrowser();
+  if (session.skipped) console.log(`# SKIPPED browser tests: ${session.skipped}`);
+});
+after(async () => session?.close?.());
+
+// Runs `body` with a fresh phone-sized page (its own, empty local storage), unless chromium is missing.
+function pageTest(name, body, prepare = async () => {}) {
+  test(name, async (t) => {
+    if (session.skipped) return t.skip(session.skipped);
+    const context = await newPhoneContext(session.browser);
+    try {
+      await prepare(context);
+      await body(await openPage(context, session.url));
+    } finally {
+      await context.close();
+    }
+  });
+}
+
+async function collectCash(page) {
+  const { cash, balance } = await state(page);
+  assert.ok(cash.length > 0, 'the site starts with cash to pick up');
+  assert.ok(await walkTo(page, cash[0]), 'the worker reaches the cash');
+  await page.waitForFunction((start) => window.oilsite.state().balance > start, balance, { timeout: 5000 });
+  // A bundle next to it may still be on its way in: the balance counts once it holds still.
+  let settled = (await state(page)).balance;
+  for (let previous = null; settled !== previous; settled = (await state(page)).balance) {
+    previous = settled;
+    await page.waitForTimeout(500);
+  }
+  return settled;
+}
+
+pageTest('the page starts without console errors and draws the site over the whole window', async ({ page, problems }) => {
+  const playing = await waitForFrames(page, 10);
+  assert.ok(playing.time > 0, 'game time runs');
+  assert.equal(await page.locator('#status').isVisible(), false, 'the loading indicator is gone');
+  const ratio = await page.evaluate(() => Math.min(window.devicePixelRatio, 2));
+  assert.deepEqual(playing.canvas, [Math.round(400 * ratio), Math.round(720 * ratio)]);
+  const picture = await screenshot(page);
+  const spread = colourSpread(picture);
+  assert.ok(spread.topShare < 0.97 && spread.distinct > 20, `a blank page: ${JSON.stringify(spread)}`);
+  const worker = await workerOnPage(page);
+  assert.ok(drawnShareAround(picture, worker, 12) > 0.25, `no worker drawn at ${worker}`);
+  assert.deepEqual(problems, []);
+});
+
+pageTest('a finger dragged up the screen walks the worker forward, and the picture follows', async ({ page, problems }) => {
+  await waitForFrames(page, 10);
+  const start = await state(page);
+  const still = await screenshot(page);
+  await page.waitForTimeout(600);
+  const idleChange = changedShare(still, await screenshot(page));
+
+  await touchDrag(page, [200, 560], [200, 470], 1200);
+  const moved = await waitForFrames(page, 2);
+  const dx = moved.worker[0] - start.worker[0];
+  const dz = moved.worker[2] - start.worker[2];
+  assert.ok(dz > 1 && Math.abs(dx) < dz / 3, `the worker went (${dx.toFixed(2)}, ${dz.toFixed(2)})`);
+  const after = await screenshot(page);
+  const walkChange = changedShare(still, after);
+  assert.ok(walkChange > Math.max(0.002, 3 * idleChange),
+      `the picture changed by ${walkChange} walking, ${idleChange} standing`);
+  const worker = await workerOnPage(page);
+  assert.ok(drawnShareAround(after, worker, 12) > 0.25, `no worker drawn at ${worker}`);
+  // The finger is off: the worker stops.
+  const stopped = (await waitForFrames(page, 20)).worker;
+  await page.waitForTimeout(300);
+  const later = (await state(page)).worker;
+  assert.ok(Math.hypot(later[0] - stopped[0], later[2] - stopped[2]) < 0.01, `still moving: ${stopped} ${later}`);
+  assert.deepEqual(problems, []);
+});
+
+test('on a desktop browser a mouse drag walks the worker', async (t) => {
+  if (session.skipped) return t.skip(session.skipped);
+  const context = await session.browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const { page, problems } = await openPage(context, session.url);
+  const start = (await waitForFrames(page, 5)).worker;
+  await page.mouse.move(640, 600);
+  await page.mouse.down();
+  await page.mouse.move(740, 600, { steps: 5 });
+  await page.waitForTimeout(800);
+  await page.mouse.up();
+  const moved = (await waitForFrames(page, 2)).worker;
+  const dx = moved[0] - start[0];
+  assert.ok(dx > 1 && Math.abs(moved[2] - start[2]) < dx / 3, `the worker went ${start} -> ${moved}`);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+pageTest('walking over cash raises the balance, and a reload keeps it', async ({ page, problems }) => {
+  const first = (await waitForFrames(page, 5)).balance;
+  const collected = await collectCash(page);
+  assert.ok(collected > first);
+  await page.reload();
+  const reloaded = await waitForFrames(page, 5);
+  assert.equal(reloaded.balance, collected);
+  assert.equal(reloaded.persistent, true);
+  assert.deepEqual(problems, []);
+});
+
+pageTest('a hidden tab pauses the game, and it picks up where it stopped', async ({ page, problems }) => {
+  await waitForFrames(page, 5);
+  const setHidden = (hidden) => page.evaluate((value) => {
+    Object.defineProperty(document, 'hidden', { value, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: value ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  const paused = (await state(page)).time;
+  await page.waitForTimeout(700);
+  assert.equal((await state(page)).time, paused, 'game time ran while hidden');
+  await setHidden(false);
+  await waitForFrames(page, 3);
+  const resumed = (await state(page)).time;
+  assert.ok(resumed > paused && resumed - paused < 0.3, `came back at ${resumed} from ${paused}`);
+  assert.deepEqual(problems, []);
+});
+
+pageTest('a local storage that refuses is reported once and the game goes on', async ({ page, problems, warnings }) => {
+  const first = (await waitForFrames(page, 5)).balance;
+  assert.ok((await collectCash(page)) > first, 'cash still counts');
+  assert.equal((await state(page)).persistent, false);
+  assert.equal(warnings.filter((line) => line.includes('local storage refuses')).length, 1, warnings.join('\n'));
+  assert.deepEqual(problems, []);
+}, (context) => context.addInitScript(() => {
+  const refuse = () => { throw new DOMException('storage is off in this window', 'SecurityError'); };
+  Storage.prototype.getItem = refuse;
+  Storage.prototype.setItem = refuse;
+}));
+
+test('a browser without WebGL2 gets a clear message instead of a broken page', async (t) => {
+  if (session.skipped) return t.skip(session.skipped);
+  const context = await newPhoneContext(session.browser);
+  await context.addInitScript(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+    };
+  });
+  const page = await context.newPage();
+  const uncaught = [];
+  page.on('pageerror', (error) => uncaught.push(error.message));
+  await page.goto(session.url);
+  await page.locator('#status.error').waitFor({ timeout: 20000 });
+  assert.match(await page.locator('#status-text').textContent(), /needs WebGL 2/);
+  assert.deepEqual(uncaught, []);
+  await context.close();
+});
