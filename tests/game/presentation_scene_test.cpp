@@ -1,6 +1,6 @@
-// The built-in site's presentation: the crate turns see-through when the following camera comes
-// to where the crate hides the worker, the worker's counter faces the way the camera looks, and a
-// level file sets the presentation and ads fields by name.
+// The built-in site's presentation: the crate and the refiner turn see-through when the following
+// camera comes to where they hide the worker, the worker's counter faces the way the camera looks,
+// and a level file sets the presentation and ads fields by name.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -62,6 +62,17 @@ TEST_F(PresentationSceneTest, TheCrateTurnsSeeThroughOnceTheWorkerIsBehindItAndT
   EXPECT_EQ(crate.renderQueue, 3000);
   EXPECT_FLOAT_EQ(MainMaterialOf("Site/Tree").color.a, 1.0f) << "the tree never stood in the way";
   EXPECT_THAT(log().lines(), testing::Each(std::string(game::TimerAd::kLogLine)));
+}
+
+TEST_F(PresentationSceneTest, TheRefinerTurnsSeeThroughWhenTheWorkerWalksRoundBehindIt) {
+  Seconds(0.4, Stick({1.0f, 0.0f}));  // east, clear of the refiner
+  Seconds(2.8, Stick({0.0f, 1.0f}));  // north, past it
+  EXPECT_FLOAT_EQ(MainMaterialOf("Site/Refiner/Body").color.a, 1.0f);
+  Seconds(0.6, Stick({-1.0f, 0.0f}));  // west, behind it
+  Seconds(1.0);
+  const platform::Vec3 worker = scene().Find("Player")->transform().position();
+  EXPECT_GT(worker.z, 12.5f);
+  EXPECT_FLOAT_EQ(MainMaterialOf("Site/Refiner/Body").color.a, 0.2f);
 }
 
 TEST_F(PresentationSceneTest, TheWorkersCounterFacesTheWayTheCameraLooksWhicheverWayTheWorkerTurns) {
