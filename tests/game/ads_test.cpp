@@ -129,17 +129,21 @@ TEST_F(AdsTest, TheBannerLoopShowsEveryFiveSecondsWhileBannersComeAndRetriesSeve
   facade->StartRoutine(facade->BannerLoop());
   std::vector<int> asked;
   std::vector<int> shown;
-  while (scene().time().time - start < 32.0) {
+  while (scene().time().time - start < 53.0) {
     service.ClearCalls();
     Frames(1);
     const int at = static_cast<int>(scene().time().time - start);  // whole seconds, just after the wait
     if (CountCalls("IsBannerAvailable") > 0) asked.push_back(at);
     if (CountCalls("ShowBanner(Bottom, SmartBanner)") > 0) shown.push_back(at);
-    if (at == 10) service.SetBannerAvailable(false);  // no banner from 10 s on
+    if (at == 10) service.SetBannerAvailable(false);  // none from 10 s to 35 s
+    if (at == 35) service.SetBannerAvailable(true);
+    if (at == 20) {
+      EXPECT_FALSE(facade->hasBanner);
+    }
   }
-  EXPECT_THAT(asked, ElementsAre(2, 7, 12, 29));
-  EXPECT_THAT(shown, ElementsAre(7, 12));
-  EXPECT_FALSE(facade->hasBanner);
+  EXPECT_THAT(asked, ElementsAre(2, 7, 12, 29, 46, 51));
+  EXPECT_THAT(shown, ElementsAre(7, 12, 51));
+  EXPECT_TRUE(facade->hasBanner);
 }
 
 TEST_F(AdsTest, WithoutAnAdsServiceEveryRequestGoesOnAtOnce) {

@@ -90,15 +90,18 @@ void _Ads::OnRewardedAdClosedEvent(bool rewardGiven) {
 }
 
 platform::Routine _Ads::BannerLoop() {
-  co_await platform::WaitSeconds(2.0f);
+  // After no banner was available the loop begins again, first wait included: one routine that
+  // goes round for ever does what starting a fresh one each time would.
   while (true) {
-    hasBanner = Available(scene().adsService(), &platform::AdsService::IsBannerAvailable);
-    if (!hasBanner) break;
-    co_await platform::WaitSeconds(5.0f);
-    ShowBanner(bannerPosition);
+    co_await platform::WaitSeconds(2.0f);
+    while (true) {
+      hasBanner = Available(scene().adsService(), &platform::AdsService::IsBannerAvailable);
+      if (!hasBanner) break;
+      co_await platform::WaitSeconds(5.0f);
+      ShowBanner(bannerPosition);
+    }
+    co_await platform::WaitSeconds(15.0f);
   }
-  co_await platform::WaitSeconds(15.0f);
-  StartRoutine(BannerLoop());
 }
 
 }  // namespace game
