@@ -10,6 +10,8 @@
 #include "game/customers/ai_controller.h"
 #include "game/fuel/fuel_components.h"
 #include "game/player/player_controller.h"
+#include "game/presentation/auto_transparent.h"
+#include "game/presentation/camera_look_at.h"
 
 namespace game {
 
@@ -24,6 +26,8 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
   registry.Add<_Ads>();
   registry.Add<PlayerController>();
   registry.Add<AI_Controller>();
+  registry.Add<AutoTransparent>();
+  registry.Add<CameraLookAt>();
 }
 
 }  // namespace game

@@ -106,7 +106,7 @@ TEST_F(DefaultSceneTest, TheWorkerCollectsTheStartingBundles) {
   EXPECT_EQ(scene().Find("Site/CashPile/Bundle1"), nullptr);
   EXPECT_FLOAT_EQ(game::GameManager::instance->cashPos->position().y, 0.08f)
       << "the pile marker stays on the ground";
-  EXPECT_THAT(log().lines(), testing::IsEmpty());
+  EXPECT_THAT(log().lines(), testing::Each(std::string(game::TimerAd::kLogLine))) << "the timed ad is all";
 }
 
 }  // namespace
