@@ -47,18 +47,12 @@ class RoadLoopSceneTest : public testing_support::HostFixture {
       if (root->tag == game::tags::kCash && !root->isMarkedForDestroy()) ++count;
     return count;
   }
-  // Whether two cars' bodies overlap on the stretch by the pumps, where they wait: their
-  // footprints, 3.6 along each car's +X side and 1.7 across, cross. (Round the tight bends a car's
-  // straight ray can miss the car ahead; the queue reaches them only when every car waits.)
-  bool AnyTwoOverlapByThePumps() const {
-    const auto byThePumps = [](const platform::Transform& t) {
-      return t.position().x < 18.5f && t.position().z > -10.0f && t.position().z < 10.0f;
-    };
+  // Whether two cars' bodies overlap: their footprints, 3.6 along each car's +X side and 1.7
+  // across, cross.
+  bool AnyTwoOverlap() const {
     for (std::size_t a = 0; a < cars.size(); ++a)
       for (std::size_t b = a + 1; b < cars.size(); ++b)
-        if (byThePumps(cars[a]->transform()) && byThePumps(cars[b]->transform()) &&
-            Overlap(cars[a]->transform(), cars[b]->transform()))
-          return true;
+        if (Overlap(cars[a]->transform(), cars[b]->transform())) return true;
     return false;
   }
   static bool Overlap(const platform::Transform& a, const platform::Transform& b) {
@@ -93,7 +87,7 @@ TEST_F(RoadLoopSceneTest, WithoutFuelTheCarsQueueAtTheNearerPump) {
   bool overlapped = false;
   for (int frame = 0; frame < 60 * 40; ++frame) {
     Frames(1);
-    overlapped = AnyTwoOverlapByThePumps() || overlapped;
+    overlapped = AnyTwoOverlap() || overlapped;
   }
   int waiting = 0;
   int queued = 0;
@@ -105,7 +99,7 @@ TEST_F(RoadLoopSceneTest, WithoutFuelTheCarsQueueAtTheNearerPump) {
   }
   EXPECT_EQ(waiting, 1) << "one car at the pump";
   EXPECT_EQ(queued, 4) << "the others behind it";
-  EXPECT_FALSE(overlapped) << "no car drives into the one ahead";
+  EXPECT_FALSE(overlapped) << "no car drives into the one ahead, on the straights or round the bends";
   EXPECT_TRUE(nearer->triggers[0]->enabled());
   EXPECT_EQ(Bundles(), 0) << "no car paid";
   EXPECT_FALSE(AnyFailureLogged());
@@ -123,7 +117,7 @@ TEST_F(RoadLoopSceneTest, AStockedPumpServesCarAfterCarRoundTheLoop) {
       ++delivered;
     }
     Frames(1);
-    overlapped = AnyTwoOverlapByThePumps() || overlapped;
+    overlapped = AnyTwoOverlap() || overlapped;
   }
   const int paid = Bundles() - startBundles;
   EXPECT_GE(paid, 12) << "a car every twenty seconds at the least";
