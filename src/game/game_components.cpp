@@ -7,6 +7,8 @@
 #include "game/core/npc_manager.h"
 #include "game/core/ui_manager.h"
 #include "game/core/unlock_manager.h"
+#include "game/expansion/drill_specification.h"
+#include "game/expansion/specifications.h"
 #include "game/fuel/fuel_components.h"
 #include "game/player/player_controller.h"
 
@@ -22,6 +24,8 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
   registry.Add<TimerAd>();
   registry.Add<_Ads>();
   registry.Add<PlayerController>();
+  registry.Add<Specifications>();
+  registry.Add<DrillSpecification>();
 }
 
 }  // namespace game
