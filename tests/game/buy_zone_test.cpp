@@ -9,6 +9,8 @@
 
 #include "game/core/unlock_manager.h"
 #include "game/expansion/specifications.h"
+#include "game/game_components.h"
+#include "platform/component_registry.h"
 #include "platform/scene.h"
 #include "player_scene.h"
 
@@ -248,6 +250,23 @@ TEST(ShortPrice, ShowsWholeThousandsFromAThousandUp) {
       {0, "0"},     {100, "100"}, {999, "999"},   {1000, "1K"}, {1001, "1K"},
       {1999, "1K"}, {2500, "2K"}, {12345, "12K"}, {-50, "-50"}, {-1500, "-1500"}};
   for (const auto& [price, text] : cases) EXPECT_EQ(game::ShortPrice(price), text) << price;
+}
+
+// Scene files set these by name, in this order.
+TEST(BuyZoneClasses, AreRegisteredWithTheirSceneFields) {
+  platform::ComponentRegistry registry;
+  game::RegisterGameComponents(registry);
+  auto fields = [&](const char* type) {
+    std::vector<std::string_view> names;
+    if (const platform::ComponentType* found = registry.Find(type))
+      for (const auto& field : found->fields) names.push_back(field.name);
+    return names;
+  };
+  EXPECT_THAT(fields("Specifications"),
+              testing::ElementsAre("price", "currentId", "priceText", "reachPos", "nextToUnlock"));
+  EXPECT_THAT(fields("UnlockManager"), testing::ElementsAre("unlockObjects", "drillComponents", "dottedAreas",
+                                                            "drillAreas", "currentObjectToUnlock"));
+  EXPECT_THAT(fields("DrillSpecification"), testing::ElementsAre("unlockId"));
 }
 
 }  // namespace
