@@ -245,6 +245,16 @@ TEST_F(BuyZoneTest, AnIdOutsideTheListEndsTheEntry) {
   }
 }
 
+// Without the manager the entry ends at the lookup, contained and logged once; the flag stays set.
+TEST_F(BuyZoneTest, WithoutTheUnlockManagerTheEntryEndsAtTheLookup) {
+  Load({}, [](platform::Scene& s) { Zone(s, "First", {}); });
+  Seconds(1.0);
+  EXPECT_TRUE(player->isColliding());
+  EXPECT_EQ(ui->cashAmount, 1000);
+  EXPECT_THAT(log().lines(),
+              testing::ElementsAre(testing::HasSubstr("PlayerController on Player in OnTriggerEnter")));
+}
+
 TEST(ShortPrice, ShowsWholeThousandsFromAThousandUp) {
   const std::vector<std::pair<std::int32_t, const char*>> cases{
       {0, "0"},     {100, "100"}, {999, "999"},   {1000, "1K"}, {1001, "1K"},
