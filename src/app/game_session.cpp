@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "app/demo_ads_service.h"
 #include "embedded/oil_site.h"
 #include "game/core/tags.h"
 #include "game/game_components.h"
@@ -17,6 +18,11 @@ namespace {
 
 std::filesystem::path DataDirOf(const Options& options) {
   return options.dataDir.empty() ? platform::DefaultDataDir() : std::filesystem::path(options.dataDir);
+}
+
+std::unique_ptr<platform::AdsService> AdsServiceFor(const Options& options, platform::Log& log) {
+  if (options.demoAds) return std::make_unique<DemoAdsService>(log);
+  return std::make_unique<platform::NoAdsService>();
 }
 
 std::string FaultLines(const std::vector<platform::SceneFault>& faults) {
@@ -37,8 +43,10 @@ platform::ComponentRegistry SceneComponents() {
 GameSession::GameSession(const Options& options)
     : registry_(SceneComponents()),
       settings_(DataDirOf(options), [this](std::string_view line) { log_.Write(line); }),
+      ads_(AdsServiceFor(options, log_)),
       host_(log_) {
   host_.UsePersistentSettings(&settings_);
+  host_.UseAdsService(ads_.get());
   const platform::SceneRules rules{registry_, game::tags::IsKnownTag};
   platform::SceneLoad load =
       options.scene.empty()

@@ -3,6 +3,7 @@
 // these, so they play the same game.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -41,7 +42,7 @@ class GameSession {
 
   platform::Log& log() { return log_; }
   platform::Settings& settings() { return settings_; }
-  platform::AdsService& ads() { return ads_; }
+  platform::AdsService& ads() { return *ads_; }
   platform::Host& host() { return host_; }
   platform::Scene& scene() { return host_.scene(); }
 
@@ -55,7 +56,7 @@ class GameSession {
   platform::Log log_;
   platform::ComponentRegistry registry_;
   platform::FileSettings settings_;
-  platform::NoAdsService ads_;
+  std::unique_ptr<platform::AdsService> ads_;
   platform::Host host_;
 };
 

@@ -7,10 +7,13 @@
 #include "game/core/npc_manager.h"
 #include "game/core/ui_manager.h"
 #include "game/core/unlock_manager.h"
+#include "game/customers/ai_controller.h"
 #include "game/expansion/drill_specification.h"
 #include "game/expansion/specifications.h"
 #include "game/fuel/fuel_components.h"
 #include "game/player/player_controller.h"
+#include "game/presentation/auto_transparent.h"
+#include "game/presentation/camera_look_at.h"
 
 namespace game {
 
@@ -24,6 +27,9 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
   registry.Add<TimerAd>();
   registry.Add<_Ads>();
   registry.Add<PlayerController>();
+  registry.Add<AI_Controller>();
+  registry.Add<AutoTransparent>();
+  registry.Add<CameraLookAt>();
   registry.Add<Specifications>();
   registry.Add<DrillSpecification>();
 }

@@ -2,12 +2,18 @@
 // Every callback is called once, on the game thread (inside a host frame), never from another thread.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string_view>
+
+#include "platform/enum_names.h"
 
 namespace platform {
 
 enum class BannerPosition { Top = 0, Bottom = 1 };
+constexpr std::array<EnumName<BannerPosition>, 2> EnumNames(BannerPosition) {
+  return {{{"Top", BannerPosition::Top}, {"Bottom", BannerPosition::Bottom}}};
+}
 enum class BannerType { Banner = 0, SmartBanner = 1, Adaptive = 2 };
 
 class AdsService {

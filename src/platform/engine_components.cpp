@@ -8,6 +8,7 @@
 #include "platform/follow_camera.h"
 #include "platform/joystick.h"
 #include "platform/mesh_renderer.h"
+#include "platform/path_follower.h"
 #include "platform/rigidbody.h"
 #include "platform/ui_element.h"
 #include "platform/ui_graphics.h"
@@ -30,6 +31,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   registry.Add<Panel>();
   registry.Add<Button>();
   registry.Add<Joystick>();
+  registry.Add<PathFollower>();
 }
 
 }  // namespace platform

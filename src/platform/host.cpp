@@ -12,6 +12,7 @@ Host::Host(Log& log, HostSettings settings) : log_(log), settings_(settings), sc
 std::unique_ptr<Scene> Host::NewScene() const {
   auto scene = std::make_unique<Scene>(log_);
   scene->SetPersistentSettings(persistentSettings_);
+  scene->SetAdsService(adsService_);
   return scene;
 }
 
@@ -20,10 +21,16 @@ void Host::UsePersistentSettings(Settings* settings) {
   scene_->SetPersistentSettings(settings);
 }
 
+void Host::UseAdsService(AdsService* service) {
+  adsService_ = service;
+  scene_->SetAdsService(service);
+}
+
 Scene& Host::LoadScene(std::unique_ptr<Scene> next) {
   scene_->MoveKeptObjectsTo(*next);
   scene_ = std::move(next);
   scene_->SetPersistentSettings(persistentSettings_);
+  scene_->SetAdsService(adsService_);
   scene_->mutableTime().fixedDeltaTime = settings_.physicsStep;
   accumulator_ = 0.0;
   scene_->Begin();

@@ -40,6 +40,8 @@ class Host {
 
   // The settings that the current scene and every later one reach through persistentSettings().
   void UsePersistentSettings(Settings* settings);
+  // The ads service that the current scene and every later one reach through adsService().
+  void UseAdsService(AdsService* service);
 
   void RunFrame(float dt, InputFrame input = {});
 
@@ -47,6 +49,7 @@ class Host {
   Log& log_;
   HostSettings settings_;
   Settings* persistentSettings_ = nullptr;
+  AdsService* adsService_ = nullptr;
   std::unique_ptr<Scene> scene_;
   double accumulator_ = 0.0;
 };

@@ -13,45 +13,9 @@
 #include "platform/component.h"
 #include "platform/enum_names.h"
 #include "platform/material.h"
+#include "platform/mesh_kind.h"
 
 namespace platform {
-
-// Primitives, and the small procedural models of the site.
-enum class MeshKind {
-  Box,
-  Cylinder,
-  Sphere,
-  Capsule,
-  Plane,
-  Worker,
-  Can,
-  RefinedCan,
-  Car,
-  OilPump,
-  PetrolPump,
-  Tree,
-  CashBundle,
-  Refiner,
-  TrashCan,
-};
-
-constexpr std::array<EnumName<MeshKind>, 15> EnumNames(MeshKind) {
-  return {{{"Box", MeshKind::Box},
-           {"Cylinder", MeshKind::Cylinder},
-           {"Sphere", MeshKind::Sphere},
-           {"Capsule", MeshKind::Capsule},
-           {"Plane", MeshKind::Plane},
-           {"Worker", MeshKind::Worker},
-           {"Can", MeshKind::Can},
-           {"RefinedCan", MeshKind::RefinedCan},
-           {"Car", MeshKind::Car},
-           {"OilPump", MeshKind::OilPump},
-           {"PetrolPump", MeshKind::PetrolPump},
-           {"Tree", MeshKind::Tree},
-           {"CashBundle", MeshKind::CashBundle},
-           {"Refiner", MeshKind::Refiner},
-           {"TrashCan", MeshKind::TrashCan}}};
-}
 
 std::string_view MeshKindName(MeshKind kind);
 std::optional<MeshKind> MeshKindFromName(std::string_view name);

@@ -20,6 +20,7 @@
 
 namespace platform {
 
+class AdsService;
 class Settings;
 
 class Scene {
@@ -59,6 +60,9 @@ class Scene {
   // The player's persistent settings, or nullptr when this run keeps nothing (the host sets it).
   Settings* persistentSettings() const { return persistentSettings_; }
   void SetPersistentSettings(Settings* settings) { persistentSettings_ = settings; }
+  // The ads service, or nullptr when this run shows no ads (the host sets it).
+  AdsService* adsService() const { return adsService_; }
+  void SetAdsService(AdsService* service) { adsService_ = service; }
 
   // Runs one component call under the host's guard: an exception ends the call, is logged
   // once with the component and its object, and everything else goes on.
@@ -117,6 +121,7 @@ class Scene {
   };
   std::vector<DelayedDestroy> delayedDestroys_;
   Settings* persistentSettings_ = nullptr;
+  AdsService* adsService_ = nullptr;
   bool anyMarked_ = false;
   bool begun_ = false;
   // Services last, so they go before the objects they refer to.

@@ -16,26 +16,12 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/mesh_kind.h"
+
 namespace render {
 
-enum class MeshKind : std::uint8_t {
-  Box,
-  Cylinder,
-  Sphere,
-  Capsule,
-  Plane,
-  Worker,
-  Can,
-  RefinedCan,
-  Car,
-  OilPump,
-  PetrolPump,
-  Tree,
-  CashBundle,
-  Refiner,
-  TrashCan,
-};
-inline constexpr int kMeshKindCount = static_cast<int>(MeshKind::TrashCan) + 1;
+using platform::kMeshKindCount;
+using platform::MeshKind;
 
 struct Camera {
   glm::vec3 position{0.0f, 10.0f, -10.0f};

@@ -27,43 +27,6 @@ namespace {
 // Keywords that switch a standard material to alpha blending.
 constexpr std::array<std::string_view, 2> kBlendKeywords{"_ALPHABLEND_ON", "_ALPHAPREMULTIPLY_ON"};
 
-MeshKind ToMeshKind(platform::MeshKind kind) {
-  using K = platform::MeshKind;
-  switch (kind) {
-    case K::Box:
-      return MeshKind::Box;
-    case K::Cylinder:
-      return MeshKind::Cylinder;
-    case K::Sphere:
-      return MeshKind::Sphere;
-    case K::Capsule:
-      return MeshKind::Capsule;
-    case K::Plane:
-      return MeshKind::Plane;
-    case K::Worker:
-      return MeshKind::Worker;
-    case K::Can:
-      return MeshKind::Can;
-    case K::RefinedCan:
-      return MeshKind::RefinedCan;
-    case K::Car:
-      return MeshKind::Car;
-    case K::OilPump:
-      return MeshKind::OilPump;
-    case K::PetrolPump:
-      return MeshKind::PetrolPump;
-    case K::Tree:
-      return MeshKind::Tree;
-    case K::CashBundle:
-      return MeshKind::CashBundle;
-    case K::Refiner:
-      return MeshKind::Refiner;
-    case K::TrashCan:
-      return MeshKind::TrashCan;
-  }
-  return MeshKind::Box;
-}
-
 FillDirection ToFillDirection(platform::FillDirection direction) {
   using D = platform::FillDirection;
   switch (direction) {
@@ -107,7 +70,7 @@ Material ToMaterial(const platform::Material& source) {
 void AddMeshes(const platform::Scene& scene, DrawList& list) {
   for (const platform::MeshRenderer* renderer : platform::FindLiveComponents<platform::MeshRenderer>(scene)) {
     MeshInstance instance;
-    instance.mesh = ToMeshKind(renderer->mesh);
+    instance.mesh = renderer->mesh;
     instance.world = renderer->transform().localToWorld();
     instance.castShadow = renderer->castShadows;
     if (const platform::MaterialRef material = renderer->sharedMaterial())

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "embedded/oil_site.h"
+#include "game/ads/timer_ad.h"
 #include "game/core/tags.h"
 #include "game/fuel/oil_generator.h"
 #include "game/fuel/petrol_pump_manager.h"
@@ -116,7 +117,10 @@ TEST_F(CarryLoopSceneTest, PumpRefinerOutputPetrolPump) {
   EXPECT_NEAR(petrol->fill->fillAmount(), 0.5f, 0.001f);
   for (const auto& can : petrol->cans)
     EXPECT_LT(glm::distance(can->transform().position(), petrol->FinalPos->position()), 1e-3f);
-  EXPECT_THAT(log().lines(), testing::ElementsAreArray(std::vector<std::string>(5, "StackPos Decreased")));
+  EXPECT_EQ(log().Count("StackPos Decreased"), 5u);
+  EXPECT_THAT(log().lines(),
+              testing::Each(testing::AnyOf("StackPos Decreased", std::string(game::TimerAd::kLogLine))))
+      << "besides the timed ad's line, nothing else";
   EXPECT_EQ(scene().Find("Site/PetrolPump1")->GetComponent<game::PetrolPumpManager>()->currentIndex, 0);
 }
 

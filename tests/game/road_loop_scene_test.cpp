@@ -1,0 +1,136 @@
+// The customers on the built-in site: four cars round the road loop queue at the nearer petrol
+// pump, and once it holds fuel they fill up one by one and pay onto the cash pile, round after
+// round, without ever jamming.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "embedded/oil_site.h"
+#include "game/core/game_manager.h"
+#include "game/core/tags.h"
+#include "game/customers/ai_controller.h"
+#include "game/fuel/petrol_pump_manager.h"
+#include "game/game_components.h"
+#include "platform/scene_file.h"
+#include "platform/settings.h"
+#include "support/host_fixture.h"
+
+namespace {
+
+class RoadLoopSceneTest : public testing_support::HostFixture {
+ protected:
+  RoadLoopSceneTest() {
+    platform::RegisterEngineComponents(registry);
+    game::RegisterGameComponents(registry);
+    host().UsePersistentSettings(&settings);
+    platform::SceneLoad load =
+        platform::LoadSceneText("oil_site.json", scenes::kOilSite, rules, host().NewScene());
+    for (const auto& fault : load.faults) ADD_FAILURE() << fault.ToString();
+    if (!load.scene) return;
+    host().LoadScene(std::move(load.scene));
+    for (int i = 1; i <= 5; ++i)
+      cars.push_back(
+          scene().Find("Site/RoadLoop/Car" + std::to_string(i))->GetComponent<game::AI_Controller>());
+    nearer = scene().Find("Site/PetrolPump1")->GetComponent<game::PetrolPumpManager>();
+    canTemplate = scene().FindTemplate("RefinedCan");
+  }
+
+  // A delivery as a carrier makes one, when the pump has room.
+  void Deliver(game::PetrolPumpManager& pump) {
+    if (!pump.BeginPlacingCan()) return;
+    pump.CanPlaced(&scene().Instantiate(*canTemplate, pump.FinalPos->position()));
+  }
+  int Bundles() {
+    int count = 0;
+    for (platform::GameObject* root : scene().Roots())
+      if (root->tag == game::tags::kCash && !root->isMarkedForDestroy()) ++count;
+    return count;
+  }
+  // Whether two cars' bodies overlap on the stretch by the pumps, where they wait: their
+  // footprints, 3.6 along each car's +X side and 1.7 across, cross. (Round the tight bends a car's
+  // straight ray can miss the car ahead; the queue reaches them only when every car waits.)
+  bool AnyTwoOverlapByThePumps() const {
+    const auto byThePumps = [](const platform::Transform& t) {
+      return t.position().x < 18.5f && t.position().z > -10.0f && t.position().z < 10.0f;
+    };
+    for (std::size_t a = 0; a < cars.size(); ++a)
+      for (std::size_t b = a + 1; b < cars.size(); ++b)
+        if (byThePumps(cars[a]->transform()) && byThePumps(cars[b]->transform()) &&
+            Overlap(cars[a]->transform(), cars[b]->transform()))
+          return true;
+    return false;
+  }
+  static bool Overlap(const platform::Transform& a, const platform::Transform& b) {
+    const auto flat = [](platform::Vec3 v) { return glm::normalize(platform::Vec2(v.x, v.z)); };
+    const platform::Vec2 axes[] = {flat(a.right()), flat(a.forward()), flat(b.right()), flat(b.forward())};
+    const platform::Vec2 centreA(a.position().x, a.position().z);
+    const platform::Vec2 centreB(b.position().x, b.position().z);
+    const auto reach = [&](const platform::Transform& t, platform::Vec2 axis) {
+      return 1.8f * std::abs(glm::dot(flat(t.right()), axis)) +
+             0.85f * std::abs(glm::dot(flat(t.forward()), axis));
+    };
+    for (const platform::Vec2& axis : axes)
+      if (std::abs(glm::dot(centreB - centreA, axis)) > reach(a, axis) + reach(b, axis)) return false;
+    return true;
+  }
+  bool AnyFailureLogged() const {
+    for (const auto& line : echoed)
+      if (line.find("error") != std::string::npos || line.find("missing") != std::string::npos) return true;
+    return false;
+  }
+
+  platform::ComponentRegistry registry;
+  platform::SceneRules rules{registry, game::tags::IsKnownTag};
+  platform::MemorySettings settings;
+  std::vector<game::AI_Controller*> cars;
+  game::PetrolPumpManager* nearer = nullptr;
+  platform::GameObject* canTemplate = nullptr;
+};
+
+TEST_F(RoadLoopSceneTest, WithoutFuelTheCarsQueueAtTheNearerPump) {
+  ASSERT_EQ(cars.size(), 5u);
+  bool overlapped = false;
+  for (int frame = 0; frame < 60 * 40; ++frame) {
+    Frames(1);
+    overlapped = AnyTwoOverlapByThePumps() || overlapped;
+  }
+  int waiting = 0;
+  int queued = 0;
+  for (const auto* car : cars) {
+    if (car->isStopped())
+      ++waiting;
+    else if (car->gameObject().GetComponent<platform::PathFollower>()->speed == 0.0f)
+      ++queued;
+  }
+  EXPECT_EQ(waiting, 1) << "one car at the pump";
+  EXPECT_EQ(queued, 4) << "the others behind it";
+  EXPECT_FALSE(overlapped) << "no car drives into the one ahead";
+  EXPECT_TRUE(nearer->triggers[0]->enabled());
+  EXPECT_EQ(Bundles(), 0) << "no car paid";
+  EXPECT_FALSE(AnyFailureLogged());
+}
+
+TEST_F(RoadLoopSceneTest, AStockedPumpServesCarAfterCarRoundTheLoop) {
+  ASSERT_EQ(cars.size(), 5u);
+  const int startBundles = Bundles();
+  bool overlapped = false;
+  int delivered = 0;
+  // A carrier that keeps the pump stocked: a can every two seconds while it has room.
+  for (int frame = 0; frame < 60 * 240; ++frame) {
+    if (frame % 120 == 0 && nearer->currentIndex < game::PetrolPumpManager::kMostCans) {
+      Deliver(*nearer);
+      ++delivered;
+    }
+    Frames(1);
+    overlapped = AnyTwoOverlapByThePumps() || overlapped;
+  }
+  const int paid = Bundles() - startBundles;
+  EXPECT_GE(paid, 12) << "a car every twenty seconds at the least";
+  EXPECT_EQ(paid, delivered - nearer->currentIndex) << "one can used per bundle";
+  EXPECT_FALSE(overlapped);
+  EXPECT_FALSE(AnyFailureLogged());
+  for (const auto* car : cars) EXPECT_GT(car->transform().position().y, 0.4f);
+}
+
+}  // namespace
