@@ -8,6 +8,8 @@
 #include "game/core/ui_manager.h"
 #include "game/core/unlock_manager.h"
 #include "game/customers/ai_controller.h"
+#include "game/expansion/drill_specification.h"
+#include "game/expansion/specifications.h"
 #include "game/fuel/fuel_components.h"
 #include "game/player/player_controller.h"
 #include "game/presentation/auto_transparent.h"
@@ -28,6 +30,8 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
   registry.Add<AI_Controller>();
   registry.Add<AutoTransparent>();
   registry.Add<CameraLookAt>();
+  registry.Add<Specifications>();
+  registry.Add<DrillSpecification>();
 }
 
 }  // namespace game

@@ -12,7 +12,9 @@
 #include "game/core/tags.h"
 #include "game/core/ui_manager.h"
 #include "game/core/unlock_manager.h"
+#include "game/expansion/specifications.h"
 #include "game/fuel/can_refiner.h"
+#include "game/fuel/oil_generator.h"
 #include "game/game_components.h"
 #include "platform/scene_file.h"
 #include "platform/settings.h"
@@ -107,6 +109,32 @@ TEST_F(DefaultSceneTest, TheWorkerCollectsTheStartingBundles) {
   EXPECT_FLOAT_EQ(game::GameManager::instance->cashPos->position().y, 0.08f)
       << "the pile marker stays on the ground";
   EXPECT_THAT(log().lines(), testing::Each(std::string(game::TimerAd::kLogLine))) << "the timed ad is all";
+}
+
+// The site's first buy zone, west of the start: standing in it pays 500 off, opens the third oil
+// pump, which starts making cans, and brings out the chain's next zone with its short price.
+TEST_F(DefaultSceneTest, TheFirstBuyZoneOpensTheThirdPump) {
+  Load();
+  if (IsSkipped()) return;
+  platform::GameObject& pump = *scene().Find("Site/OilPump3");
+  EXPECT_FALSE(pump.activeSelf());
+  Frames(1);
+  EXPECT_EQ(scene().Find("Site/BuyZoneArea/BuyOilPump3/Label/Price")->GetComponent<platform::Text>()->text,
+            "500");
+  Seconds(1.0, Stick({-1.0f, 0.0f}));
+  Seconds(0.5, Stick({0.0f, -1.0f}));
+  Seconds(1.5);
+  EXPECT_EQ(game::UiManager::instance->cashAmount, 500);
+  EXPECT_EQ(scene().Find("Site/BuyZoneArea/BuyOilPump3"), nullptr);
+  EXPECT_TRUE(pump.activeSelf());
+  platform::GameObject* next = scene().Find("Site/BuyZoneArea/BuyOilPump4");
+  ASSERT_NE(next, nullptr);
+  EXPECT_TRUE(next->activeSelf());
+  EXPECT_EQ(next->GetComponent<game::Specifications>()->priceText->text, "1K");
+  EXPECT_FALSE(scene().Find("Site/OilPump4")->activeSelf());
+  Seconds(3.0);
+  EXPECT_FALSE(pump.GetComponent<game::OilGenerator>()->normalCans.empty());
+  EXPECT_THAT(log().lines(), testing::Not(testing::Contains(testing::HasSubstr("error"))));
 }
 
 }  // namespace

@@ -25,8 +25,9 @@ GameObject& Zone(platform::Scene& scene, std::string name, std::string tag, floa
 struct Row {
   const char* tag;
   bool setsColliding;
-  // A bare work zone lacks the station its routine works on: that routine's first pass fails,
-  // contained and logged, and the flags are still the dispatch's.
+  // A bare work zone lacks the station its routine works on, a bare buy zone its terms: the
+  // routine's first pass or the entry fails, contained and logged, and the flags are still the
+  // dispatch's.
   bool needsStation = false;
 };
 
@@ -42,16 +43,16 @@ TEST_P(ZoneDispatchTest, EnteringAndLeavingSetTheFlags) {
   EXPECT_TRUE(player->isPickOnce());
   EXPECT_EQ(ui->cashAmount, 1000) << "no zone of these takes or gives money yet";
   if (GetParam().needsStation) {
-    EXPECT_THAT(log().lines(),
-                testing::ElementsAre(testing::HasSubstr("PlayerController on Player in routine")));
+    EXPECT_THAT(log().lines(), testing::ElementsAre(testing::HasSubstr("PlayerController on Player in ")));
   } else {
     EXPECT_THAT(log().lines(), testing::IsEmpty());
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tags, ZoneDispatchTest,
-                         testing::Values(Row{"BuyPumpMachine", true}, Row{"BuyRefiner", true},
-                                         Row{"BuyPetrolStation", true}, Row{"PickNormalCans", true, true},
+                         testing::Values(Row{"BuyPumpMachine", true, true}, Row{"BuyRefiner", true, true},
+                                         Row{"BuyPetrolStation", true, true},
+                                         Row{"PickNormalCans", true, true},
                                          Row{"PickCansRefiner", true, true}, Row{"Refiner", true},
                                          Row{"PetrolStation", true}, Row{"Trashcan", false},
                                          Row{"Manager", false}, Row{"DrillArea", false}, Row{"Car", false},

@@ -1,10 +1,13 @@
-// The manager that holds the objects buy zones and drill sites unlock. Its unlock lists come
-// with the buy zones and the drill sites.
+// The manager that holds what buying and drilling open: the objects buy zones unlock, indexed by
+// their zones' currentId, and the drill rigs with the site markers a finished drill swaps.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/component.h"
+#include "platform/game_object.h"
 #include "platform/ref.h"
 
 namespace game {
@@ -13,6 +16,21 @@ class UnlockManager : public platform::Behaviour<UnlockManager> {
  public:
   static constexpr std::string_view kTypeName = "UnlockManager";
   static inline platform::Ref<UnlockManager> instance;
+
+  std::vector<platform::Ref<platform::GameObject>> unlockObjects;
+  std::vector<platform::Ref<platform::GameObject>> drillComponents;  // by drill id
+  platform::Ref<platform::GameObject> dottedAreas;
+  platform::Ref<platform::GameObject> drillAreas;
+  std::int32_t currentObjectToUnlock = 0;
+
+  template <class V>
+  void Fields(V& v) {
+    v("unlockObjects", unlockObjects);
+    v("drillComponents", drillComponents);
+    v("dottedAreas", dottedAreas);
+    v("drillAreas", drillAreas);
+    v("currentObjectToUnlock", currentObjectToUnlock);
+  }
 
   void Awake() override { instance = this; }
 };

@@ -1,11 +1,14 @@
 #include "game/player/player_controller.h"
 
 #include <string>
+#include <vector>
 
 #include "game/carrying/label_punch.h"
 #include "game/core/game_manager.h"
 #include "game/core/tags.h"
 #include "game/core/ui_manager.h"
+#include "game/core/unlock_manager.h"
+#include "game/expansion/specifications.h"
 #include "platform/scene.h"
 #include "platform/tween_pool.h"
 
@@ -51,18 +54,9 @@ void PlayerController::OnTriggerEnter(platform::Collider& other) {
   const std::string& tag = zone.tag;
   // Every row is tested; a collider bears one tag, so at most one of them acts.
   if (tag == tags::kDrillArea) EnterDrillArea(zone);
-  if (tag == tags::kBuyPumpMachine) {
-    colliding = true;
-    StartRoutine(Buy(zone));
-  }
-  if (tag == tags::kBuyRefiner) {
-    colliding = true;
-    StartRoutine(Buy(zone));
-  }
-  if (tag == tags::kBuyPetrolStation) {
-    colliding = true;
-    StartRoutine(Buy(zone));
-  }
+  if (tag == tags::kBuyPumpMachine) EnterBuyZone(zone);
+  if (tag == tags::kBuyRefiner) EnterBuyZone(zone);
+  if (tag == tags::kBuyPetrolStation) EnterBuyZone(zone);
   if (tag == tags::kPickNormalCans) {
     colliding = true;
     StartRoutine(PickNormal(zone));
@@ -130,10 +124,52 @@ void PlayerController::PassEnded(CarryStop stop) {
   if (stop == CarryStop::Refiner || stop == CarryStop::PetrolPump) HideCounter();
 }
 
-// Entry points whose work comes with buy zones, drill sites and the upgrade panel.
-Routine PlayerController::Buy(Ref<GameObject>) {
-  co_return;
+// The three buy tags differ only in what kind of object their zone opens.
+void PlayerController::EnterBuyZone(GameObject& zone) {
+  colliding = true;
+  const Ref<Specifications> specs(zone.GetComponent<Specifications>());
+  const std::vector<Ref<GameObject>>& unlockObjects = UnlockManager::instance->unlockObjects;
+  // A zone pointing past the list opens nothing; the flag stays set as for any entry.
+  if (specs->currentId < 0 || specs->currentId >= static_cast<int>(unlockObjects.size())) return;
+  StartRoutine(Buy(zone, unlockObjects[specs->currentId]));
 }
+
+Routine PlayerController::Buy(Ref<GameObject> zone, Ref<GameObject> objectToUnlock) {
+  while (true) {
+    // Another routine of this zone, from an earlier visit, may have paid it off: the zone is then
+    // gone, or goes at the end of this frame, and there is nothing left to pay or open.
+    if (!zone || zone->isMarkedForDestroy()) co_return;
+    const Ref<Specifications> specs(zone->GetComponent<Specifications>());
+    if (specs->price > 0 && UiManager::instance->cashAmount > 0 && colliding) {
+      GameObject& bundle = scene().Instantiate(*GameManager::instance->cash,
+                                               transform().position() + Vec3(0.0f, kPayThrowLift, 0.0f));
+      const Ref<GameObject> thrown(bundle);
+      platform::Scene* site = &scene();
+      scene().tweens().Jump(bundle.transform(), specs->reachPos->position(), kPayThrowHeight, 1,
+                            kPayThrowSeconds, {.onComplete = [site, thrown] {
+                              if (thrown) site->Destroy(*thrown);
+                            }});
+      co_await platform::WaitSeconds(kPaySeconds);
+      // The money moves whether or not the bundle has landed, and even when the zone was opened
+      // meanwhile by the routine of an earlier visit; only an account that is gone is not kept.
+      UiManager::instance->DeductCash(kPayStep);
+      if (specs) {
+        specs->price -= kPayStep;
+        specs->priceText->text = std::to_string(specs->price);
+      }
+      co_await platform::NextFrame();
+    } else if (specs->price <= 0) {
+      if (specs->nextToUnlock) specs->nextToUnlock->SetActive(true);
+      objectToUnlock->SetActive(true);
+      scene().Destroy(*zone);
+      co_return;
+    } else {
+      co_return;  // no money left, or the worker walked off: the zone keeps what is left to pay
+    }
+  }
+}
+
+// Entry points whose work comes with drill sites and the upgrade panel.
 void PlayerController::EnterDrillArea(GameObject&) {}
 void PlayerController::EnterManagerZone(GameObject&) {}
 void PlayerController::LeaveManagerZone(GameObject&) {}

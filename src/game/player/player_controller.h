@@ -1,10 +1,11 @@
 // The player worker: the joystick drives its velocity each physics step, it turns to face its
 // travel and plays its run animation each frame, and walking into a zone starts the work that
-// the zone's tag stands for. It is a carrier with a counter label over its head; buying,
-// drilling and the upgrade panel are filled in by their own features, and here they are the
-// entry points the zones call.
+// the zone's tag stands for. It is a carrier with a counter label over its head, and it pays
+// buy zones off; drilling and the upgrade panel are filled in by their own features, and here
+// they are the entry points the zones call.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "game/carrying/carrier.h"
@@ -33,6 +34,12 @@ class PlayerController : public platform::Behaviour<PlayerController, Carrier> {
   static constexpr float kCashFlightSeconds = 0.3f;
   static constexpr Build kBuild{.stackStep = 0.817f, .pickJumpHeight = 1.0f, .throwJumpHeight = 3.0f};
   static constexpr float kCounterSeconds = 0.5f;
+  // A buy zone is paid off in equal steps, each shown by a bundle thrown onto the zone.
+  static constexpr std::int32_t kPayStep = 100;
+  static constexpr float kPaySeconds = 0.1f;
+  static constexpr float kPayThrowLift = 0.2f;
+  static constexpr float kPayThrowHeight = 1.0f;
+  static constexpr float kPayThrowSeconds = 0.3f;
 
   platform::Ref<platform::Joystick> joystick;
   float speed = 0.0f;
@@ -64,7 +71,10 @@ class PlayerController : public platform::Behaviour<PlayerController, Carrier> {
   void CollectCash(platform::Ref<platform::GameObject> bundle);
 
   // The work the zones start besides carrying; each gets the zone's object.
-  platform::Routine Buy(platform::Ref<platform::GameObject> zone);
+  void EnterBuyZone(platform::GameObject& zone);
+  // Pays the zone off in steps while the worker stands in it, then opens `objectToUnlock`.
+  platform::Routine Buy(platform::Ref<platform::GameObject> zone,
+                        platform::Ref<platform::GameObject> objectToUnlock);
   void EnterDrillArea(platform::GameObject& zone);
   void EnterManagerZone(platform::GameObject& zone);
   void LeaveManagerZone(platform::GameObject& zone);
