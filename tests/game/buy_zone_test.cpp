@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/core/unlock_manager.h"
-#include "game/expansion/specifications.h"
+#include "game/expansion/buy_zone.h"
 #include "game/game_components.h"
 #include "platform/component_registry.h"
 #include "platform/scene.h"
@@ -61,17 +61,17 @@ class BuyZoneTest : public PlayerScene {
     label.AddComponent<platform::UiElement>();
     GameObject& reach = s.CreateObject("Reach", &zone);
     reach.transform().SetLocalPosition({1.0f, -0.9f, 0.0f});
-    auto& specs = zone.AddComponent<Specifications>();
-    specs.price = def.price;
-    specs.currentId = def.currentId;
-    specs.priceText = label.AddComponent<platform::Text>();
-    specs.reachPos = reach.transform();
+    auto& buyZone = zone.AddComponent<Specifications>();
+    buyZone.price = def.price;
+    buyZone.currentId = def.currentId;
+    buyZone.priceText = label.AddComponent<platform::Text>();
+    buyZone.reachPos = reach.transform();
     zone.SetActive(def.active);
     return zone;
   }
 
   GameObject* Find(const char* path) { return scene().Find(path); }
-  Specifications& Specs(const char* zone) { return *Find(zone)->GetComponent<Specifications>(); }
+  Specifications& BuyZoneAt(const char* zone) { return *Find(zone)->GetComponent<Specifications>(); }
   bool Active(const char* path) {
     GameObject* object = Find(path);
     return object && object->activeSelf();
@@ -104,8 +104,8 @@ TEST_P(BuyZonePayments, EndsAsTheBalanceAndPriceAllow) {
     EXPECT_EQ(Find("First"), nullptr) << "a paid zone is gone";
   } else {
     ASSERT_NE(Find("First"), nullptr);
-    EXPECT_EQ(Specs("First").price, c.priceAfter);
-    EXPECT_EQ(Specs("First").priceText->text, std::to_string(c.priceAfter)) << "all below a thousand";
+    EXPECT_EQ(BuyZoneAt("First").price, c.priceAfter);
+    EXPECT_EQ(BuyZoneAt("First").priceText->text, std::to_string(c.priceAfter)) << "all below a thousand";
   }
   EXPECT_TRUE(player->isColliding());
   EXPECT_THAT(log().lines(), testing::IsEmpty());
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BuyZonePayments,
 // The label counts the remainder down in plain numbers and shows the overpaid -50 for one frame.
 TEST_F(BuyZoneTest, TheLabelShowsEachRemainder) {
   LoadSite(1000, {.price = 150});
-  const Ref<platform::Text> label = Specs("First").priceText;
+  const Ref<platform::Text> label = BuyZoneAt("First").priceText;
   std::vector<std::string> shown{label->text};
   int framesAtMinus50 = 0;
   for (int frame = 0; frame < 120 && label; ++frame) {
@@ -143,9 +143,9 @@ TEST_F(BuyZoneTest, TheLabelShowsEachRemainder) {
 
 TEST_F(BuyZoneTest, TheShortLabelGivesWayToThePlainRemainder) {
   LoadSite(1000, {.price = 1500});
-  EXPECT_EQ(Specs("First").priceText->text, "1K");
+  EXPECT_EQ(BuyZoneAt("First").priceText->text, "1K");
   Seconds(0.15);
-  EXPECT_EQ(Specs("First").priceText->text, "1400");
+  EXPECT_EQ(BuyZoneAt("First").priceText->text, "1400");
 }
 
 // Walking off ends the buying after at most the step under way; the zone keeps the rest, and
@@ -161,8 +161,8 @@ TEST_F(BuyZoneTest, LeavingStopsAndComingBackGoesOn) {
   Seconds(1.0);
   EXPECT_GE(ui->cashAmount, atExit - game::PlayerController::kPayStep);
   const std::int32_t outside = ui->cashAmount;
-  EXPECT_EQ(Specs("First").price, outside) << "every step took 100 from both";
-  EXPECT_EQ(Specs("First").priceText->text, std::to_string(outside));
+  EXPECT_EQ(BuyZoneAt("First").price, outside) << "every step took 100 from both";
+  EXPECT_EQ(BuyZoneAt("First").priceText->text, std::to_string(outside));
   Seconds(1.0);
   EXPECT_EQ(ui->cashAmount, outside) << "nothing is paid from outside";
 
@@ -171,7 +171,7 @@ TEST_F(BuyZoneTest, LeavingStopsAndComingBackGoesOn) {
   ASSERT_TRUE(player->isColliding());
   Seconds(0.5);
   EXPECT_LT(ui->cashAmount, outside);
-  EXPECT_EQ(Specs("First").price, ui->cashAmount);
+  EXPECT_EQ(BuyZoneAt("First").price, ui->cashAmount);
   EXPECT_FALSE(Active("Machine0"));
 }
 
@@ -193,7 +193,7 @@ TEST_F(BuyZoneTest, TheNextZoneOfTheChainIsBoughtInTurn) {
   LoadSite(3000, {.price = 100});
   Seconds(0.5);
   ASSERT_TRUE(Active("Second"));
-  EXPECT_EQ(Specs("Second").priceText->text, "2K");
+  EXPECT_EQ(BuyZoneAt("Second").priceText->text, "2K");
   EXPECT_EQ(ui->cashAmount, 2900);
   Seconds(0.8, Stick({1.0f, 0.0f}));  // onto the second zone, four to the east
   Seconds(4.0);
@@ -206,7 +206,7 @@ TEST_F(BuyZoneTest, TheNextZoneOfTheChainIsBoughtInTurn) {
 // not wait for it.
 TEST_F(BuyZoneTest, EachStepThrowsABundleThatLandsAndGoes) {
   LoadSite(1000, {.price = 500});
-  const Vec3 landing = Specs("First").reachPos->position();
+  const Vec3 landing = BuyZoneAt("First").reachPos->position();
   auto thrown = [&] {
     std::vector<GameObject*> found;
     for (GameObject* root : scene().Roots())
@@ -239,7 +239,7 @@ TEST_F(BuyZoneTest, AnIdOutsideTheListEndsTheEntry) {
     Seconds(1.0);
     EXPECT_TRUE(player->isColliding()) << id;
     EXPECT_EQ(ui->cashAmount, 1000) << id;
-    EXPECT_EQ(Specs("First").price, 300) << id;
+    EXPECT_EQ(BuyZoneAt("First").price, 300) << id;
     EXPECT_FALSE(Active("Machine0")) << id;
     EXPECT_THAT(log().lines(), testing::IsEmpty()) << id;
   }

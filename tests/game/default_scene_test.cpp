@@ -12,7 +12,7 @@
 #include "game/core/tags.h"
 #include "game/core/ui_manager.h"
 #include "game/core/unlock_manager.h"
-#include "game/expansion/specifications.h"
+#include "game/expansion/buy_zone.h"
 #include "game/fuel/can_refiner.h"
 #include "game/fuel/oil_generator.h"
 #include "game/game_components.h"

@@ -8,7 +8,7 @@
 #include "game/core/tags.h"
 #include "game/core/ui_manager.h"
 #include "game/core/unlock_manager.h"
-#include "game/expansion/specifications.h"
+#include "game/expansion/buy_zone.h"
 #include "platform/scene.h"
 #include "platform/tween_pool.h"
 
@@ -127,11 +127,11 @@ void PlayerController::PassEnded(CarryStop stop) {
 // The three buy tags differ only in what kind of object their zone opens.
 void PlayerController::EnterBuyZone(GameObject& zone) {
   colliding = true;
-  const Ref<Specifications> specs(zone.GetComponent<Specifications>());
+  const Ref<Specifications> buyZone(zone.GetComponent<Specifications>());
   const std::vector<Ref<GameObject>>& unlockObjects = UnlockManager::instance->unlockObjects;
   // A zone pointing past the list opens nothing; the flag stays set as for any entry.
-  if (specs->currentId < 0 || specs->currentId >= static_cast<int>(unlockObjects.size())) return;
-  StartRoutine(Buy(zone, unlockObjects[specs->currentId]));
+  if (buyZone->currentId < 0 || buyZone->currentId >= static_cast<int>(unlockObjects.size())) return;
+  StartRoutine(Buy(zone, unlockObjects[buyZone->currentId]));
 }
 
 Routine PlayerController::Buy(Ref<GameObject> zone, Ref<GameObject> objectToUnlock) {
@@ -139,13 +139,13 @@ Routine PlayerController::Buy(Ref<GameObject> zone, Ref<GameObject> objectToUnlo
     // Another routine of this zone, from an earlier visit, may have paid it off: the zone is then
     // gone, or goes at the end of this frame, and there is nothing left to pay or open.
     if (!zone || zone->isMarkedForDestroy()) co_return;
-    const Ref<Specifications> specs(zone->GetComponent<Specifications>());
-    if (specs->price > 0 && UiManager::instance->cashAmount > 0 && colliding) {
+    const Ref<Specifications> buyZone(zone->GetComponent<Specifications>());
+    if (buyZone->price > 0 && UiManager::instance->cashAmount > 0 && colliding) {
       GameObject& bundle = scene().Instantiate(*GameManager::instance->cash,
                                                transform().position() + Vec3(0.0f, kPayThrowLift, 0.0f));
       const Ref<GameObject> thrown(bundle);
       platform::Scene* site = &scene();
-      scene().tweens().Jump(bundle.transform(), specs->reachPos->position(), kPayThrowHeight, 1,
+      scene().tweens().Jump(bundle.transform(), buyZone->reachPos->position(), kPayThrowHeight, 1,
                             kPayThrowSeconds, {.onComplete = [site, thrown] {
                               if (thrown) site->Destroy(*thrown);
                             }});
@@ -153,13 +153,13 @@ Routine PlayerController::Buy(Ref<GameObject> zone, Ref<GameObject> objectToUnlo
       // The money moves whether or not the bundle has landed, and even when the zone was opened
       // meanwhile by the routine of an earlier visit; only an account that is gone is not kept.
       UiManager::instance->DeductCash(kPayStep);
-      if (specs) {
-        specs->price -= kPayStep;
-        specs->priceText->text = std::to_string(specs->price);
+      if (buyZone) {
+        buyZone->price -= kPayStep;
+        buyZone->priceText->text = std::to_string(buyZone->price);
       }
       co_await platform::NextFrame();
-    } else if (specs->price <= 0) {
-      if (specs->nextToUnlock) specs->nextToUnlock->SetActive(true);
+    } else if (buyZone->price <= 0) {
+      if (buyZone->nextToUnlock) buyZone->nextToUnlock->SetActive(true);
       objectToUnlock->SetActive(true);
       scene().Destroy(*zone);
       co_return;

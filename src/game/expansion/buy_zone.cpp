@@ -1,4 +1,4 @@
-#include "game/expansion/specifications.h"
+#include "game/expansion/buy_zone.h"
 
 namespace game {
 
