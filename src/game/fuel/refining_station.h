@@ -62,9 +62,9 @@ class RefiningStation : public platform::Behaviour<Station> {
  protected:
   platform::Routine CanRefined() {
     platform::Scene& scene = this->scene();
-    const platform::GameObject& prefab = *refinedCanPrefab;
+    const platform::GameObject& canTemplate = *refinedCanPrefab;
     platform::GameObject& made =
-        scene.Instantiate(prefab, refinedCanPos->position(), prefab.transform().rotation());
+        scene.Instantiate(canTemplate, refinedCanPos->position(), canTemplate.transform().rotation());
     const platform::Ref<platform::GameObject> can(made);
     refinedCans.push_back(can);
     const platform::Vec3 from = made.transform().position();
