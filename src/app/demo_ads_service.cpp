@@ -1,6 +1,10 @@
 #include "app/demo_ads_service.h"
 
+#include <utility>
+
 #include <fmt/format.h>
+
+#include "app/demo_ad_placeholder.h"
 
 namespace app {
 
@@ -20,13 +24,33 @@ void DemoAdsService::HideBanner() {
 }
 
 void DemoAdsService::ShowInterstitial(ClosedCallback onClosed) {
-  log_.Write("demo ads: interstitial shown and closed");
-  if (onClosed) onClosed();
+  if (!host_) {
+    log_.Write("demo ads: interstitial shown and closed");
+    if (onClosed) onClosed();
+    return;
+  }
+  log_.Write("demo ads: interstitial shown");
+  DemoAdPlaceholder::Show(host_->scene(), "Advertisement (demo)",
+                          [this, onClosed = std::move(onClosed)](double) {
+                            log_.Write("demo ads: interstitial closed");
+                            if (onClosed) onClosed();
+                          });
 }
 
 void DemoAdsService::ShowRewardedVideo(RewardedCallback onClosed) {
-  log_.Write("demo ads: rewarded video watched");
-  if (onClosed) onClosed(true);
+  if (!host_) {
+    log_.Write("demo ads: rewarded video watched");
+    if (onClosed) onClosed(true);
+    return;
+  }
+  log_.Write("demo ads: rewarded video shown");
+  DemoAdPlaceholder::Show(host_->scene(), "Rewarded video (demo)",
+                          [this, onClosed = std::move(onClosed)](double shownSeconds) {
+                            const bool earned = shownSeconds >= kRewardedWatchSeconds;
+                            log_.Write(earned ? "demo ads: rewarded video watched"
+                                              : "demo ads: rewarded video closed early, no reward");
+                            if (onClosed) onClosed(earned);
+                          });
 }
 
 }  // namespace app

@@ -20,9 +20,11 @@ std::filesystem::path DataDirOf(const Options& options) {
   return options.dataDir.empty() ? platform::DefaultDataDir() : std::filesystem::path(options.dataDir);
 }
 
-std::unique_ptr<platform::AdsService> AdsServiceFor(const Options& options, platform::Log& log) {
-  if (options.demoAds) return std::make_unique<DemoAdsService>(log);
-  return std::make_unique<platform::NoAdsService>();
+std::unique_ptr<platform::AdsService> AdsServiceFor(const Options& options, AdWatcher watcher,
+                                                    platform::Log& log, platform::Host& host) {
+  if (!options.demoAds) return std::make_unique<platform::NoAdsService>();
+  if (watcher == AdWatcher::Player) return std::make_unique<DemoAdsService>(log, host);
+  return std::make_unique<DemoAdsService>(log);
 }
 
 std::string FaultLines(const std::vector<platform::SceneFault>& faults) {
@@ -40,10 +42,11 @@ platform::ComponentRegistry SceneComponents() {
   return registry;
 }
 
-GameSession::GameSession(const Options& options)
+GameSession::GameSession(const Options& options, AdWatcher watcher)
     : registry_(SceneComponents()),
       settings_(DataDirOf(options), [this](std::string_view line) { log_.Write(line); }),
-      ads_(AdsServiceFor(options, log_)),
+      // The host is built after the service and goes before it; the service only keeps its address.
+      ads_(AdsServiceFor(options, watcher, log_, host_)),
       host_(log_) {
   host_.UsePersistentSettings(&settings_);
   host_.UseAdsService(ads_.get());

@@ -30,13 +30,17 @@ class SceneError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Whether someone is there to close an ad: the window has a player; headless runs and
+// screenshots have nobody, so the demo ads close at once there.
+enum class AdWatcher { Nobody, Player };
+
 // Every component class a scene file can name: the engine's and the game's.
 platform::ComponentRegistry SceneComponents();
 
 class GameSession {
  public:
   // Loads --scene, or the built-in site; throws SceneError when the scene has faults.
-  explicit GameSession(const Options& options);
+  explicit GameSession(const Options& options, AdWatcher watcher = AdWatcher::Nobody);
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
 

@@ -17,7 +17,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
   cli.add_option("--check-scene", options.checkScene, "Check a scene file and exit")
       ->check(CLI::ExistingFile);
   cli.add_option("--screenshot", options.screenshot, "Render the game after --seconds to this PNG and exit");
-  cli.add_flag("--demo-ads", options.demoAds, "Have every ad ready, and log each one shown, instead of none");
+  cli.add_flag(
+      "--demo-ads", options.demoAds,
+      "Have every ad ready and log each one shown, instead of none; a window shows a placeholder to close");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -14,7 +14,7 @@ struct Options {
   std::string scene;        // play this scene file instead of the built-in site
   std::string checkScene;   // validate this scene file and exit
   std::string screenshot;   // render the state after `seconds` to this PNG and exit
-  bool demoAds = false;     // every ad is ready and logged instead of none
+  bool demoAds = false;     // every ad is ready, logged and shown as a placeholder instead of none
 };
 
 // The options, or an exit code when the command line asked for help or was wrong.

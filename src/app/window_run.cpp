@@ -34,7 +34,7 @@ std::optional<int> RunWindow(const Options& options) {
     return std::nullopt;
   }
 
-  GameSession session(options);
+  GameSession session(options, AdWatcher::Player);
   platform::FramePacer pacer(kFrameSeconds);
   render::DrawList list;
   double last = window->Time();

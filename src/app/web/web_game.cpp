@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/demo_ads_service.h"
 #include "embedded/oil_site.h"
 #include "game/core/tags.h"
 #include "game/core/ui_manager.h"
@@ -49,7 +50,7 @@ nlohmann::json OnScreen(const render::Camera& camera, platform::Vec3 point) {
 
 }  // namespace
 
-WebGame::WebGame(const char* canvasSelector)
+WebGame::WebGame(const char* canvasSelector, bool demoAds)
     : log_([](std::string_view line) {
         emscripten_log(EM_LOG_WARN, "%.*s", static_cast<int>(line.size()), line.data());
       }),
@@ -58,6 +59,10 @@ WebGame::WebGame(const char* canvasSelector)
       canvas_(canvasSelector),
       input_(canvasSelector) {
   host_.UsePersistentSettings(&settings_);
+  if (demoAds) {
+    ads_ = std::make_unique<DemoAdsService>(log_, host_);
+    host_.UseAdsService(ads_.get());
+  }
   LoadSite();
 }
 

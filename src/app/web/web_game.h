@@ -2,12 +2,14 @@
 // drawn into the page's canvas and driven by its touches, mouse and keys.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include <glm/glm.hpp>
 
 #include "app/web/browser_input.h"
 #include "app/web/web_canvas.h"
+#include "platform/ads_service.h"
 #include "platform/component_registry.h"
 #include "platform/frame_pacer.h"
 #include "platform/host.h"
@@ -20,8 +22,9 @@ namespace app {
 
 class WebGame {
  public:
-  // Throws std::runtime_error when there is no WebGL2 or the built-in site does not load.
-  explicit WebGame(const char* canvasSelector);
+  // Throws std::runtime_error when there is no WebGL2 or the built-in site does not load. With
+  // `demoAds` every ad is ready and shows as a placeholder the player closes; without, none shows.
+  WebGame(const char* canvasSelector, bool demoAds);
 
   // One display frame: the whole game frames owed since the last one, then one picture.
   void Frame(double nowMs);
@@ -38,6 +41,8 @@ class WebGame {
   platform::Log log_;
   platform::ComponentRegistry registry_;
   platform::LocalStorageSettings settings_;
+  // Before the host, so the service outlives the placeholders it puts in the scene.
+  std::unique_ptr<platform::AdsService> ads_;
   platform::Host host_;
   WebCanvas canvas_;
   render::Renderer renderer_;

@@ -18,6 +18,11 @@ std::string lastState;
 EM_JS(void, TellPage, (const char* event, const char* detail), {
   if (window.oilsitePage) window.oilsitePage.on(UTF8ToString(event), UTF8ToString(detail));
 });
+
+// The page's address asks for the demo ads with "?demo-ads", as the desktop's --demo-ads does.
+EM_JS(bool, PageWantsDemoAds, (), {
+  return new URLSearchParams(window.location.search).has("demo-ads");
+});
 // clang-format on
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
@@ -45,7 +50,7 @@ EMSCRIPTEN_KEEPALIVE const char* oilsite_state() {
 
 int main() {
   try {
-    game = std::make_unique<app::WebGame>("#canvas");
+    game = std::make_unique<app::WebGame>("#canvas", PageWantsDemoAds());
   } catch (const std::exception& error) {
     TellPage("fatal", error.what());
     return 1;
