@@ -125,14 +125,19 @@ void RoutineScheduler::RunDue() {
   // Everything due is gathered first: what this pass suspends waits for a later frame.
   resumeNow_.clear();
   const std::uint64_t frame = scene_.time().frameCount;
-  std::size_t kept = 0;
-  for (const Wake& wake : nextFrame_) {
-    if (wake.frame == frame)
-      nextFrame_[kept++] = wake;
-    else
-      resumeNow_.push_back(wake);
+  if (nextFrame_.empty() || nextFrame_.back().frame != frame) {
+    // Wakes are appended in frame order, so none of them slept in this frame: take them all.
+    resumeNow_.swap(nextFrame_);
+  } else {
+    std::size_t kept = 0;
+    for (const Wake& wake : nextFrame_) {
+      if (wake.frame == frame)
+        nextFrame_[kept++] = wake;
+      else
+        resumeNow_.push_back(wake);
+    }
+    nextFrame_.resize(kept);
   }
-  nextFrame_.resize(kept);
   const double now = scene_.time().time + kTimeEpsilon;
   WaitQueue* from = nullptr;
   while (const Wake* wake = EarliestDue(now, from)) {
