@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "default_site_fixture.h"
 #include "embedded/oil_site.h"
 #include "game/ads/timer_ad.h"
 #include "game/core/tags.h"
@@ -17,24 +18,16 @@
 #include "game/player/player_controller.h"
 #include "platform/scene_file.h"
 #include "platform/settings.h"
-#include "support/host_fixture.h"
 
 namespace {
 
 using platform::Vec2;
 using platform::Vec3;
 
-class CarryLoopSceneTest : public testing_support::HostFixture {
+class CarryLoopSceneTest : public testing_support::DefaultSiteFixture {
  protected:
   CarryLoopSceneTest() {
-    platform::RegisterEngineComponents(registry);
-    game::RegisterGameComponents(registry);
-    host().UsePersistentSettings(&settings);
-    platform::SceneLoad load =
-        platform::LoadSceneText("oil_site.json", scenes::kOilSite, rules, host().NewScene());
-    for (const auto& fault : load.faults) ADD_FAILURE() << fault.ToString();
-    if (!load.scene) return;
-    host().LoadScene(std::move(load.scene));
+    if (!LoadDefaultSite()) return;
     player = scene().Find("Player")->GetComponent<game::PlayerController>();
     pump = scene().Find("Site/OilPump1")->GetComponent<game::OilGenerator>();
     refiner = scene().Find("Site/Refiner")->GetComponent<game::RefinedCanGenerator>();
@@ -59,9 +52,6 @@ class CarryLoopSceneTest : public testing_support::HostFixture {
     return true;
   }
 
-  platform::ComponentRegistry registry;
-  platform::SceneRules rules{registry, game::tags::IsKnownTag};
-  platform::MemorySettings settings;
   game::PlayerController* player = nullptr;
   game::OilGenerator* pump = nullptr;
   game::RefinedCanGenerator* refiner = nullptr;

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "default_site_fixture.h"
 #include "embedded/oil_site.h"
 #include "game/ads/ads.h"
 #include "game/ads/timer_ad.h"
@@ -18,43 +19,14 @@
 #include "game/game_components.h"
 #include "platform/scene_file.h"
 #include "platform/settings.h"
-#include "support/host_fixture.h"
 
 namespace {
 
 using platform::Vec2;
 
-class DefaultSceneTest : public testing_support::HostFixture {
+class DefaultSceneTest : public testing_support::DefaultSiteFixture {
  protected:
-  DefaultSceneTest() {
-    platform::RegisterEngineComponents(registry);
-    game::RegisterGameComponents(registry);
-  }
-  void Load() {
-    // The site is built from engine components too; until the engine lists them for scene files
-    // there is nothing to load.
-    std::string missing;
-    for (const char* name : {"BoxCollider", "SphereCollider", "CapsuleCollider", "Rigidbody", "Animator",
-                             "MeshRenderer", "Camera", "Canvas", "UiElement", "Text", "Joystick"}) {
-      if (!registry.Find(name)) missing += std::string(" ") + name;
-    }
-    if (!missing.empty()) GTEST_SKIP() << "engine components not registered for scene files yet:" << missing;
-    host().UsePersistentSettings(&settings);
-    platform::SceneLoad load =
-        platform::LoadSceneText("oil_site.json", scenes::kOilSite, rules, host().NewScene());
-    for (const auto& fault : load.faults) ADD_FAILURE() << fault.ToString();
-    ASSERT_TRUE(load.scene);
-    host().LoadScene(std::move(load.scene));
-  }
-  static platform::InputFrame Stick(Vec2 stick) {
-    platform::InputFrame frame;
-    frame.stick = stick;
-    return frame;
-  }
-
-  platform::ComponentRegistry registry;
-  platform::SceneRules rules{registry, game::tags::IsKnownTag};
-  platform::MemorySettings settings;
+  void Load() { ASSERT_TRUE(LoadDefaultSite()); }
 };
 
 std::vector<std::string_view> FieldNames(const platform::ComponentType& type) {

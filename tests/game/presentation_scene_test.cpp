@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "default_site_fixture.h"
 #include "embedded/oil_site.h"
 #include "game/ads/ads.h"
 #include "game/ads/timer_ad.h"
@@ -15,35 +16,17 @@
 #include "platform/mesh_renderer.h"
 #include "platform/scene_file.h"
 #include "platform/settings.h"
-#include "support/host_fixture.h"
 
 namespace {
 
 using platform::Vec2;
 
-class PresentationSceneTest : public testing_support::HostFixture {
+class PresentationSceneTest : public testing_support::DefaultSiteFixture {
  protected:
-  PresentationSceneTest() {
-    platform::RegisterEngineComponents(registry);
-    game::RegisterGameComponents(registry);
-    host().UsePersistentSettings(&settings);
-    platform::SceneLoad load =
-        platform::LoadSceneText("oil_site.json", scenes::kOilSite, rules, host().NewScene());
-    for (const auto& fault : load.faults) ADD_FAILURE() << fault.ToString();
-    if (load.scene) host().LoadScene(std::move(load.scene));
-  }
-  static platform::InputFrame Stick(Vec2 stick) {
-    platform::InputFrame frame;
-    frame.stick = stick;
-    return frame;
-  }
+  PresentationSceneTest() { LoadDefaultSite(); }
   platform::Material& MainMaterialOf(const char* path) {
     return *scene().Find(path)->GetComponent<platform::MeshRenderer>()->sharedMaterial();
   }
-
-  platform::ComponentRegistry registry;
-  platform::SceneRules rules{registry, game::tags::IsKnownTag};
-  platform::MemorySettings settings;
 };
 
 TEST_F(PresentationSceneTest, TheCrateTurnsSeeThroughOnceTheWorkerIsBehindItAndTheTreeStaysAsItWas) {

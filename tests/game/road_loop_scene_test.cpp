@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "default_site_fixture.h"
 #include "embedded/oil_site.h"
 #include "game/core/game_manager.h"
 #include "game/core/tags.h"
@@ -14,21 +15,13 @@
 #include "game/game_components.h"
 #include "platform/scene_file.h"
 #include "platform/settings.h"
-#include "support/host_fixture.h"
 
 namespace {
 
-class RoadLoopSceneTest : public testing_support::HostFixture {
+class RoadLoopSceneTest : public testing_support::DefaultSiteFixture {
  protected:
   RoadLoopSceneTest() {
-    platform::RegisterEngineComponents(registry);
-    game::RegisterGameComponents(registry);
-    host().UsePersistentSettings(&settings);
-    platform::SceneLoad load =
-        platform::LoadSceneText("oil_site.json", scenes::kOilSite, rules, host().NewScene());
-    for (const auto& fault : load.faults) ADD_FAILURE() << fault.ToString();
-    if (!load.scene) return;
-    host().LoadScene(std::move(load.scene));
+    if (!LoadDefaultSite()) return;
     for (int i = 1; i <= 5; ++i)
       cars.push_back(
           scene().Find("Site/RoadLoop/Car" + std::to_string(i))->GetComponent<game::AI_Controller>());
@@ -74,9 +67,6 @@ class RoadLoopSceneTest : public testing_support::HostFixture {
     return false;
   }
 
-  platform::ComponentRegistry registry;
-  platform::SceneRules rules{registry, game::tags::IsKnownTag};
-  platform::MemorySettings settings;
   std::vector<game::AI_Controller*> cars;
   game::PetrolPumpManager* nearer = nullptr;
   platform::GameObject* canTemplate = nullptr;

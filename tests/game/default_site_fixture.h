@@ -1,0 +1,46 @@
+// A headless host that plays the built-in site, with every component a scene file can name and
+// settings kept in memory.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "embedded/oil_site.h"
+#include "game/core/tags.h"
+#include "game/game_components.h"
+#include "platform/component_registry.h"
+#include "platform/scene_file.h"
+#include "platform/settings.h"
+#include "support/host_fixture.h"
+
+namespace testing_support {
+
+class DefaultSiteFixture : public HostFixture {
+ protected:
+  DefaultSiteFixture() {
+    platform::RegisterEngineComponents(registry);
+    game::RegisterGameComponents(registry);
+    host().UsePersistentSettings(&settings);
+  }
+
+  // Loads the built-in site into the host; each fault fails the test. False when nothing loaded.
+  bool LoadDefaultSite() {
+    platform::SceneLoad load =
+        platform::LoadSceneText("oil_site.json", scenes::kOilSite, rules, host().NewScene());
+    for (const auto& fault : load.faults) ADD_FAILURE() << fault.ToString();
+    if (!load.scene) return false;
+    host().LoadScene(std::move(load.scene));
+    return true;
+  }
+
+  static platform::InputFrame Stick(platform::Vec2 stick) {
+    platform::InputFrame frame;
+    frame.stick = stick;
+    return frame;
+  }
+
+  platform::ComponentRegistry registry;
+  platform::SceneRules rules{registry, game::tags::IsKnownTag};
+  platform::MemorySettings settings;
+};
+
+}  // namespace testing_support
