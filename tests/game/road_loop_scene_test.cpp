@@ -29,10 +29,10 @@ class RoadLoopSceneTest : public testing_support::DefaultSiteFixture {
     canTemplate = scene().FindTemplate("RefinedCan");
   }
 
-  // A delivery as a carrier makes one, when the pump has room.
+  // A delivery as a carrier makes one, when the pump has room; the can lands on the next frame.
   void Deliver(game::PetrolPumpManager& pump) {
-    if (!pump.BeginPlacingCan()) return;
-    pump.CanPlaced(&scene().Instantiate(*canTemplate, pump.FinalPos->position()));
+    platform::GameObject& can = scene().Instantiate(*canTemplate, pump.FinalPos->position());
+    if (!pump.BeginPlacingCan(&can, 0.0f)) scene().Destroy(can);
   }
   int Bundles() {
     int count = 0;
