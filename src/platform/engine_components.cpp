@@ -10,6 +10,7 @@
 #include "platform/mesh_renderer.h"
 #include "platform/path_follower.h"
 #include "platform/rigidbody.h"
+#include "platform/tween_animation.h"
 #include "platform/ui_element.h"
 #include "platform/ui_graphics.h"
 
@@ -32,6 +33,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   registry.Add<Button>();
   registry.Add<Joystick>();
   registry.Add<PathFollower>();
+  registry.Add<TweenAnimation>();
 }
 
 }  // namespace platform

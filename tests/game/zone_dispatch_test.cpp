@@ -25,9 +25,9 @@ GameObject& Zone(platform::Scene& scene, std::string name, std::string tag, floa
 struct Row {
   const char* tag;
   bool setsColliding;
-  // A bare work zone lacks the station its routine works on, a bare buy zone its terms: the
-  // routine's first pass or the entry fails, contained and logged, and the flags are still the
-  // dispatch's.
+  // A bare work zone lacks the station its routine works on, a bare buy zone its terms, a bare
+  // drill site its drill id: the routine's first pass or the entry fails, contained and logged, and
+  // the flags are still the dispatch's.
   bool needsStation = false;
 };
 
@@ -49,15 +49,14 @@ TEST_P(ZoneDispatchTest, EnteringAndLeavingSetTheFlags) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tags, ZoneDispatchTest,
-                         testing::Values(Row{"BuyPumpMachine", true, true}, Row{"BuyRefiner", true, true},
-                                         Row{"BuyPetrolStation", true, true},
-                                         Row{"PickNormalCans", true, true},
-                                         Row{"PickCansRefiner", true, true}, Row{"Refiner", true},
-                                         Row{"PetrolStation", true}, Row{"Trashcan", false},
-                                         Row{"Manager", false}, Row{"DrillArea", false}, Row{"Car", false},
-                                         Row{"Stop", false}, Row{"UnFill", false}, Row{"", false}),
-                         [](const auto& info) { return info.param.tag[0] ? info.param.tag : "Untagged"; });
+INSTANTIATE_TEST_SUITE_P(
+    Tags, ZoneDispatchTest,
+    testing::Values(Row{"BuyPumpMachine", true, true}, Row{"BuyRefiner", true, true},
+                    Row{"BuyPetrolStation", true, true}, Row{"PickNormalCans", true, true},
+                    Row{"PickCansRefiner", true, true}, Row{"Refiner", true}, Row{"PetrolStation", true},
+                    Row{"Trashcan", false}, Row{"Manager", false}, Row{"DrillArea", false, true},
+                    Row{"Car", false}, Row{"Stop", false}, Row{"UnFill", false}, Row{"", false}),
+    [](const auto& info) { return info.param.tag[0] ? info.param.tag : "Untagged"; });
 
 TEST_F(PlayerScene, LeavingTheTrashcanInsideAWorkZoneKeepsCollidingSet) {
   Load({}, [](platform::Scene& s) {
