@@ -3,11 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "default_site_fixture.h"
 #include "game/core/game_manager.h"
 #include "game/core/ui_manager.h"
 #include "game/expansion/drill_controller.h"
 #include "platform/camera.h"
+#include "platform/rigidbody.h"
 #include "platform/scene.h"
 
 namespace {
@@ -61,6 +64,10 @@ TEST_F(DrillSiteSceneTest, HoldingTheScreenDrillsTheSiteAndHandsTheViewBack) {
   ASSERT_FALSE(rig.isCanDrill()) << "the bit never got deep enough";
   // The bar is laid out so that the arrow has reached the oil at its foot by then.
   EXPECT_LT(game::UiManager::instance->arrow->transform().localPosition().y, 150.0f);
+  for (const char* piece : {"Gravel1", "Gravel2", "Gravel3", "Gravel4", "Gravel5"})
+    EXPECT_NE(Find(std::string("DrillRig/") + piece)->GetComponent<platform::Rigidbody>(), nullptr)
+        << piece << " lies in the bit's way and is knocked loose";
+  EXPECT_EQ(Find("DrillRig/Dust"), nullptr) << "the dust of the rig going up has gone";
   Seconds(1.2);
 
   EXPECT_TRUE(Active("OilFlow"));
