@@ -71,6 +71,12 @@ TEST_F(DrillScene, ABitAlreadyDeepEnoughFinishesOnTheRigsFirstFrameWithoutInput)
   EXPECT_TRUE(fillBlend.GetComponent<platform::Animator>()->enabled());
   EXPECT_FALSE(Animation(*rigs[0], "Shake").IsPlaying());
   EXPECT_FALSE(Animation(*controllers[0]->drillShake, "Shake").IsPlaying());
+
+  // Drilling is over for good: holding the pointer now moves nothing.
+  const float bit = Height(*controllers[0]->drill);
+  Frames(10, Pointer());
+  EXPECT_EQ(controllers[0]->scaleValue, DrillSetup{}.scaleValue);
+  EXPECT_EQ(Height(*controllers[0]->drill), bit);
 }
 
 TEST_F(DrillScene, PressingAPausesTheShakingButDrillingGoesOn) {
