@@ -27,23 +27,6 @@ namespace {
 // Keywords that switch a standard material to alpha blending.
 constexpr std::array<std::string_view, 2> kBlendKeywords{"_ALPHABLEND_ON", "_ALPHAPREMULTIPLY_ON"};
 
-FillDirection ToFillDirection(platform::FillDirection direction) {
-  using D = platform::FillDirection;
-  switch (direction) {
-    case D::LeftToRight:
-      return FillDirection::LeftToRight;
-    case D::RightToLeft:
-      return FillDirection::RightToLeft;
-    case D::BottomToTop:
-      return FillDirection::BottomToTop;
-    case D::TopToBottom:
-      return FillDirection::TopToBottom;
-    case D::Radial:
-      return FillDirection::Radial;
-  }
-  return FillDirection::LeftToRight;
-}
-
 // Scene files and code set shader properties as ints or floats alike.
 std::optional<float> NumberProperty(const platform::Material& material, std::string_view name) {
   if (material.HasFloat(name)) return material.GetFloat(name);
@@ -130,7 +113,7 @@ std::optional<platform::Rect> ProjectedRect(const platform::UiElement& element,
                                             const platform::Canvas& canvas, const Camera& camera,
                                             glm::vec2 screen) {
   const platform::Rect rect = element.CanvasRect(screen);
-  const glm::mat4 viewProjection = camera.Projection() * camera.View();
+  const glm::mat4 viewProjection = camera.ViewProjection();
   glm::vec2 low(std::numeric_limits<float>::max());
   glm::vec2 high(std::numeric_limits<float>::lowest());
   for (const glm::vec2 corner :
@@ -214,7 +197,7 @@ void AddElement(const platform::UiElement& element, glm::vec2 screen, DrawList& 
     UiFilledImage item;
     item.layout = PixelLayout(*rect);
     item.amount = image->fillAmount();
-    item.direction = ToFillDirection(image->fillDirection);
+    item.direction = image->fillDirection;
     item.colour = image->color;
     item.backgroundColour = image->backgroundColor;
     item.cornerRadius = 0.5f * std::min(rect->size.x, rect->size.y);

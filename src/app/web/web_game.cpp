@@ -41,7 +41,7 @@ void CollectTagged(const platform::GameObject& object, std::string_view tag, nlo
 
 // Where a world point shows on the canvas, in drawing-buffer pixels from the top left.
 nlohmann::json OnScreen(const render::Camera& camera, platform::Vec3 point) {
-  const glm::vec4 clip = camera.Projection() * camera.View() * glm::vec4(point, 1.0f);
+  const glm::vec4 clip = camera.ViewProjection() * glm::vec4(point, 1.0f);
   if (clip.w <= 0.0f) return nullptr;
   const glm::vec2 ndc = glm::vec2(clip) / clip.w;
   return {(ndc.x * 0.5f + 0.5f) * static_cast<float>(camera.viewport.x),
