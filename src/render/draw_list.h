@@ -40,6 +40,9 @@ struct Camera {
   glm::mat4 ViewProjection() const { return Projection() * View(); }
 };
 
+// Where a clip-space point in front of a camera shows on its viewport: pixels from the top left, y down.
+glm::vec2 ClipToPixel(const glm::vec4& clip, glm::vec2 viewport);
+
 struct DirectionalLight {
   glm::vec3 direction = glm::normalize(glm::vec3(-0.4f, -1.0f, 0.5f));  // where the light travels
   glm::vec3 colour{1.0f, 0.97f, 0.9f};

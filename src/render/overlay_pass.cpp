@@ -191,8 +191,7 @@ void OverlayPass::AddLabels(const DrawList& list) {
     const WorldLabel& label = list.labels[i];
     const glm::vec4 clip = viewProjection * glm::vec4(label.position, 1.0f);
     if (clip.w <= list.camera.nearPlane) continue;  // behind the camera
-    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-    const glm::vec2 centre((ndc.x * 0.5f + 0.5f) * viewport.x, (0.5f - ndc.y * 0.5f) * viewport.y);
+    const glm::vec2 centre = ClipToPixel(clip, viewport);
     const float size = label.size * pixelsPerUnitAtOneMetre / clip.w;
     const glm::vec2 extent = font_.Measure(label.text, size);
     AddText(label.text, centre - glm::vec2(label.pivotX, 0.5f) * extent, size, label.colour,

@@ -120,8 +120,7 @@ std::optional<platform::Rect> ProjectedRect(const platform::UiElement& element,
        {rect.min, rect.max(), glm::vec2(rect.min.x, rect.max().y), glm::vec2(rect.max().x, rect.min.y)}) {
     const glm::vec4 clip = viewProjection * glm::vec4(canvas.CanvasToWorld(corner), 1.0f);
     if (clip.w <= camera.nearPlane) return std::nullopt;
-    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-    const glm::vec2 pixel((ndc.x * 0.5f + 0.5f) * screen.x, (0.5f - ndc.y * 0.5f) * screen.y);
+    const glm::vec2 pixel = ClipToPixel(clip, screen);
     low = glm::min(low, pixel);
     high = glm::max(high, pixel);
   }

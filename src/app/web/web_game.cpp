@@ -42,9 +42,8 @@ void CollectTagged(const platform::GameObject& object, std::string_view tag, nlo
 nlohmann::json OnScreen(const render::Camera& camera, platform::Vec3 point) {
   const glm::vec4 clip = camera.ViewProjection() * glm::vec4(point, 1.0f);
   if (clip.w <= 0.0f) return nullptr;
-  const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-  return {(ndc.x * 0.5f + 0.5f) * static_cast<float>(camera.viewport.x),
-          (0.5f - ndc.y * 0.5f) * static_cast<float>(camera.viewport.y)};
+  const glm::vec2 pixel = render::ClipToPixel(clip, glm::vec2(camera.viewport));
+  return {pixel.x, pixel.y};
 }
 
 }  // namespace
