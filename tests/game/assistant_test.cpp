@@ -197,7 +197,8 @@ TEST_P(AssistantWaypointsTest, AMissingWaypointLeavesTheDestinationAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(Rounds, AssistantWaypointsTest,
                          testing::Values(ShortRound{"None", 0, -1}, ShortRound{"PumpOnly", 1, 0},
-                                         ShortRound{"UpToTheRefiner", 2, 1}, ShortRound{"UpToTheBench", 3, 2}),
+                                         ShortRound{"UpToTheRefiner", 2, 1},
+                                         ShortRound{"UpToTheBench", 3, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -130,15 +130,15 @@ TEST_P(UpgradeButtonTest, ChargesAHundredThenDoesItsPart) {
   EXPECT_EQ(settings.GetInt("CashAmount"), -150);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Buttons, UpgradeButtonTest,
-    testing::Values(ButtonRow{"HireAssistant", Effect::HiresFirst},
-                    ButtonRow{"HireSecondAssistant", Effect::HiresSecond},
-                    ButtonRow{"AssistantSpeed", Effect::FasterAssistants},
-                    ButtonRow{"AssistantCapacity", Effect::Nothing},
-                    ButtonRow{"PlayerCapacity", Effect::PlayerCarriesMore},
-                    ButtonRow{"CashierSpeed", Effect::Nothing}, ButtonRow{"StackingSpeed", Effect::Nothing}),
-    [](const auto& info) { return std::string(info.param.button); });
+INSTANTIATE_TEST_SUITE_P(Buttons, UpgradeButtonTest,
+                         testing::Values(ButtonRow{"HireAssistant", Effect::HiresFirst},
+                                         ButtonRow{"HireSecondAssistant", Effect::HiresSecond},
+                                         ButtonRow{"AssistantSpeed", Effect::FasterAssistants},
+                                         ButtonRow{"AssistantCapacity", Effect::Nothing},
+                                         ButtonRow{"PlayerCapacity", Effect::PlayerCarriesMore},
+                                         ButtonRow{"CashierSpeed", Effect::Nothing},
+                                         ButtonRow{"StackingSpeed", Effect::Nothing}),
+                         [](const auto& info) { return std::string(info.param.button); });
 
 struct CapacityRow {
   const char* name;
@@ -165,7 +165,8 @@ TEST_P(PlayerCapacityTest, ThePumpsFollowTheNewLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pumps, PlayerCapacityTest,
-                         testing::Values(CapacityRow{"WhileFilling", 3.0, 10}, CapacityRow{"WhenFull", 6.0, 5}),
+                         testing::Values(CapacityRow{"WhileFilling", 3.0, 10},
+                                         CapacityRow{"WhenFull", 6.0, 5}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Assistants take their speed once, when hired.
@@ -189,7 +190,8 @@ TEST_P(AssistantSpeedTest, ReachesOnlyAssistantsHiredAfterIt) {
   EXPECT_EQ(ui->cashAmount, 700);
 }
 
-INSTANTIATE_TEST_SUITE_P(Order, AssistantSpeedTest, testing::Bool(),
-                         [](const auto& info) { return info.param ? "BoughtBeforeHiring" : "BoughtAfterHiring"; });
+INSTANTIATE_TEST_SUITE_P(Order, AssistantSpeedTest, testing::Bool(), [](const auto& info) {
+  return info.param ? "BoughtBeforeHiring" : "BoughtAfterHiring";
+});
 
 }  // namespace

@@ -43,22 +43,22 @@ TEST_P(ZoneDispatchTest, EnteringAndLeavingSetTheFlags) {
   EXPECT_TRUE(player->isPickOnce());
   EXPECT_EQ(ui->cashAmount, 1000) << "no zone of these takes or gives money yet";
   if (GetParam().needsStation) {
-    EXPECT_THAT(log().lines(), testing::AllOf(testing::Not(testing::IsEmpty()),
-                                              testing::Each(testing::HasSubstr("PlayerController on Player in "))));
+    EXPECT_THAT(log().lines(),
+                testing::AllOf(testing::Not(testing::IsEmpty()),
+                               testing::Each(testing::HasSubstr("PlayerController on Player in "))));
   } else {
     EXPECT_THAT(log().lines(), testing::IsEmpty());
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tags, ZoneDispatchTest,
-                         testing::Values(Row{"BuyPumpMachine", true, true}, Row{"BuyRefiner", true, true},
-                                         Row{"BuyPetrolStation", true, true},
-                                         Row{"PickNormalCans", true, true},
-                                         Row{"PickCansRefiner", true, true}, Row{"Refiner", true},
-                                         Row{"PetrolStation", true}, Row{"Trashcan", false},
-                                         Row{"Manager", false, true}, Row{"DrillArea", false}, Row{"Car", false},
-                                         Row{"Stop", false}, Row{"UnFill", false}, Row{"", false}),
-                         [](const auto& info) { return info.param.tag[0] ? info.param.tag : "Untagged"; });
+INSTANTIATE_TEST_SUITE_P(
+    Tags, ZoneDispatchTest,
+    testing::Values(Row{"BuyPumpMachine", true, true}, Row{"BuyRefiner", true, true},
+                    Row{"BuyPetrolStation", true, true}, Row{"PickNormalCans", true, true},
+                    Row{"PickCansRefiner", true, true}, Row{"Refiner", true}, Row{"PetrolStation", true},
+                    Row{"Trashcan", false}, Row{"Manager", false, true}, Row{"DrillArea", false},
+                    Row{"Car", false}, Row{"Stop", false}, Row{"UnFill", false}, Row{"", false}),
+    [](const auto& info) { return info.param.tag[0] ? info.param.tag : "Untagged"; });
 
 TEST_F(PlayerScene, LeavingTheTrashcanInsideAWorkZoneKeepsCollidingSet) {
   Load({}, [](platform::Scene& s) {

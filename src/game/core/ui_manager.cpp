@@ -47,9 +47,11 @@ void UiManager::OpenUpgradePanel() {
 void UiManager::CloseUpgradePanel() {
   const platform::Ref<platform::GameObject> panel = upgradePanel;
   scene().tweens().Scale(panel->transform(), platform::Vec3(0.0f), kPanelSeconds,
-                         {.ease = platform::Ease::InBack, .onComplete = [panel] {
-                            if (panel) panel->SetActive(false);
-                          },
+                         {.ease = platform::Ease::InBack,
+                          .onComplete =
+                              [panel] {
+                                if (panel) panel->SetActive(false);
+                              },
                           .owner = this});
 }
 
@@ -68,7 +70,9 @@ void UiManager::AssistantSpeed() {
   NPC_Manager::instance->speed = kUpgradedAssistantSpeed;
 }
 
-void UiManager::AssistantCapacity() { ChargeUpgrade(); }
+void UiManager::AssistantCapacity() {
+  ChargeUpgrade();
+}
 
 void UiManager::PlayerCapacity() {
   ChargeUpgrade();
@@ -78,11 +82,17 @@ void UiManager::PlayerCapacity() {
   RefreshPump(*oilPump2);
 }
 
-void UiManager::CashierSpeed() { ChargeUpgrade(); }
+void UiManager::CashierSpeed() {
+  ChargeUpgrade();
+}
 
-void UiManager::StackingSpeed() { ChargeUpgrade(); }
+void UiManager::StackingSpeed() {
+  ChargeUpgrade();
+}
 
-void UiManager::ChargeUpgrade() { DeductCash(kUpgradePrice); }
+void UiManager::ChargeUpgrade() {
+  DeductCash(kUpgradePrice);
+}
 
 // A pump still filling goes on to the new limit; a full one waits for the next pick-up there.
 void UiManager::RefreshPump(platform::GameObject& pump) {

@@ -57,10 +57,18 @@ void AssistantController::OnTriggerExit(platform::Collider& other) {
   pickOnce = true;
 }
 
-void AssistantController::GoToOilPump() { GoTo(kOilPump); }
-void AssistantController::GoToRefiner() { GoTo(kRefiner); }
-void AssistantController::GoToCans() { GoTo(kRefinedCans); }
-void AssistantController::GoToPump() { GoTo(kPetrolPump); }
+void AssistantController::GoToOilPump() {
+  GoTo(kOilPump);
+}
+void AssistantController::GoToRefiner() {
+  GoTo(kRefiner);
+}
+void AssistantController::GoToCans() {
+  GoTo(kRefinedCans);
+}
+void AssistantController::GoToPump() {
+  GoTo(kPetrolPump);
+}
 
 // The loop needs all four waypoints; one the scene left out keeps the assistant on its way to the
 // last one it had.
@@ -75,10 +83,18 @@ void AssistantController::GoTo(Waypoint waypoint) {
 // only as long as one sweep takes.
 void AssistantController::PassEnded(CarryStop stop) {
   switch (stop) {
-    case CarryStop::OilPump: GoToRefiner(); break;
-    case CarryStop::Refiner: GoToCans(); break;
-    case CarryStop::RefinedOutput: GoToPump(); break;
-    case CarryStop::PetrolPump: GoToOilPump(); break;
+    case CarryStop::OilPump:
+      GoToRefiner();
+      break;
+    case CarryStop::Refiner:
+      GoToCans();
+      break;
+    case CarryStop::RefinedOutput:
+      GoToPump();
+      break;
+    case CarryStop::PetrolPump:
+      GoToOilPump();
+      break;
   }
 }
 
