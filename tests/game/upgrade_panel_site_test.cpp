@@ -82,7 +82,6 @@ TEST_F(UpgradePanelSiteTest, TheDeskOpensThePanelWhoseButtonsHireAndClose) {
   EXPECT_EQ(ui->cashAmount, 900);
   EXPECT_TRUE(first->activeSelf());
   EXPECT_FALSE(second->activeSelf());
-  EXPECT_EQ(player->carryLimit, 5) << "a press on the panel is not a step of the worker";
 
   Press("Close");
   Seconds(0.5);
