@@ -44,15 +44,14 @@ void UiManager::OpenUpgradePanel() {
   scene().tweens().Scale(upgradePanel->transform(), platform::Vec3(1.0f), kPanelSeconds);
 }
 
+// Closing again while it shrinks starts a second tween; the first to end hides the panel.
 void UiManager::CloseUpgradePanel() {
   const platform::Ref<platform::GameObject> panel = upgradePanel;
+  auto hide = [panel] {
+    if (panel) panel->SetActive(false);
+  };
   scene().tweens().Scale(panel->transform(), platform::Vec3(0.0f), kPanelSeconds,
-                         {.ease = platform::Ease::InBack,
-                          .onComplete =
-                              [panel] {
-                                if (panel) panel->SetActive(false);
-                              },
-                          .owner = this});
+                         {.ease = platform::Ease::InBack, .onComplete = hide, .owner = this});
 }
 
 void UiManager::HireAssistant() {
