@@ -8,6 +8,8 @@
 #include "platform/follow_camera.h"
 #include "platform/joystick.h"
 #include "platform/mesh_renderer.h"
+#include "platform/nav_agent.h"
+#include "platform/nav_surface.h"
 #include "platform/path_follower.h"
 #include "platform/rigidbody.h"
 #include "platform/ui_element.h"
@@ -32,6 +34,8 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   registry.Add<Button>();
   registry.Add<Joystick>();
   registry.Add<PathFollower>();
+  registry.Add<NavSurface>();
+  registry.Add<NavAgent>();
 }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "game/core/ui_manager.h"
 #include "game/core/unlock_manager.h"
 #include "game/expansion/buy_zone.h"
+#include "game/staff/can_trigger.h"
 #include "platform/scene.h"
 #include "platform/tween_pool.h"
 
@@ -171,7 +172,18 @@ Routine PlayerController::Buy(Ref<GameObject> zone, Ref<GameObject> objectToUnlo
 
 // Entry points whose work comes with drill sites and the upgrade panel.
 void PlayerController::EnterDrillArea(GameObject&) {}
-void PlayerController::EnterManagerZone(GameObject&) {}
-void PlayerController::LeaveManagerZone(GameObject&) {}
+
+// One opening per visit: the latch stays clear while the worker stands at the desk.
+void PlayerController::EnterManagerZone(GameObject& zone) {
+  const Ref<CanTrigger> latch(zone.GetComponent<CanTrigger>());
+  if (!latch->canTrigger) return;
+  latch->canTrigger = false;
+  UiManager::instance->OpenUpgradePanel();
+}
+
+void PlayerController::LeaveManagerZone(GameObject& zone) {
+  const Ref<CanTrigger> latch(zone.GetComponent<CanTrigger>());
+  latch->canTrigger = true;
+}
 
 }  // namespace game
