@@ -17,6 +17,9 @@
 #include "game/player/player_controller.h"
 #include "game/presentation/auto_transparent.h"
 #include "game/presentation/camera_look_at.h"
+#include "game/staff/assistant_controller.h"
+#include "game/staff/can_trigger.h"
+#include "game/staff/upgrade_manager.h"
 
 namespace game {
 
@@ -35,6 +38,9 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
   registry.Add<CameraLookAt>();
   registry.Add<Specifications>();
   registry.Add<DrillSpecification>();
+  registry.Add<AssistantController>();
+  registry.Add<CanTrigger>();
+  registry.Add<UpgradeManager>();
   registry.Add<DrillController>();
   registry.Add<GravelHit>();
   registry.Add<SelfDestroy>();

@@ -8,6 +8,8 @@
 #include "platform/follow_camera.h"
 #include "platform/joystick.h"
 #include "platform/mesh_renderer.h"
+#include "platform/nav_agent.h"
+#include "platform/nav_surface.h"
 #include "platform/path_follower.h"
 #include "platform/rigidbody.h"
 #include "platform/tween_animation.h"
@@ -33,6 +35,8 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   registry.Add<Button>();
   registry.Add<Joystick>();
   registry.Add<PathFollower>();
+  registry.Add<NavSurface>();
+  registry.Add<NavAgent>();
   registry.Add<TweenAnimation>();
 }
 

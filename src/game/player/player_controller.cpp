@@ -10,6 +10,7 @@
 #include "game/core/unlock_manager.h"
 #include "game/expansion/buy_zone.h"
 #include "game/expansion/drill_site.h"
+#include "game/staff/can_trigger.h"
 #include "platform/scene.h"
 #include "platform/tween_pool.h"
 
@@ -178,8 +179,17 @@ void PlayerController::EnterDrillArea(GameObject& zone) {
   game.DrillCall();
 }
 
-// Entry points whose work comes with the upgrade panel.
-void PlayerController::EnterManagerZone(GameObject&) {}
-void PlayerController::LeaveManagerZone(GameObject&) {}
+// One opening per visit: the latch stays clear while the worker stands at the desk.
+void PlayerController::EnterManagerZone(GameObject& zone) {
+  const Ref<CanTrigger> latch(zone.GetComponent<CanTrigger>());
+  if (!latch->canTrigger) return;
+  latch->canTrigger = false;
+  UiManager::instance->OpenUpgradePanel();
+}
+
+void PlayerController::LeaveManagerZone(GameObject& zone) {
+  const Ref<CanTrigger> latch(zone.GetComponent<CanTrigger>());
+  latch->canTrigger = true;
+}
 
 }  // namespace game
