@@ -9,7 +9,10 @@
 #include "game/core/unlock_manager.h"
 #include "game/customers/ai_controller.h"
 #include "game/expansion/buy_zone.h"
+#include "game/expansion/drill_controller.h"
 #include "game/expansion/drill_site.h"
+#include "game/expansion/gravel_hit.h"
+#include "game/expansion/self_destroy.h"
 #include "game/fuel/fuel_components.h"
 #include "game/player/player_controller.h"
 #include "game/presentation/auto_transparent.h"
@@ -38,6 +41,9 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
   registry.Add<AssistantController>();
   registry.Add<CanTrigger>();
   registry.Add<UpgradeManager>();
+  registry.Add<DrillController>();
+  registry.Add<GravelHit>();
+  registry.Add<SelfDestroy>();
 }
 
 }  // namespace game

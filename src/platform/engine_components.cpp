@@ -12,6 +12,7 @@
 #include "platform/nav_surface.h"
 #include "platform/path_follower.h"
 #include "platform/rigidbody.h"
+#include "platform/tween_animation.h"
 #include "platform/ui_element.h"
 #include "platform/ui_graphics.h"
 
@@ -36,6 +37,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   registry.Add<PathFollower>();
   registry.Add<NavSurface>();
   registry.Add<NavAgent>();
+  registry.Add<TweenAnimation>();
 }
 
 }  // namespace platform

@@ -26,8 +26,8 @@ struct Row {
   const char* tag;
   bool setsColliding;
   // A bare work zone lacks the station its routine works on, a bare buy zone its terms, a bare
-  // manager zone its latch: the routine's first pass, the entry or the leave fails, contained and
-  // logged, and the flags are still the dispatch's.
+  // drill site its drill id, a bare manager zone its latch: the routine's first pass, the entry or
+  // the leave fails, contained and logged, and the flags are still the dispatch's.
   bool needsStation = false;
 };
 
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Row{"BuyPumpMachine", true, true}, Row{"BuyRefiner", true, true},
                     Row{"BuyPetrolStation", true, true}, Row{"PickNormalCans", true, true},
                     Row{"PickCansRefiner", true, true}, Row{"Refiner", true}, Row{"PetrolStation", true},
-                    Row{"Trashcan", false}, Row{"Manager", false, true}, Row{"DrillArea", false},
+                    Row{"Trashcan", false}, Row{"Manager", false, true}, Row{"DrillArea", false, true},
                     Row{"Car", false}, Row{"Stop", false}, Row{"UnFill", false}, Row{"", false}),
     [](const auto& info) { return info.param.tag[0] ? info.param.tag : "Untagged"; });
 
