@@ -2,15 +2,14 @@
 
 #include <iostream>
 
-#include "app/game_session.h"
-#include "game/core/tags.h"
+#include "app/game_scene.h"
 #include "platform/scene_file.h"
 
 namespace app {
 
 int RunCheckScene(const std::string& path) {
   const platform::ComponentRegistry registry = SceneComponents();
-  const platform::SceneCheck check = platform::CheckSceneFile(path, {registry, game::tags::IsKnownTag});
+  const platform::SceneCheck check = platform::CheckSceneFile(path, GameSceneRules(registry));
   for (const platform::SceneFault& fault : check.faults) std::cout << fault.ToString() << "\n";
   if (!check.ok()) {
     std::cout << check.faults.size() << (check.faults.size() == 1 ? " fault\n" : " faults\n");

@@ -4,13 +4,12 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "app/demo_ads_service.h"
-#include "embedded/oil_site.h"
-#include "game/core/tags.h"
-#include "game/game_components.h"
+#include "app/game_scene.h"
 #include "platform/scene_file.h"
 
 namespace app {
@@ -35,13 +34,6 @@ std::string FaultLines(const std::vector<platform::SceneFault>& faults) {
 
 }  // namespace
 
-platform::ComponentRegistry SceneComponents() {
-  platform::ComponentRegistry registry;
-  platform::RegisterEngineComponents(registry);
-  game::RegisterGameComponents(registry);
-  return registry;
-}
-
 GameSession::GameSession(const Options& options, AdWatcher watcher)
     : registry_(SceneComponents()),
       settings_(DataDirOf(options), [this](std::string_view line) { log_.Write(line); }),
@@ -50,13 +42,8 @@ GameSession::GameSession(const Options& options, AdWatcher watcher)
       host_(log_) {
   host_.UsePersistentSettings(&settings_);
   host_.UseAdsService(ads_.get());
-  const platform::SceneRules rules{registry_, game::tags::IsKnownTag};
-  platform::SceneLoad load =
-      options.scene.empty()
-          ? platform::LoadSceneText("oil_site.json", scenes::kOilSite, rules, host_.NewScene())
-          : platform::LoadSceneFile(options.scene, rules, host_.NewScene());
-  if (!load.scene) throw SceneError(FaultLines(load.faults));
-  host_.LoadScene(std::move(load.scene));
+  const std::vector<platform::SceneFault> faults = LoadGameScene(host_, registry_, options.scene);
+  if (!faults.empty()) throw SceneError(FaultLines(faults));
 }
 
 int GameSession::RunScripted(double seconds, platform::InputScript& script, platform::Vec2 screenSize) {

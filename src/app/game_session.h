@@ -34,9 +34,6 @@ class SceneError : public std::runtime_error {
 // screenshots have nobody, so the demo ads close at once there.
 enum class AdWatcher { Nobody, Player };
 
-// Every component class a scene file can name: the engine's and the game's.
-platform::ComponentRegistry SceneComponents();
-
 class GameSession {
  public:
   // Loads --scene, or the built-in site; throws SceneError when the scene has faults.

@@ -9,11 +9,17 @@
 #include "game/core/unlock_manager.h"
 #include "game/customers/ai_controller.h"
 #include "game/expansion/buy_zone.h"
+#include "game/expansion/drill_controller.h"
 #include "game/expansion/drill_site.h"
+#include "game/expansion/gravel_hit.h"
+#include "game/expansion/self_destroy.h"
 #include "game/fuel/fuel_components.h"
 #include "game/player/player_controller.h"
 #include "game/presentation/auto_transparent.h"
 #include "game/presentation/camera_look_at.h"
+#include "game/staff/assistant_controller.h"
+#include "game/staff/can_trigger.h"
+#include "game/staff/upgrade_manager.h"
 
 namespace game {
 
@@ -32,6 +38,12 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
   registry.Add<CameraLookAt>();
   registry.Add<Specifications>();
   registry.Add<DrillSpecification>();
+  registry.Add<AssistantController>();
+  registry.Add<CanTrigger>();
+  registry.Add<UpgradeManager>();
+  registry.Add<DrillController>();
+  registry.Add<GravelHit>();
+  registry.Add<SelfDestroy>();
 }
 
 }  // namespace game

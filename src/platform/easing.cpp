@@ -1,27 +1,14 @@
 #include "platform/easing.h"
 
-#include <array>
-
 namespace platform {
-namespace {
-
-constexpr std::array<std::string_view, kEaseCount> kNames = {
-    "Linear",    "InSine",     "OutSine",     "InOutSine", "InQuad",    "OutQuad",    "InOutQuad",
-    "InCubic",   "OutCubic",   "InOutCubic",  "InQuart",   "OutQuart",  "InOutQuart", "InQuint",
-    "OutQuint",  "InOutQuint", "InExpo",      "OutExpo",   "InOutExpo", "InCirc",     "OutCirc",
-    "InOutCirc", "InBack",     "OutBack",     "InOutBack", "InElastic", "OutElastic", "InOutElastic",
-    "InBounce",  "OutBounce",  "InOutBounce",
-};
-
-}  // namespace
 
 std::string_view EaseName(Ease ease) {
-  return kNames[static_cast<std::size_t>(ease)];
+  return EnumNames(ease)[static_cast<std::size_t>(ease)].name;
 }
 
 std::optional<Ease> EaseFromName(std::string_view name) {
-  for (std::size_t i = 0; i < kEaseCount; ++i)
-    if (kNames[i] == name) return static_cast<Ease>(i);
+  for (const auto& entry : EnumNames(Ease{}))
+    if (entry.name == name) return entry.value;
   return std::nullopt;
 }
 

@@ -8,8 +8,11 @@
 #include "platform/follow_camera.h"
 #include "platform/joystick.h"
 #include "platform/mesh_renderer.h"
+#include "platform/nav_agent.h"
+#include "platform/nav_surface.h"
 #include "platform/path_follower.h"
 #include "platform/rigidbody.h"
+#include "platform/tween_animation.h"
 #include "platform/ui_element.h"
 #include "platform/ui_graphics.h"
 
@@ -32,6 +35,9 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   registry.Add<Button>();
   registry.Add<Joystick>();
   registry.Add<PathFollower>();
+  registry.Add<NavSurface>();
+  registry.Add<NavAgent>();
+  registry.Add<TweenAnimation>();
 }
 
 }  // namespace platform

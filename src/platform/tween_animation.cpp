@@ -1,24 +1,14 @@
 #include "platform/tween_animation.h"
 
-#include <array>
-
 #include "platform/game_object.h"
 #include "platform/scene.h"
 
 namespace platform {
-namespace {
-
-constexpr std::array<std::string_view, 11> kKindNames = {
-    "Move",          "LocalMove", "MoveY",      "Rotate", "LocalRotate", "RotateBy",
-    "LocalRotateBy", "Scale",     "PunchScale", "Jump",   "LocalJump",
-};
-
-}  // namespace
 
 bool FromName(std::string_view name, TweenAnimationKind& out) {
-  for (std::size_t i = 0; i < kKindNames.size(); ++i) {
-    if (kKindNames[i] != name) continue;
-    out = static_cast<TweenAnimationKind>(i);
+  for (const auto& entry : EnumNames(TweenAnimationKind{})) {
+    if (entry.name != name) continue;
+    out = entry.value;
     return true;
   }
   return false;

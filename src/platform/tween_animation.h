@@ -5,12 +5,14 @@
 // plays it again from that pose.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "platform/component.h"
 #include "platform/easing.h"
+#include "platform/enum_names.h"
 #include "platform/math.h"
 #include "platform/tween_pool.h"
 
@@ -33,6 +35,21 @@ enum class TweenAnimationKind : std::uint8_t {
   LocalJump,
 };
 // Scene names are the enumerators' names ("LocalMove", "PunchScale").
+constexpr std::array<EnumName<TweenAnimationKind>, 11> EnumNames(TweenAnimationKind) {
+  return {{
+      {"Move", TweenAnimationKind::Move},
+      {"LocalMove", TweenAnimationKind::LocalMove},
+      {"MoveY", TweenAnimationKind::MoveY},
+      {"Rotate", TweenAnimationKind::Rotate},
+      {"LocalRotate", TweenAnimationKind::LocalRotate},
+      {"RotateBy", TweenAnimationKind::RotateBy},
+      {"LocalRotateBy", TweenAnimationKind::LocalRotateBy},
+      {"Scale", TweenAnimationKind::Scale},
+      {"PunchScale", TweenAnimationKind::PunchScale},
+      {"Jump", TweenAnimationKind::Jump},
+      {"LocalJump", TweenAnimationKind::LocalJump},
+  }};
+}
 bool FromName(std::string_view name, TweenAnimationKind& out);
 
 class TweenAnimation : public Behaviour<TweenAnimation> {

@@ -236,14 +236,12 @@ std::uint64_t HashId(std::string_view id) {
 using namespace tween_detail;
 
 bool FromName(std::string_view name, LoopType& out) {
-  if (name == "Restart") {
-    out = LoopType::Restart;
-  } else if (name == "Yoyo") {
-    out = LoopType::Yoyo;
-  } else {
-    return false;
+  for (const auto& entry : EnumNames(LoopType{})) {
+    if (entry.name != name) continue;
+    out = entry.value;
+    return true;
   }
-  return true;
+  return false;
 }
 
 namespace {

@@ -10,11 +10,13 @@
 // allocates nothing and advancing thousands is a tight loop.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string_view>
 
 #include "platform/easing.h"
+#include "platform/enum_names.h"
 #include "platform/inplace_function.h"
 #include "platform/math.h"
 #include "platform/ref.h"
@@ -34,6 +36,9 @@ struct TweenHandle {
 };
 
 enum class LoopType : std::uint8_t { Restart, Yoyo };
+constexpr std::array<EnumName<LoopType>, 2> EnumNames(LoopType) {
+  return {{{"Restart", LoopType::Restart}, {"Yoyo", LoopType::Yoyo}}};
+}
 bool FromName(std::string_view name, LoopType& out);
 
 using TweenCallback = InplaceFunction<void(), 48>;

@@ -30,6 +30,11 @@ glm::mat4 Camera::Projection() const {
   return glm::perspectiveLH_NO(glm::radians(verticalFovDegrees), aspect, nearPlane, farPlane);
 }
 
+glm::vec2 ClipToPixel(const glm::vec4& clip, glm::vec2 viewport) {
+  const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+  return {(ndc.x * 0.5f + 0.5f) * viewport.x, (0.5f - ndc.y * 0.5f) * viewport.y};
+}
+
 int Material::EffectiveQueue() const {
   if (renderQueue >= 0) return renderQueue;
   return transparent ? kQueueTransparent : kQueueGeometry;

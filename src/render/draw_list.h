@@ -7,7 +7,6 @@
 // facing +Y. The procedural models stand on y = 0, face +Z, and are about life-sized in metres.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -17,9 +16,11 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/mesh_kind.h"
+#include "platform/ui_graphics.h"
 
 namespace render {
 
+using platform::FillDirection;
 using platform::kMeshKindCount;
 using platform::MeshKind;
 
@@ -36,7 +37,11 @@ struct Camera {
                        float verticalFovDegrees = 60.0f);
   glm::mat4 View() const;
   glm::mat4 Projection() const;
+  glm::mat4 ViewProjection() const { return Projection() * View(); }
 };
+
+// Where a clip-space point in front of a camera shows on its viewport: pixels from the top left, y down.
+glm::vec2 ClipToPixel(const glm::vec4& clip, glm::vec2 viewport);
 
 struct DirectionalLight {
   glm::vec3 direction = glm::normalize(glm::vec3(-0.4f, -1.0f, 0.5f));  // where the light travels
@@ -107,8 +112,6 @@ struct UiPanel {
   float borderWidth = 0.0f;
   glm::vec4 borderColour{0.0f, 0.0f, 0.0f, 1.0f};
 };
-
-enum class FillDirection : std::uint8_t { LeftToRight, RightToLeft, BottomToTop, TopToBottom, Radial };
 
 // A gauge or bar: the fill colour covers `amount` (clamped to 0..1) of the item, the background the rest.
 struct UiFilledImage {

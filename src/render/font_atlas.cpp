@@ -20,7 +20,7 @@ constexpr int kAtlasWidth = 512;
 
 }  // namespace
 
-FontAtlas::FontAtlas() : texture_(MakeTexture()) {
+FontAtlas::FontAtlas() : texture_(GlTexture::Generate()) {
   const std::span<const std::uint8_t> font = EmbeddedFont();
   stbtt_fontinfo info;
   if (stbtt_InitFont(&info, font.data(), stbtt_GetFontOffsetForIndex(font.data(), 0)) == 0) {

@@ -7,8 +7,25 @@
 
 namespace render {
 
-// Deleter is a function object taking the GL name; zero means "no object", as it does for GL itself.
-template <typename Deleter>
+// A kind of object whose names GL hands out and takes back in batches (glGenBuffers and
+// glDeleteBuffers, and so on); the wrappers only ever ask for one.
+template <void (*GenerateNames)(GLsizei, GLuint*), void (*DeleteNames)(GLsizei, const GLuint*)>
+struct GeneratedKind {
+  static GLuint Generate() {
+    GLuint name = 0;
+    GenerateNames(1, &name);
+    return name;
+  }
+  static void Delete(GLuint name) { DeleteNames(1, &name); }
+};
+
+// Programs are made by glCreateProgram, which BuildProgram calls once it has the stages.
+struct ProgramKind {
+  static void Delete(GLuint name) { glDeleteProgram(name); }
+};
+
+// Kind says how names of one kind are made and freed; zero means "no object", as it does for GL itself.
+template <typename Kind>
 class GlName {
  public:
   GlName() = default;
@@ -25,47 +42,25 @@ class GlName {
   GlName& operator=(const GlName&) = delete;
   ~GlName() { Reset(); }
 
+  // A fresh object, for the kinds whose names GL generates.
+  static GlName Generate() { return GlName(Kind::Generate()); }
+
   GLuint Get() const { return name_; }
 
  private:
   void Reset() {
-    if (name_ != 0) Deleter{}(name_);
+    if (name_ != 0) Kind::Delete(name_);
     name_ = 0;
   }
 
   GLuint name_ = 0;
 };
 
-struct DeleteBuffer {
-  void operator()(GLuint name) const { glDeleteBuffers(1, &name); }
-};
-struct DeleteVertexArray {
-  void operator()(GLuint name) const { glDeleteVertexArrays(1, &name); }
-};
-struct DeleteTexture {
-  void operator()(GLuint name) const { glDeleteTextures(1, &name); }
-};
-struct DeleteFramebuffer {
-  void operator()(GLuint name) const { glDeleteFramebuffers(1, &name); }
-};
-struct DeleteRenderbuffer {
-  void operator()(GLuint name) const { glDeleteRenderbuffers(1, &name); }
-};
-struct DeleteProgram {
-  void operator()(GLuint name) const { glDeleteProgram(name); }
-};
-
-using GlBuffer = GlName<DeleteBuffer>;
-using GlVertexArray = GlName<DeleteVertexArray>;
-using GlTexture = GlName<DeleteTexture>;
-using GlFramebuffer = GlName<DeleteFramebuffer>;
-using GlRenderbuffer = GlName<DeleteRenderbuffer>;
-using GlProgram = GlName<DeleteProgram>;
-
-GlBuffer MakeBuffer();
-GlVertexArray MakeVertexArray();
-GlTexture MakeTexture();
-GlFramebuffer MakeFramebuffer();
-GlRenderbuffer MakeRenderbuffer();
+using GlBuffer = GlName<GeneratedKind<glGenBuffers, glDeleteBuffers>>;
+using GlVertexArray = GlName<GeneratedKind<glGenVertexArrays, glDeleteVertexArrays>>;
+using GlTexture = GlName<GeneratedKind<glGenTextures, glDeleteTextures>>;
+using GlFramebuffer = GlName<GeneratedKind<glGenFramebuffers, glDeleteFramebuffers>>;
+using GlRenderbuffer = GlName<GeneratedKind<glGenRenderbuffers, glDeleteRenderbuffers>>;
+using GlProgram = GlName<ProgramKind>;
 
 }  // namespace render

@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "render/gl_state.h"
 #include "render/models.h"
 
 namespace render {
 
-MeshLibrary::MeshLibrary() : vertices_(MakeBuffer()), indices_(MakeBuffer()) {
+MeshLibrary::MeshLibrary() : vertices_(GlBuffer::Generate()), indices_(GlBuffer::Generate()) {
   std::vector<Vertex> allVertices;
   std::vector<std::uint32_t> allIndices;
   for (int k = 0; k < kMeshKindCount; ++k) {
@@ -37,16 +38,11 @@ MeshLibrary::MeshLibrary() : vertices_(MakeBuffer()), indices_(MakeBuffer()) {
 void MeshLibrary::AttachTo(GLuint vertexArray) const {
   glBindVertexArray(vertexArray);
   glBindBuffer(GL_ARRAY_BUFFER, vertices_.Get());
-  const auto attribute = [](GLuint location, GLint size, std::size_t offset) {
-    glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offset));
-  };
-  attribute(0, 3, offsetof(Vertex, position));
-  attribute(1, 3, offsetof(Vertex, normal));
-  attribute(2, 3, offsetof(Vertex, colour));
-  attribute(3, 1, offsetof(Vertex, tint));
-  attribute(4, 4, offsetof(Vertex, swing));
+  EnableFloatAttribute<Vertex>(0, 3, offsetof(Vertex, position));
+  EnableFloatAttribute<Vertex>(1, 3, offsetof(Vertex, normal));
+  EnableFloatAttribute<Vertex>(2, 3, offsetof(Vertex, colour));
+  EnableFloatAttribute<Vertex>(3, 1, offsetof(Vertex, tint));
+  EnableFloatAttribute<Vertex>(4, 4, offsetof(Vertex, swing));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.Get());
 }
 

@@ -7,6 +7,8 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "render/gl_state.h"
+
 namespace render {
 namespace {
 
@@ -94,8 +96,8 @@ void main() {
 
 MeshPass::MeshPass(ShaderDialect dialect)
     : program_(BuildProgram(dialect, kVertexShader, kFragmentShader)),
-      vertexArray_(MakeVertexArray()),
-      instanceBuffer_(MakeBuffer()),
+      vertexArray_(GlVertexArray::Generate()),
+      instanceBuffer_(GlBuffer::Generate()),
       viewProjection_(UniformLocation(program_, "uViewProjection")),
       toLight_(UniformLocation(program_, "uToLight")),
       lightColour_(UniformLocation(program_, "uLightColour")),
@@ -190,7 +192,7 @@ void MeshPass::DrawTransparent(const DrawList& list) {
 void MeshPass::DrawRuns(const DrawList& list, std::size_t firstRun, std::size_t endRun) {
   if (firstRun == endRun) return;
   glUseProgram(program_.Get());
-  const glm::mat4 viewProjection = list.camera.Projection() * list.camera.View();
+  const glm::mat4 viewProjection = list.camera.ViewProjection();
   glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
   glUniform3fv(toLight_, 1, glm::value_ptr(-glm::normalize(list.light.direction)));
   glUniform3fv(lightColour_, 1, glm::value_ptr(list.light.colour * list.light.intensity));
@@ -206,18 +208,14 @@ void MeshPass::DrawRuns(const DrawList& list, std::size_t firstRun, std::size_t 
     // No base-instance draws in GLES 3.0: the instance attributes are pointed at the run instead.
     const std::size_t base = run.first * sizeof(Instance);
     for (GLuint column = 0; column < 4; ++column) {
-      glVertexAttribPointer(
-          5 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-          reinterpret_cast<const void*>(base + offsetof(Instance, world) + column * sizeof(glm::vec4)));
+      PointFloatAttribute<Instance>(5 + column, 4,
+                                    base + offsetof(Instance, world) + column * sizeof(glm::vec4));
     }
-    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<const void*>(base + offsetof(Instance, colour)));
-    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<const void*>(base + offsetof(Instance, params)));
+    PointFloatAttribute<Instance>(9, 4, base + offsetof(Instance, colour));
+    PointFloatAttribute<Instance>(10, 4, base + offsetof(Instance, params));
     glUniform2f(fillRange_, range.boundsMin.y, range.boundsMax.y);
     if (run.blend) {
-      glEnable(GL_BLEND);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      EnableAlphaBlending();
     } else {
       glDisable(GL_BLEND);
     }

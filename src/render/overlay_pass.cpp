@@ -8,6 +8,8 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "render/gl_state.h"
+
 namespace render {
 namespace {
 
@@ -15,6 +17,13 @@ namespace {
 constexpr float kShapeKind = 0.0f;  // y: corner radius, z: border width
 constexpr float kBarKind = 1.0f;    // y: corner radius, z: amount, w: fill direction
 constexpr float kGlyphKind = 2.0f;  // y: outline width in distance units
+
+// The fragment shader's BarCoverage tells the fill directions apart by these numbers.
+static_assert(static_cast<int>(FillDirection::LeftToRight) == 0 &&
+              static_cast<int>(FillDirection::RightToLeft) == 1 &&
+              static_cast<int>(FillDirection::BottomToTop) == 2 &&
+              static_cast<int>(FillDirection::TopToBottom) == 3 &&
+              static_cast<int>(FillDirection::Radial) == 4);
 
 const char* const kVertexShader = R"(
 layout(location = 0) in vec2 aPosition;
@@ -112,23 +121,18 @@ PixelRect ResolveLayout(const UiLayout& layout, glm::vec2 viewport, float uiScal
 
 OverlayPass::OverlayPass(ShaderDialect dialect)
     : program_(BuildProgram(dialect, kVertexShader, kFragmentShader)),
-      vertexArray_(MakeVertexArray()),
-      vertexBuffer_(MakeBuffer()),
+      vertexArray_(GlVertexArray::Generate()),
+      vertexBuffer_(GlBuffer::Generate()),
       viewportSize_(UniformLocation(program_, "uViewportSize")),
       atlas_(UniformLocation(program_, "uAtlas")) {
   glBindVertexArray(vertexArray_.Get());
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.Get());
-  const auto attribute = [](GLuint location, GLint size, std::size_t offset) {
-    glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
-                          reinterpret_cast<const void*>(offset));
-  };
-  attribute(0, 2, offsetof(OverlayVertex, position));
-  attribute(1, 2, offsetof(OverlayVertex, local));
-  attribute(2, 4, offsetof(OverlayVertex, colour));
-  attribute(3, 4, offsetof(OverlayVertex, secondColour));
-  attribute(4, 4, offsetof(OverlayVertex, params));
-  attribute(5, 2, offsetof(OverlayVertex, halfSize));
+  EnableFloatAttribute<OverlayVertex>(0, 2, offsetof(OverlayVertex, position));
+  EnableFloatAttribute<OverlayVertex>(1, 2, offsetof(OverlayVertex, local));
+  EnableFloatAttribute<OverlayVertex>(2, 4, offsetof(OverlayVertex, colour));
+  EnableFloatAttribute<OverlayVertex>(3, 4, offsetof(OverlayVertex, secondColour));
+  EnableFloatAttribute<OverlayVertex>(4, 4, offsetof(OverlayVertex, params));
+  EnableFloatAttribute<OverlayVertex>(5, 2, offsetof(OverlayVertex, halfSize));
   glBindVertexArray(0);
 }
 
@@ -169,7 +173,7 @@ void OverlayPass::AddText(std::string_view text, glm::vec2 topLeft, float size, 
 }
 
 void OverlayPass::AddLabels(const DrawList& list) {
-  const glm::mat4 viewProjection = list.camera.Projection() * list.camera.View();
+  const glm::mat4 viewProjection = list.camera.ViewProjection();
   const glm::vec2 viewport(list.camera.viewport);
   const float pixelsPerUnitAtOneMetre =
       viewport.y / (2.0f * std::tan(glm::radians(list.camera.verticalFovDegrees) * 0.5f));
@@ -187,8 +191,7 @@ void OverlayPass::AddLabels(const DrawList& list) {
     const WorldLabel& label = list.labels[i];
     const glm::vec4 clip = viewProjection * glm::vec4(label.position, 1.0f);
     if (clip.w <= list.camera.nearPlane) continue;  // behind the camera
-    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-    const glm::vec2 centre((ndc.x * 0.5f + 0.5f) * viewport.x, (0.5f - ndc.y * 0.5f) * viewport.y);
+    const glm::vec2 centre = ClipToPixel(clip, viewport);
     const float size = label.size * pixelsPerUnitAtOneMetre / clip.w;
     const glm::vec2 extent = font_.Measure(label.text, size);
     AddText(label.text, centre - glm::vec2(label.pivotX, 0.5f) * extent, size, label.colour,
@@ -245,8 +248,7 @@ void OverlayPass::Draw(const DrawList& list) {
                vertices_.data(), GL_STREAM_DRAW);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  EnableAlphaBlending();
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
   glDisable(GL_BLEND);
   glEnable(GL_CULL_FACE);

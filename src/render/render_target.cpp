@@ -22,11 +22,11 @@ void CheckComplete(const char* which) {
 RenderTarget::RenderTarget(glm::ivec2 size, int samples)
     : size_(size),
       multisampled_(samples > 1),
-      drawFramebuffer_(MakeFramebuffer()),
-      drawColour_(MakeRenderbuffer()),
-      depth_(MakeRenderbuffer()),
-      resolveFramebuffer_(MakeFramebuffer()),
-      resolveColour_(MakeRenderbuffer()) {
+      drawFramebuffer_(GlFramebuffer::Generate()),
+      drawColour_(GlRenderbuffer::Generate()),
+      depth_(GlRenderbuffer::Generate()),
+      resolveFramebuffer_(GlFramebuffer::Generate()),
+      resolveColour_(GlRenderbuffer::Generate()) {
   if (size.x <= 0 || size.y <= 0) throw RenderError("a picture needs a positive size");
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);

@@ -27,23 +27,6 @@ namespace {
 // Keywords that switch a standard material to alpha blending.
 constexpr std::array<std::string_view, 2> kBlendKeywords{"_ALPHABLEND_ON", "_ALPHAPREMULTIPLY_ON"};
 
-FillDirection ToFillDirection(platform::FillDirection direction) {
-  using D = platform::FillDirection;
-  switch (direction) {
-    case D::LeftToRight:
-      return FillDirection::LeftToRight;
-    case D::RightToLeft:
-      return FillDirection::RightToLeft;
-    case D::BottomToTop:
-      return FillDirection::BottomToTop;
-    case D::TopToBottom:
-      return FillDirection::TopToBottom;
-    case D::Radial:
-      return FillDirection::Radial;
-  }
-  return FillDirection::LeftToRight;
-}
-
 // Scene files and code set shader properties as ints or floats alike.
 std::optional<float> NumberProperty(const platform::Material& material, std::string_view name) {
   if (material.HasFloat(name)) return material.GetFloat(name);
@@ -130,15 +113,14 @@ std::optional<platform::Rect> ProjectedRect(const platform::UiElement& element,
                                             const platform::Canvas& canvas, const Camera& camera,
                                             glm::vec2 screen) {
   const platform::Rect rect = element.CanvasRect(screen);
-  const glm::mat4 viewProjection = camera.Projection() * camera.View();
+  const glm::mat4 viewProjection = camera.ViewProjection();
   glm::vec2 low(std::numeric_limits<float>::max());
   glm::vec2 high(std::numeric_limits<float>::lowest());
   for (const glm::vec2 corner :
        {rect.min, rect.max(), glm::vec2(rect.min.x, rect.max().y), glm::vec2(rect.max().x, rect.min.y)}) {
     const glm::vec4 clip = viewProjection * glm::vec4(canvas.CanvasToWorld(corner), 1.0f);
     if (clip.w <= camera.nearPlane) return std::nullopt;
-    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-    const glm::vec2 pixel((ndc.x * 0.5f + 0.5f) * screen.x, (0.5f - ndc.y * 0.5f) * screen.y);
+    const glm::vec2 pixel = ClipToPixel(clip, screen);
     low = glm::min(low, pixel);
     high = glm::max(high, pixel);
   }
@@ -214,7 +196,7 @@ void AddElement(const platform::UiElement& element, glm::vec2 screen, DrawList& 
     UiFilledImage item;
     item.layout = PixelLayout(*rect);
     item.amount = image->fillAmount();
-    item.direction = ToFillDirection(image->fillDirection);
+    item.direction = image->fillDirection;
     item.colour = image->color;
     item.backgroundColour = image->backgroundColor;
     item.cornerRadius = 0.5f * std::min(rect->size.x, rect->size.y);

@@ -3,6 +3,8 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "render/gl_state.h"
+
 namespace render {
 namespace {
 
@@ -46,25 +48,20 @@ constexpr float kLift = 0.02f;
 
 ShadowPass::ShadowPass(ShaderDialect dialect)
     : program_(BuildProgram(dialect, kVertexShader, kFragmentShader)),
-      vertexArray_(MakeVertexArray()),
-      cornerBuffer_(MakeBuffer()),
-      blobBuffer_(MakeBuffer()),
+      vertexArray_(GlVertexArray::Generate()),
+      cornerBuffer_(GlBuffer::Generate()),
+      blobBuffer_(GlBuffer::Generate()),
       viewProjection_(UniformLocation(program_, "uViewProjection")),
       groundHeight_(UniformLocation(program_, "uGroundHeight")) {
   glBindVertexArray(vertexArray_.Get());
   constexpr float kCorners[] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
   glBindBuffer(GL_ARRAY_BUFFER, cornerBuffer_.Get());
   glBufferData(GL_ARRAY_BUFFER, sizeof(kCorners), kCorners, GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  EnableFloatAttribute<glm::vec2>(0, 2, 0);
   glBindBuffer(GL_ARRAY_BUFFER, blobBuffer_.Get());
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Blob),
-                        reinterpret_cast<const void*>(offsetof(Blob, centreAndAxisU)));
+  EnableFloatAttribute<Blob>(1, 4, offsetof(Blob, centreAndAxisU));
   glVertexAttribDivisor(1, 1);
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Blob),
-                        reinterpret_cast<const void*>(offsetof(Blob, axisVAndAlpha)));
+  EnableFloatAttribute<Blob>(2, 4, offsetof(Blob, axisVAndAlpha));
   glVertexAttribDivisor(2, 1);
   glBindVertexArray(0);
 }
@@ -91,7 +88,7 @@ void ShadowPass::Draw(const DrawList& list, const MeshLibrary& meshes) {
   if (blobs_.empty()) return;
 
   glUseProgram(program_.Get());
-  const glm::mat4 viewProjection = list.camera.Projection() * list.camera.View();
+  const glm::mat4 viewProjection = list.camera.ViewProjection();
   glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
   glUniform1f(groundHeight_, ground + kLift);
   glBindVertexArray(vertexArray_.Get());

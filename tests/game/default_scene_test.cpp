@@ -36,8 +36,9 @@ std::vector<std::string_view> FieldNames(const platform::ComponentType& type) {
 }
 
 TEST_F(DefaultSceneTest, EveryGameClassIsRegisteredWithItsSceneFields) {
-  for (const char* name : {"UiManager", "GameManager", "UnlockManager", "CameraManager", "NPC_Manager",
-                           "CanRefiner", "TimerAd", "_Ads", "PlayerController"}) {
+  for (const char* name :
+       {"UiManager", "GameManager", "UnlockManager", "CameraManager", "NPC_Manager", "CanRefiner", "TimerAd",
+        "_Ads", "PlayerController", "DrillSpecification", "DrillController", "GravelHit", "SelfDestroy"}) {
     EXPECT_NE(registry.Find(name), nullptr) << name;
   }
   ASSERT_NE(registry.Find("PlayerController"), nullptr);
@@ -45,7 +46,15 @@ TEST_F(DefaultSceneTest, EveryGameClassIsRegisteredWithItsSceneFields) {
               testing::ElementsAre("joystick", "speed", "refinerThrowPos", "stackSpeed", "stackPos",
                                    "carryLimit", "currentCarrying", "textPanel", "currentText", "totalText"));
   EXPECT_THAT(FieldNames(*registry.Find("GameManager")),
-              testing::ElementsAre("cash", "cashStack", "cashPos", "mainPlayer"));
+              testing::ElementsAre("cash", "cashStack", "cashPos", "plane", "drillComponents", "drillParent",
+                                   "drillPlayer", "drillMachine", "mainPlayer", "flowParticle",
+                                   "oilPumpMachine", "refinerMachine", "petrolPump", "drillId"));
+  EXPECT_THAT(FieldNames(*registry.Find("CameraManager")),
+              testing::ElementsAre("mainCamera", "drillCameras"));
+  ASSERT_NE(registry.Find("DrillController"), nullptr);
+  EXPECT_THAT(FieldNames(*registry.Find("DrillController")),
+              testing::ElementsAre("drill", "debrisParticle", "fillBlend", "drillShake", "speed",
+                                   "scaleValue", "drillValue"));
   EXPECT_THAT(FieldNames(*registry.Find("UiManager")),
               testing::ElementsAre("cashText", "upgradePanel", "pc", "arrow", "bar", "oilPump", "oilPump2"));
 }

@@ -25,9 +25,9 @@ GameObject& Zone(platform::Scene& scene, std::string name, std::string tag, floa
 struct Row {
   const char* tag;
   bool setsColliding;
-  // A bare work zone lacks the station its routine works on, a bare buy zone its terms: the
-  // routine's first pass or the entry fails, contained and logged, and the flags are still the
-  // dispatch's.
+  // A bare work zone lacks the station its routine works on, a bare buy zone its terms, a bare
+  // drill site its drill id, a bare manager zone its latch: the routine's first pass, the entry or
+  // the leave fails, contained and logged, and the flags are still the dispatch's.
   bool needsStation = false;
 };
 
@@ -43,21 +43,22 @@ TEST_P(ZoneDispatchTest, EnteringAndLeavingSetTheFlags) {
   EXPECT_TRUE(player->isPickOnce());
   EXPECT_EQ(ui->cashAmount, 1000) << "no zone of these takes or gives money yet";
   if (GetParam().needsStation) {
-    EXPECT_THAT(log().lines(), testing::ElementsAre(testing::HasSubstr("PlayerController on Player in ")));
+    EXPECT_THAT(log().lines(),
+                testing::AllOf(testing::Not(testing::IsEmpty()),
+                               testing::Each(testing::HasSubstr("PlayerController on Player in "))));
   } else {
     EXPECT_THAT(log().lines(), testing::IsEmpty());
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tags, ZoneDispatchTest,
-                         testing::Values(Row{"BuyPumpMachine", true, true}, Row{"BuyRefiner", true, true},
-                                         Row{"BuyPetrolStation", true, true},
-                                         Row{"PickNormalCans", true, true},
-                                         Row{"PickCansRefiner", true, true}, Row{"Refiner", true},
-                                         Row{"PetrolStation", true}, Row{"Trashcan", false},
-                                         Row{"Manager", false}, Row{"DrillArea", false}, Row{"Car", false},
-                                         Row{"Stop", false}, Row{"UnFill", false}, Row{"", false}),
-                         [](const auto& info) { return info.param.tag[0] ? info.param.tag : "Untagged"; });
+INSTANTIATE_TEST_SUITE_P(
+    Tags, ZoneDispatchTest,
+    testing::Values(Row{"BuyPumpMachine", true, true}, Row{"BuyRefiner", true, true},
+                    Row{"BuyPetrolStation", true, true}, Row{"PickNormalCans", true, true},
+                    Row{"PickCansRefiner", true, true}, Row{"Refiner", true}, Row{"PetrolStation", true},
+                    Row{"Trashcan", false}, Row{"Manager", false, true}, Row{"DrillArea", false, true},
+                    Row{"Car", false}, Row{"Stop", false}, Row{"UnFill", false}, Row{"", false}),
+    [](const auto& info) { return info.param.tag[0] ? info.param.tag : "Untagged"; });
 
 TEST_F(PlayerScene, LeavingTheTrashcanInsideAWorkZoneKeepsCollidingSet) {
   Load({}, [](platform::Scene& s) {

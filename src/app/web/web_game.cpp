@@ -5,15 +5,14 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/demo_ads_service.h"
-#include "embedded/oil_site.h"
+#include "app/game_scene.h"
 #include "game/core/tags.h"
 #include "game/core/ui_manager.h"
-#include "game/game_components.h"
-#include "platform/component_registry.h"
 #include "platform/game_object.h"
 #include "platform/scene_file.h"
 #include "platform/transform.h"
@@ -41,11 +40,10 @@ void CollectTagged(const platform::GameObject& object, std::string_view tag, nlo
 
 // Where a world point shows on the canvas, in drawing-buffer pixels from the top left.
 nlohmann::json OnScreen(const render::Camera& camera, platform::Vec3 point) {
-  const glm::vec4 clip = camera.Projection() * camera.View() * glm::vec4(point, 1.0f);
+  const glm::vec4 clip = camera.ViewProjection() * glm::vec4(point, 1.0f);
   if (clip.w <= 0.0f) return nullptr;
-  const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-  return {(ndc.x * 0.5f + 0.5f) * static_cast<float>(camera.viewport.x),
-          (0.5f - ndc.y * 0.5f) * static_cast<float>(camera.viewport.y)};
+  const glm::vec2 pixel = render::ClipToPixel(clip, glm::vec2(camera.viewport));
+  return {pixel.x, pixel.y};
 }
 
 }  // namespace
@@ -54,6 +52,7 @@ WebGame::WebGame(const char* canvasSelector, bool demoAds)
     : log_([](std::string_view line) {
         emscripten_log(EM_LOG_WARN, "%.*s", static_cast<int>(line.size()), line.data());
       }),
+      registry_(SceneComponents()),
       settings_([this](std::string_view line) { log_.Write(line); }),
       host_(log_),
       canvas_(canvasSelector),
@@ -63,19 +62,10 @@ WebGame::WebGame(const char* canvasSelector, bool demoAds)
     ads_ = std::make_unique<DemoAdsService>(log_, host_);
     host_.UseAdsService(ads_.get());
   }
-  LoadSite();
-}
-
-void WebGame::LoadSite() {
-  platform::RegisterEngineComponents(registry_);
-  game::RegisterGameComponents(registry_);
-  const platform::SceneRules rules{registry_, game::tags::IsKnownTag};
-  platform::SceneLoad load =
-      platform::LoadSceneText("oil_site.json", scenes::kOilSite, rules, host_.NewScene());
-  for (const auto& fault : load.faults) log_.Write(fault.ToString());
-  if (!load.scene)
-    throw std::runtime_error("the built-in site does not load: " + load.faults.front().ToString());
-  host_.LoadScene(std::move(load.scene));
+  const std::vector<platform::SceneFault> faults = LoadGameScene(host_, registry_);
+  for (const platform::SceneFault& fault : faults) log_.Write(fault.ToString());
+  if (!faults.empty())
+    throw std::runtime_error("the built-in site does not load: " + faults.front().ToString());
 }
 
 void WebGame::SetHidden(bool hidden) {

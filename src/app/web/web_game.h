@@ -36,8 +36,6 @@ class WebGame {
   bool hasDrawn() const { return frames_ > 0; }
 
  private:
-  void LoadSite();
-
   platform::Log log_;
   platform::ComponentRegistry registry_;
   platform::LocalStorageSettings settings_;

@@ -1,10 +1,13 @@
-// The manager that switches between the site camera and the drill cameras. Its cameras come
-// with the drill sequence.
+// The manager that switches between the site camera and the drill cameras. A drill camera
+// outranks the main one while its object is active, so giving the view back is switching the
+// drill camera off.
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "platform/component.h"
+#include "platform/game_object.h"
 #include "platform/ref.h"
 
 namespace game {
@@ -14,7 +17,23 @@ class CameraManager : public platform::Behaviour<CameraManager> {
   static constexpr std::string_view kTypeName = "CameraManager";
   static inline platform::Ref<CameraManager> instance;
 
+  platform::Ref<platform::GameObject> mainCamera;
+  std::vector<platform::Ref<platform::GameObject>> drillCameras;  // by drill id
+
+  template <class V>
+  void Fields(V& v) {
+    v("mainCamera", mainCamera);
+    v("drillCameras", drillCameras);
+  }
+  template <class V>
+  static void Operations(V& v) {
+    v("ActivateMainCam", &CameraManager::ActivateMainCam);
+  }
+
   void Awake() override { instance = this; }
+
+  // The main camera on, and the camera of the site GameManager's drillId names off.
+  void ActivateMainCam();
 };
 
 }  // namespace game

@@ -2,8 +2,13 @@
 
 #include <string>
 
+#include "game/core/npc_manager.h"
+#include "game/fuel/oil_generator.h"
+#include "platform/easing.h"
+#include "platform/math.h"
 #include "platform/scene.h"
 #include "platform/settings.h"
+#include "platform/tween_pool.h"
 
 namespace game {
 
@@ -32,6 +37,67 @@ void UiManager::DeductCash(std::int32_t other) {
 void UiManager::ShowAndSaveCash() {
   cashText->text = std::to_string(cashAmount);
   if (platform::Settings* settings = scene().persistentSettings()) settings->SetInt(kCashKey, cashAmount);
+}
+
+void UiManager::OpenUpgradePanel() {
+  upgradePanel->SetActive(true);
+  scene().tweens().Scale(upgradePanel->transform(), platform::Vec3(1.0f), kPanelSeconds);
+}
+
+// Closing again while it shrinks starts a second tween; the first to end hides the panel.
+void UiManager::CloseUpgradePanel() {
+  const platform::Ref<platform::GameObject> panel = upgradePanel;
+  auto hide = [panel] {
+    if (panel) panel->SetActive(false);
+  };
+  scene().tweens().Scale(panel->transform(), platform::Vec3(0.0f), kPanelSeconds,
+                         {.ease = platform::Ease::InBack, .onComplete = hide, .owner = this});
+}
+
+void UiManager::HireAssistant() {
+  ChargeUpgrade();
+  NPC_Manager::instance->assistant->SetActive(true);
+}
+
+void UiManager::HireSecondAssistant() {
+  ChargeUpgrade();
+  NPC_Manager::instance->secondAssistant->SetActive(true);
+}
+
+void UiManager::AssistantSpeed() {
+  ChargeUpgrade();
+  NPC_Manager::instance->speed = kUpgradedAssistantSpeed;
+}
+
+void UiManager::AssistantCapacity() {
+  ChargeUpgrade();
+}
+
+void UiManager::PlayerCapacity() {
+  ChargeUpgrade();
+  pc->carryLimit = kUpgradedCarryLimit;
+  pc->totalText->text = "/" + std::to_string(pc->carryLimit);
+  RefreshPump(*oilPump);
+  RefreshPump(*oilPump2);
+}
+
+void UiManager::CashierSpeed() {
+  ChargeUpgrade();
+}
+
+void UiManager::StackingSpeed() {
+  ChargeUpgrade();
+}
+
+void UiManager::ChargeUpgrade() {
+  DeductCash(kUpgradePrice);
+}
+
+// A pump still filling goes on to the new limit; a full one waits for the next pick-up there.
+void UiManager::RefreshPump(platform::GameObject& pump) {
+  const platform::Ref<OilGenerator> generator(pump.GetComponent<OilGenerator>());
+  generator->totalText->text = pc->totalText->text;
+  generator->LoadNormalCan();
 }
 
 }  // namespace game

@@ -1,5 +1,5 @@
-// The manager of the screen: the cash balance with its label and its stored copy, and the
-// references the upgrade panel and the drill bar use. The upgrade buttons come with the panel.
+// The manager of the screen: the cash balance with its label and its stored copy, the upgrade
+// panel with the operations its buttons call, and the references the drill bar uses.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,11 @@ class UiManager : public platform::Behaviour<UiManager> {
   // What a first run starts with, before anything was ever stored.
   static constexpr std::int32_t kFirstRunCash = 1000;
   static constexpr std::int32_t kBundleValue = 10;
+  // Every upgrade costs the same, bought as often as the player likes, even without the money.
+  static constexpr std::int32_t kUpgradePrice = 100;
+  static constexpr std::int32_t kUpgradedCarryLimit = 10;
+  static constexpr float kUpgradedAssistantSpeed = 3.0f;
+  static constexpr float kPanelSeconds = 0.3f;
 
   platform::Ref<platform::Text> cashText;
   std::int32_t cashAmount = 0;
@@ -46,6 +51,14 @@ class UiManager : public platform::Behaviour<UiManager> {
   template <class V>
   static void Operations(V& v) {
     v("AddCash", &UiManager::AddCash);
+    v("HireAssistant", &UiManager::HireAssistant);
+    v("HireSecondAssistant", &UiManager::HireSecondAssistant);
+    v("AssistantSpeed", &UiManager::AssistantSpeed);
+    v("AssistantCapacity", &UiManager::AssistantCapacity);
+    v("PlayerCapacity", &UiManager::PlayerCapacity);
+    v("CashierSpeed", &UiManager::CashierSpeed);
+    v("StackingSpeed", &UiManager::StackingSpeed);
+    v("CloseUpgradePanel", &UiManager::CloseUpgradePanel);
   }
 
   void Awake() override;
@@ -54,8 +67,25 @@ class UiManager : public platform::Behaviour<UiManager> {
   void AddCash();
   void DeductCash(std::int32_t other);
 
+  // The panel grows open from wherever its scale is, and shrinks away before it goes.
+  void OpenUpgradePanel();
+  void CloseUpgradePanel();
+
+  // The panel's buttons: each takes the price, then does its part.
+  void HireAssistant();
+  void HireSecondAssistant();
+  // Reaches only assistants hired afterwards: each takes its speed once, when it starts.
+  void AssistantSpeed();
+  void AssistantCapacity();
+  // The worker's limit is also what the oil pumps fill to, so their labels and runs follow it.
+  void PlayerCapacity();
+  void CashierSpeed();
+  void StackingSpeed();
+
  private:
   void ShowAndSaveCash();
+  void ChargeUpgrade();
+  void RefreshPump(platform::GameObject& pump);
 
   // Whether creation found a stored balance: a run goes on from it, a first run starts afresh.
   bool cashWasStored = false;

@@ -1,11 +1,16 @@
-// Marks a drill site's zone with the drill id the player hands to GameManager on entering it.
+// A drill site: its zone's marker with the drill id the player hands to GameManager on entering
+// it, and the look-up of a site's part in the lists the managers keep by drill id.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/field_flags.h"
+#include "platform/game_object.h"
+#include "platform/ref.h"
 
 namespace game {
 
@@ -20,5 +25,13 @@ class DrillSpecification : public platform::Behaviour<DrillSpecification> {
     v("unlockId", unlockId, platform::FieldFlag::Required);
   }
 };
+
+// The part of site `drillId` in a list kept by drill id (rigs, drill cameras, oil flows), or
+// nullptr when the id is outside the list or the part is gone.
+inline platform::GameObject* SitePart(const std::vector<platform::Ref<platform::GameObject>>& byDrillId,
+                                      std::int32_t drillId) {
+  if (drillId < 0 || static_cast<std::size_t>(drillId) >= byDrillId.size()) return nullptr;
+  return byDrillId[static_cast<std::size_t>(drillId)].Get();
+}
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/carrying/label_punch.h"
 #include "game/core/game_manager.h"
 #include "game/player/player_controller.h"
 #include "platform/easing.h"
@@ -20,10 +21,6 @@ int PlayerCarryLimit() {
   return player->carryLimit;
 }
 
-constexpr platform::Vec3 kLabelPunch{0.3f, 0.3f, 0.3f};
-constexpr float kLabelPunchSeconds = 0.1f;
-constexpr int kLabelPunchVibrato = 10;
-constexpr float kLabelPunchElasticity = 1.0f;
 constexpr float kJumpHeight = 1.0f;
 constexpr float kJumpSeconds = 0.2f;
 
@@ -82,8 +79,7 @@ void OilGenerator::MakeCan() {
                              },
                          .owner = this});
   ++currentNormal;
-  scene().tweens().PunchScale(currentText->transform(), kLabelPunch, kLabelPunchSeconds, kLabelPunchVibrato,
-                              kLabelPunchElasticity);
+  PunchLabel(scene().tweens(), *currentText);
   currentText->text = std::to_string(currentNormal);
 }
 

@@ -9,6 +9,8 @@
 #include "game/core/ui_manager.h"
 #include "game/core/unlock_manager.h"
 #include "game/expansion/buy_zone.h"
+#include "game/expansion/drill_site.h"
+#include "game/staff/can_trigger.h"
 #include "platform/scene.h"
 #include "platform/tween_pool.h"
 
@@ -169,9 +171,25 @@ Routine PlayerController::Buy(Ref<GameObject> zone, Ref<GameObject> objectToUnlo
   }
 }
 
-// Entry points whose work comes with drill sites and the upgrade panel.
-void PlayerController::EnterDrillArea(GameObject&) {}
-void PlayerController::EnterManagerZone(GameObject&) {}
-void PlayerController::LeaveManagerZone(GameObject&) {}
+// A drill site is entered once: its zone goes, and the game manager's sequence takes over.
+void PlayerController::EnterDrillArea(GameObject& zone) {
+  GameManager& game = *GameManager::instance;
+  game.drillId = Ref<DrillSpecification>(zone.GetComponent<DrillSpecification>())->unlockId;
+  scene().Destroy(zone);
+  game.DrillCall();
+}
+
+// One opening per visit: the latch stays clear while the worker stands at the desk.
+void PlayerController::EnterManagerZone(GameObject& zone) {
+  const Ref<CanTrigger> latch(zone.GetComponent<CanTrigger>());
+  if (!latch->canTrigger) return;
+  latch->canTrigger = false;
+  UiManager::instance->OpenUpgradePanel();
+}
+
+void PlayerController::LeaveManagerZone(GameObject& zone) {
+  const Ref<CanTrigger> latch(zone.GetComponent<CanTrigger>());
+  latch->canTrigger = true;
+}
 
 }  // namespace game

@@ -1,0 +1,86 @@
+// The built-in site's drill site: the worker walks onto its pad, the rig's camera takes over, holding
+// the screen drills it, and the site is left with its oil flowing and the next plots outlined.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "default_site_fixture.h"
+#include "game/core/game_manager.h"
+#include "game/core/ui_manager.h"
+#include "game/expansion/drill_controller.h"
+#include "platform/camera.h"
+#include "platform/rigidbody.h"
+#include "platform/scene.h"
+
+namespace {
+
+using platform::GameObject;
+using platform::Vec2;
+using platform::Vec3;
+
+class DrillSiteSceneTest : public testing_support::DefaultSiteFixture {
+ protected:
+  static constexpr const char* kSite = "Site/DrillSiteArea";
+
+  GameObject* Find(const std::string& path) { return scene().Find(std::string(kSite) + "/" + path); }
+  bool Active(const std::string& path) {
+    GameObject* object = Find(path);
+    return object && object->activeInHierarchy();
+  }
+
+  // Walks the worker from the start straight towards the site until its zone is gone.
+  bool WalkOntoThePad() {
+    const Vec3 site = scene().Find(kSite)->transform().position();
+    const Vec2 towards = glm::normalize(Vec2(site.x, site.z));
+    for (int frame = 0; frame < 600 && Find("DrillZone"); ++frame) Frames(1, Stick(towards));
+    return !Find("DrillZone");
+  }
+
+  static platform::InputFrame Pointer() {
+    platform::InputFrame frame;
+    frame.pointerHeld = true;
+    frame.pointerPosition = {640.0f, 360.0f};
+    return frame;
+  }
+};
+
+TEST_F(DrillSiteSceneTest, HoldingTheScreenDrillsTheSiteAndHandsTheViewBack) {
+  ASSERT_TRUE(LoadDefaultSite());
+  GameObject& mainCamera = *scene().Find("Main Camera");
+  ASSERT_EQ(platform::Camera::Active(scene()), mainCamera.GetComponent<platform::Camera>());
+  EXPECT_TRUE(Active("Marking"));
+  EXPECT_FALSE(Active("NextPlots"));
+
+  ASSERT_TRUE(WalkOntoThePad());
+  Seconds(1.5);
+  EXPECT_FALSE(game::GameManager::instance->mainPlayer->activeSelf());
+  EXPECT_EQ(platform::Camera::Active(scene()), Find("DrillCamera")->GetComponent<platform::Camera>());
+  EXPECT_TRUE(game::UiManager::instance->bar->activeSelf());
+
+  auto& rig = *Find("DrillRig")->GetComponent<game::DrillController>();
+  int heldFrames = 0;
+  for (; heldFrames < 60 * 30 && rig.isCanDrill(); ++heldFrames) Frames(1, Pointer());
+  ASSERT_FALSE(rig.isCanDrill()) << "the bit never got deep enough";
+  // The bar is laid out so that the arrow has reached the oil at its foot by then.
+  EXPECT_LT(game::UiManager::instance->arrow->transform().localPosition().y, 150.0f);
+  for (const char* piece : {"Gravel1", "Gravel2", "Gravel3", "Gravel4", "Gravel5"})
+    EXPECT_NE(Find(std::string("DrillRig/") + piece)->GetComponent<platform::Rigidbody>(), nullptr)
+        << piece << " lies in the bit's way and is knocked loose";
+  EXPECT_EQ(Find("DrillRig/Dust"), nullptr) << "the dust of the rig going up has gone";
+  Seconds(1.2);
+
+  EXPECT_TRUE(Active("OilFlow"));
+  EXPECT_FALSE(Active("DrillRig"));
+  EXPECT_FALSE(Active("Marking"));
+  EXPECT_TRUE(Active("NextPlots"));
+  EXPECT_FALSE(game::UiManager::instance->bar->activeSelf());
+  EXPECT_EQ(platform::Camera::Active(scene()), mainCamera.GetComponent<platform::Camera>());
+  GameObject& player = *game::GameManager::instance->mainPlayer;
+  EXPECT_TRUE(player.activeSelf());
+  const Vec3 spot = Find("DrillRig/Operator/PlayerSpot")->transform().position();
+  EXPECT_NEAR(glm::distance(player.transform().position(), spot), 0.0f, 0.05f);
+  EXPECT_THAT(log().lines(), testing::IsEmpty());
+}
+
+}  // namespace

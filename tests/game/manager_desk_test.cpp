@@ -1,0 +1,126 @@
+// The manager's desk and the upgrade panel on a small site: the desk's latch opens the panel once
+// per visit, the panel grows open and shrinks away with its own eases, and closing it twice still
+// leaves it closed.
+#include <gtest/gtest.h>
+
+#include "game/staff/can_trigger.h"
+#include "platform/tween_pool.h"
+#include "platform/ui_element.h"
+#include "player_scene.h"
+
+namespace {
+
+using game_testing::PlayerScene;
+using platform::GameObject;
+using platform::Vec3;
+
+constexpr Vec3 kDesk{4.0f, 0.0f, 0.0f};
+constexpr Vec3 kAway{-4.0f, 0.0f, 0.0f};
+
+class ManagerDeskTest : public PlayerScene {
+ protected:
+  void LoadDesk(bool latch) {
+    Load({}, [&](platform::Scene& s) {
+      GameObject& zone = s.CreateObject("Desk");
+      zone.tag = "Manager";
+      zone.transform().SetPosition(kDesk + Vec3(0.0f, 1.0f, 0.0f));
+      auto& volume = zone.AddComponent<platform::BoxCollider>();
+      volume.SetSize({2.0f, 2.0f, 2.0f});
+      volume.SetIsTrigger(true);
+      desk = &zone.AddComponent<game::CanTrigger>();
+      desk->canTrigger = latch;
+
+      panel = &s.CreateObject("UpgradePanel");
+      panel->AddComponent<platform::UiElement>();
+      panel->transform().SetLocalScale(Vec3(0.0f));
+      panel->SetActive(false);
+      ui->upgradePanel = panel;
+    });
+  }
+
+  // The worker stands at `spot` from the next physics step on.
+  void StandAt(const Vec3& spot) {
+    player->transform().SetPosition(spot);
+    rb->velocity = Vec3(0.0f);
+    Step();
+  }
+  float PanelScale() const { return panel->transform().localScale().x; }
+  bool PanelOpen() const { return panel->activeSelf(); }
+
+  game::CanTrigger* desk = nullptr;
+  GameObject* panel = nullptr;
+};
+
+// A scene may leave the latch clear: the first visit then opens nothing, and only leaving arms it.
+class ManagerDeskLatchTest : public ManagerDeskTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(ManagerDeskLatchTest, OneOpeningPerVisit) {
+  const bool armed = GetParam();
+  LoadDesk(armed);
+  StandAt(kDesk);
+  EXPECT_EQ(PanelOpen(), armed);
+  EXPECT_FALSE(desk->canTrigger);
+
+  // Staying at the desk, or closing the panel there, does not open it again.
+  Seconds(1.0);
+  ui->CloseUpgradePanel();
+  Seconds(1.0);
+  EXPECT_FALSE(PanelOpen());
+  EXPECT_FALSE(desk->canTrigger);
+
+  StandAt(kAway);
+  EXPECT_TRUE(desk->canTrigger);
+  EXPECT_FALSE(PanelOpen());
+
+  StandAt(kDesk);
+  EXPECT_TRUE(PanelOpen());
+  EXPECT_FALSE(desk->canTrigger);
+  EXPECT_FALSE(player->isColliding()) << "the desk is no work zone";
+  EXPECT_EQ(ui->cashAmount, 1000) << "opening is free";
+}
+
+INSTANTIATE_TEST_SUITE_P(Latch, ManagerDeskLatchTest, testing::Bool(),
+                         [](const auto& info) { return info.param ? "ArmedAtStart" : "ClearAtStart"; });
+
+TEST_F(ManagerDeskTest, ThePanelGrowsOpenAndShrinksAwayWithAnAnticipation) {
+  LoadDesk(true);
+  StandAt(kDesk);
+  ASSERT_TRUE(PanelOpen());
+  Frames(9);  // half of the opening
+  EXPECT_GT(PanelScale(), 0.05f);
+  EXPECT_LT(PanelScale(), 0.95f);
+  Frames(12);
+  EXPECT_EQ(panel->transform().localScale(), Vec3(1.0f));
+
+  ui->CloseUpgradePanel();
+  Frames(3);
+  EXPECT_GT(PanelScale(), 1.0f) << "a closing panel swells a little before it shrinks";
+  EXPECT_TRUE(PanelOpen());
+  Frames(12);
+  EXPECT_TRUE(PanelOpen()) << "still shrinking";
+  Frames(4);
+  EXPECT_FALSE(PanelOpen());
+  EXPECT_EQ(panel->transform().localScale(), Vec3(0.0f));
+}
+
+TEST_F(ManagerDeskTest, ClosingTwiceInQuickSuccessionLeavesThePanelClosed) {
+  LoadDesk(true);
+  StandAt(kDesk);
+  Seconds(0.5);
+  ui->CloseUpgradePanel();
+  Frames(6);
+  ui->CloseUpgradePanel();
+  Seconds(1.0);
+  EXPECT_FALSE(PanelOpen());
+  EXPECT_EQ(panel->transform().localScale(), Vec3(0.0f));
+
+  // The next visit grows it from nothing again.
+  StandAt(kAway);
+  StandAt(kDesk);
+  ASSERT_TRUE(PanelOpen());
+  EXPECT_LT(PanelScale(), 0.2f);
+  Seconds(0.5);
+  EXPECT_EQ(panel->transform().localScale(), Vec3(1.0f));
+}
+
+}  // namespace
