@@ -75,6 +75,7 @@ class CarScene : public FuelFixture {
     pump.nozzle = &built().CreateObject(name + "Nozzle", &station);
     pump.nozzleOrigin = &built().CreateObject(name + "Rest", &station).transform();
     pump.reachPos = &Point(name + "Reach", {stopX, 0.0f, -2.0f}, &station);
+    pump.FinalPos = &Point(name + "Final", {stopX, 0.0f, -6.0f}, &station);
 
     platform::GameObject& stop = Zone(name + "Stop", "Stop", stopX + 0.5f, &station);
     stop.layer = platform::Layer::IgnoreRaycast;
@@ -102,10 +103,12 @@ class CarScene : public FuelFixture {
     return zone;
   }
 
-  // A delivery as a carrier makes it: the gauge and tank rise, and the can lies on the pump.
+  // A delivery as a carrier makes it: the gauge and tank rise, and a frame later the can lies on
+  // the pump.
   void Deliver(game::PetrolPumpManager& pump) {
-    ASSERT_TRUE(pump.BeginPlacingCan());
-    pump.CanPlaced(&scene().Instantiate(*scene().FindTemplate("RefinedCan"), {0.0f, 0.0f, -6.0f}));
+    ASSERT_TRUE(pump.BeginPlacingCan(
+        &scene().Instantiate(*scene().FindTemplate("RefinedCan"), {0.0f, 0.0f, -6.0f}), 0.0f));
+    Frames(1);
   }
 
   // Runs frames until `done` holds, at most `limit`; how many it took, or -1.

@@ -52,6 +52,15 @@ class CarryLoopSceneTest : public testing_support::DefaultSiteFixture {
     return true;
   }
 
+  // Bundles that cars have paid: each lies loose on the pile, unlike the three the site starts
+  // with under the pile's object.
+  int PaidBundles() {
+    int count = 0;
+    for (platform::GameObject* root : scene().Roots())
+      if (root->tag == game::tags::kCash && !root->isMarkedForDestroy()) ++count;
+    return count;
+  }
+
   game::PlayerController* player = nullptr;
   game::OilGenerator* pump = nullptr;
   game::RefinedCanGenerator* refiner = nullptr;
@@ -97,14 +106,16 @@ TEST_F(CarryLoopSceneTest, PumpRefinerOutputPetrolPump) {
   EXPECT_EQ(refiner->currentRefined, 0);
   EXPECT_TRUE(refiner->refinedCans.empty());
 
-  // East past the trash can, then south to the nearer petrol pump.
+  // East past the trash can, then south to the nearer petrol pump. Its own loop's cars start to
+  // use the cans as soon as the gauge shows fuel, each paying one bundle.
   ASSERT_TRUE(WalkThrough({{10.1f, 12.6f}, {10.1f, 7.0f}}));
   Seconds(5.0);
-  EXPECT_EQ(petrol->currentIndex, 5);
-  EXPECT_EQ(petrol->cans.size(), 5u);
+  const int used = PaidBundles();
+  EXPECT_EQ(petrol->currentIndex + used, 5);
+  EXPECT_EQ(petrol->cans.size(), static_cast<std::size_t>(petrol->currentIndex));
   EXPECT_EQ(player->currentCarrying, 0);
   EXPECT_TRUE(player->stackedRefinedCans.empty());
-  EXPECT_NEAR(petrol->fill->fillAmount(), 0.5f, 0.001f);
+  EXPECT_NEAR(petrol->fill->fillAmount(), 0.1f * static_cast<float>(5 - used), 0.001f);
   for (const auto& can : petrol->cans)
     EXPECT_LT(glm::distance(can->transform().position(), petrol->FinalPos->position()), 1e-3f);
   EXPECT_EQ(log().Count("StackPos Decreased"), 5u);

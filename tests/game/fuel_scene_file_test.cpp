@@ -118,9 +118,11 @@ TEST_F(FuelSceneFileTest, EveryStationLoadsFromTheFileAndWorks) {
 
   petrol->ActivePetrolTrigger();
   EXPECT_TRUE(petrol->triggers.at(0)->enabled());
-  ASSERT_TRUE(petrol->BeginPlacingCan());
+  ASSERT_TRUE(petrol->BeginPlacingCan(
+      &scene().Instantiate(*scene().FindTemplate("RefinedCan"), platform::Vec3(0.0f)), 0.3f));
   Seconds(0.5);
   EXPECT_GT(petrol->fill->fillAmount(), 0.09f);
+  EXPECT_EQ(petrol->currentIndex, 1);
   EXPECT_FALSE(AnyFailureLogged()) << Lines();
 }
 

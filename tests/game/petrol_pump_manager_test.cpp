@@ -2,6 +2,7 @@
 // and back, its colliders switch together, and it never takes a tenth can.
 #include "game/fuel/petrol_pump_manager.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "fuel_fixture.h"
@@ -14,6 +15,7 @@ namespace {
 using platform::Vec3;
 
 constexpr float kTankStep = 0.0003f;
+constexpr float kFlight = 0.3f;  // a carrier's can, from its stack to the pump
 
 class PetrolPumpManagerTest : public testing_support::FuelFixture {
  protected:
@@ -34,7 +36,14 @@ class PetrolPumpManagerTest : public testing_support::FuelFixture {
     pump.nozzleOrigin = &built().CreateObject(name + "Rest", &nozzleParent).transform();
     pump.reachPos = &built().CreateObject(name + "Reach", &nozzleParent).transform();
     pump.reachPos->SetLocalPosition(Vec3(0.0f, 0.0f, 3.0f));
+    pump.FinalPos = &built().CreateObject(name + "Final", &zone).transform();
+    pump.FinalPos->SetPosition(Vec3(4.0f, 0.1f, -1.0f));
     return pump;
+  }
+
+  // A refined can, as a carrier is about to send one off.
+  platform::Ref<platform::GameObject> Can() {
+    return &scene().Instantiate(*scene().FindTemplate("RefinedCan"), Vec3(0.0f, 3.0f, 0.0f));
   }
 
   float TankLevel() const { return tankMaterial->GetFloat(game::PetrolPumpManager::kTankLevel); }
@@ -162,28 +171,74 @@ TEST_F(PetrolPumpManagerTest, TwoCarriersPlacingAtOnceNeverPutATenthCanOnThePump
   LoadBuilt();
   Frames(1);
 
-  ASSERT_TRUE(pump.BeginPlacingCan());
-  EXPECT_FALSE(pump.BeginPlacingCan()) << "the first carrier's can is already on its way";
+  const platform::Ref<platform::GameObject> first = Can();
+  ASSERT_TRUE(pump.BeginPlacingCan(first, kFlight));
+  EXPECT_FALSE(pump.BeginPlacingCan(Can(), kFlight)) << "the first carrier's can is already on its way";
+  Seconds(kFlight - 0.05);
   EXPECT_EQ(pump.currentIndex, 8) << "it counts only when it has landed";
-  Seconds(0.3);
-  pump.CanPlaced(&scene().Instantiate(*scene().FindTemplate("RefinedCan"), Vec3(0.0f)));
+  Seconds(0.1);
 
   EXPECT_EQ(pump.currentIndex, 9);
-  EXPECT_EQ(pump.cans.size(), 1u);
-  EXPECT_FALSE(pump.BeginPlacingCan());
+  ASSERT_EQ(pump.cans.size(), 1u);
+  EXPECT_EQ(pump.cans[0], first);
+  EXPECT_FALSE(pump.BeginPlacingCan(Can(), kFlight));
   EXPECT_GT(pump.fill->fillAmount(), 0.09f) << "the one placed can raised the gauge once";
   EXPECT_LT(pump.fill->fillAmount(), 0.1f);
 
   --pump.currentIndex;  // a car used one
-  EXPECT_TRUE(pump.BeginPlacingCan());
+  EXPECT_TRUE(pump.BeginPlacingCan(Can(), kFlight));
+}
+
+// The pump takes a landed can in itself: it slides to its resting place and is listed there.
+TEST_F(PetrolPumpManagerTest, ALandedCanSlidesToItsRestingPlaceAndIsListed) {
+  auto& pump = BuildPump("Pump");
+  Template("RefinedCan");
+  LoadBuilt();
+  Frames(1);
+
+  const platform::Ref<platform::GameObject> can = Can();
+  const auto away = [&] { return glm::distance(can->transform().position(), pump.FinalPos->position()); };
+  const float landedAway = away();
+  ASSERT_TRUE(pump.BeginPlacingCan(can, kFlight));
+  Seconds(kFlight - 0.05);
+  EXPECT_FLOAT_EQ(away(), landedAway) << "the pump leaves the flight to the carrier";
+  Seconds(0.1);
+  EXPECT_EQ(pump.currentIndex, 1);
+  EXPECT_LT(away(), landedAway - 0.1f) << "sliding";
+  Seconds(game::PetrolPumpManager::kSlideSeconds);
+  EXPECT_LT(glm::distance(can->transform().position(), pump.FinalPos->position()), 1e-4f);
+  EXPECT_THAT(pump.cans, testing::ElementsAre(can));
+}
+
+// A can that something destroys in flight is never counted, and its place is free at once.
+TEST_F(PetrolPumpManagerTest, ACanDestroyedOnItsWayGivesItsPlaceBack) {
+  auto& pump = BuildPump("Pump");
+  pump.currentIndex = 8;
+  Template("RefinedCan");
+  LoadBuilt();
+  Frames(1);
+
+  const platform::Ref<platform::GameObject> lost = Can();
+  ASSERT_TRUE(pump.BeginPlacingCan(lost, kFlight));
+  scene().Destroy(*lost);
+  Frames(1);
+  const platform::Ref<platform::GameObject> next = Can();
+  ASSERT_TRUE(pump.BeginPlacingCan(next, kFlight));
+  Seconds(kFlight + 0.1);
+
+  EXPECT_EQ(pump.currentIndex, 9);
+  EXPECT_THAT(pump.cans, testing::ElementsAre(next));
+  EXPECT_FALSE(pump.BeginPlacingCan(Can(), kFlight)) << "full";
+  EXPECT_FALSE(AnyFailureLogged()) << Lines();
 }
 
 TEST_F(PetrolPumpManagerTest, BeginningToPlaceClearsTheFullFlagAndStartsTheTankAndGaugeRises) {
   auto& pump = BuildPump("Pump");
   pump.isFull = true;
+  Template("RefinedCan");
   LoadBuilt();
   Frames(1);
-  ASSERT_TRUE(pump.BeginPlacingCan());
+  ASSERT_TRUE(pump.BeginPlacingCan(Can(), kFlight));
   EXPECT_FALSE(pump.isFull);
   EXPECT_FLOAT_EQ(pump.fill->fillAmount(), 0.01f);
   EXPECT_FLOAT_EQ(pump.tankOilValue, kTankStep);

@@ -1,48 +1,106 @@
-// The customers on the built-in site: four cars round the road loop queue at the nearer petrol
-// pump, and once it holds fuel they fill up one by one and pay onto the cash pile, round after
-// round, without ever jamming.
+// The customers on the built-in site: each petrol pump has its own road loop. Without fuel the
+// cars of each loop queue at its pump; once both pumps hold fuel, both serve car after car and
+// the cars pay onto the cash pile, round after round, without ever jamming.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "default_site_fixture.h"
-#include "embedded/oil_site.h"
-#include "game/core/game_manager.h"
 #include "game/core/tags.h"
 #include "game/customers/ai_controller.h"
 #include "game/fuel/petrol_pump_manager.h"
-#include "game/game_components.h"
-#include "platform/scene_file.h"
-#include "platform/settings.h"
+#include "platform/path_follower.h"
+#include "platform/physics.h"
+#include "platform/scene.h"
 
 namespace {
+
+struct Loop {
+  std::string name;
+  game::PetrolPumpManager* pump = nullptr;
+  std::vector<game::AI_Controller*> cars;
+  int delivered = 0;
+
+  int Used() const { return delivered - pump->currentIndex; }
+};
 
 class RoadLoopSceneTest : public testing_support::DefaultSiteFixture {
  protected:
   RoadLoopSceneTest() {
     if (!LoadDefaultSite()) return;
-    for (int i = 1; i <= 5; ++i)
-      cars.push_back(
-          scene().Find("Site/RoadLoop/Car" + std::to_string(i))->GetComponent<game::AI_Controller>());
-    nearer = scene().Find("Site/PetrolPump1")->GetComponent<game::PetrolPumpManager>();
+    for (const char* suffix : {"", "2"}) {
+      Loop& loop = loops.emplace_back();
+      loop.name = std::string("Site/RoadLoop") + suffix;
+      loop.pump = scene()
+                      .Find(std::string("Site/PetrolPump") + (*suffix ? suffix : "1"))
+                      ->GetComponent<game::PetrolPumpManager>();
+      for (int i = 1; platform::GameObject* car = scene().Find(loop.name + "/Car" + std::to_string(i)); ++i)
+        loop.cars.push_back(car->GetComponent<game::AI_Controller>());
+    }
     canTemplate = scene().FindTemplate("RefinedCan");
   }
 
-  // A delivery as a carrier makes one, when the pump has room.
-  void Deliver(game::PetrolPumpManager& pump) {
-    if (!pump.BeginPlacingCan()) return;
-    pump.CanPlaced(&scene().Instantiate(*canTemplate, pump.FinalPos->position()));
+  // A delivery as a carrier makes one, when the pump has room; the can lands on the next frame.
+  void Deliver(Loop& loop) {
+    platform::GameObject& can = scene().Instantiate(*canTemplate, loop.pump->FinalPos->position());
+    if (loop.pump->BeginPlacingCan(&can, 0.0f))
+      ++loop.delivered;
+    else
+      scene().Destroy(can);
   }
+  struct Run {
+    bool overlapped = false;  // two cars' bodies crossed
+    bool crossed = false;     // a car's ray met a car of the other loop
+  };
+  // Plays `seconds`, with a carrier at each pump that brings a can every `every` frames while the
+  // pump has room (none when 0).
+  Run Play(double seconds, int every) {
+    Run run;
+    for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+      if (every > 0 && frame % every == 0)
+        for (Loop& loop : loops)
+          if (loop.pump->currentIndex < game::PetrolPumpManager::kMostCans) Deliver(loop);
+      Frames(1);
+      run.overlapped = AnyTwoOverlap() || run.overlapped;
+      run.crossed = AnyRayMeetsTheOtherLoop() || run.crossed;
+    }
+    return run;
+  }
+  // The ray each car casts this frame, as it casts it.
+  bool AnyRayMeetsTheOtherLoop() {
+    for (const Loop& loop : loops) {
+      for (const auto* car : loop.cars) {
+        const auto hit =
+            scene().physics().RayCast(car->transform().position() + game::AI_Controller::kRayOffset,
+                                      car->transform().right(), game::AI_Controller::kRayLength);
+        if (!hit || hit->collider->gameObject().tag != game::tags::kCar) continue;
+        const platform::GameObject* met = &hit->collider->gameObject();
+        if (std::find_if(loop.cars.begin(), loop.cars.end(), [&](const game::AI_Controller* own) {
+              return &own->gameObject() == met;
+            }) == loop.cars.end())
+          return true;
+      }
+    }
+    return false;
+  }
+
   int Bundles() {
     int count = 0;
     for (platform::GameObject* root : scene().Roots())
       if (root->tag == game::tags::kCash && !root->isMarkedForDestroy()) ++count;
     return count;
   }
+  std::vector<const game::AI_Controller*> AllCars() const {
+    std::vector<const game::AI_Controller*> all;
+    for (const Loop& loop : loops) all.insert(all.end(), loop.cars.begin(), loop.cars.end());
+    return all;
+  }
   // Whether two cars' bodies overlap: their footprints, 3.6 along each car's +X side and 1.7
   // across, cross.
   bool AnyTwoOverlap() const {
+    const auto cars = AllCars();
     for (std::size_t a = 0; a < cars.size(); ++a)
       for (std::size_t b = a + 1; b < cars.size(); ++b)
         if (Overlap(cars[a]->transform(), cars[b]->transform())) return true;
@@ -61,60 +119,69 @@ class RoadLoopSceneTest : public testing_support::DefaultSiteFixture {
       if (std::abs(glm::dot(centreB - centreA, axis)) > reach(a, axis) + reach(b, axis)) return false;
     return true;
   }
+  static float Speed(const game::AI_Controller& car) {
+    return car.gameObject().GetComponent<platform::PathFollower>()->speed;
+  }
   bool AnyFailureLogged() const {
     for (const auto& line : echoed)
       if (line.find("error") != std::string::npos || line.find("missing") != std::string::npos) return true;
     return false;
   }
 
-  std::vector<game::AI_Controller*> cars;
-  game::PetrolPumpManager* nearer = nullptr;
+  std::vector<Loop> loops;
   platform::GameObject* canTemplate = nullptr;
 };
 
-TEST_F(RoadLoopSceneTest, WithoutFuelTheCarsQueueAtTheNearerPump) {
-  ASSERT_EQ(cars.size(), 5u);
-  bool overlapped = false;
-  for (int frame = 0; frame < 60 * 40; ++frame) {
-    Frames(1);
-    overlapped = AnyTwoOverlap() || overlapped;
+TEST_F(RoadLoopSceneTest, WithoutFuelTheCarsOfEachLoopQueueAtItsPump) {
+  ASSERT_EQ(loops.size(), 2u);
+  const Run run = Play(40.0, 0);
+  EXPECT_FALSE(run.overlapped) << "no car drives into the one ahead, on the straights or round the bends";
+  EXPECT_FALSE(run.crossed) << "each loop's cars queue behind their own";
+  for (const Loop& loop : loops) {
+    ASSERT_GE(loop.cars.size(), 3u) << loop.name;
+    int waiting = 0;
+    int queued = 0;
+    for (const auto* car : loop.cars) {
+      if (car->isStopped())
+        ++waiting;
+      else if (Speed(*car) == 0.0f)
+        ++queued;
+    }
+    EXPECT_EQ(waiting, 1) << loop.name << ": one car at the pump";
+    EXPECT_EQ(queued, static_cast<int>(loop.cars.size()) - 1) << loop.name << ": the others behind it";
+    EXPECT_TRUE(loop.pump->triggers[0]->enabled()) << loop.name;
   }
-  int waiting = 0;
-  int queued = 0;
-  for (const auto* car : cars) {
-    if (car->isStopped())
-      ++waiting;
-    else if (car->gameObject().GetComponent<platform::PathFollower>()->speed == 0.0f)
-      ++queued;
-  }
-  EXPECT_EQ(waiting, 1) << "one car at the pump";
-  EXPECT_EQ(queued, 4) << "the others behind it";
-  EXPECT_FALSE(overlapped) << "no car drives into the one ahead, on the straights or round the bends";
-  EXPECT_TRUE(nearer->triggers[0]->enabled());
   EXPECT_EQ(Bundles(), 0) << "no car paid";
   EXPECT_FALSE(AnyFailureLogged());
 }
 
-TEST_F(RoadLoopSceneTest, AStockedPumpServesCarAfterCarRoundTheLoop) {
-  ASSERT_EQ(cars.size(), 5u);
+// Both pumps full at the start: within half a minute each has served cars, one can a bundle.
+TEST_F(RoadLoopSceneTest, BothStockedPumpsServeTheirCarsWithinHalfAMinute) {
   const int startBundles = Bundles();
-  bool overlapped = false;
-  int delivered = 0;
-  // A carrier that keeps the pump stocked: a can every two seconds while it has room.
-  for (int frame = 0; frame < 60 * 240; ++frame) {
-    if (frame % 120 == 0 && nearer->currentIndex < game::PetrolPumpManager::kMostCans) {
-      Deliver(*nearer);
-      ++delivered;
-    }
-    Frames(1);
-    overlapped = AnyTwoOverlap() || overlapped;
-  }
-  const int paid = Bundles() - startBundles;
-  EXPECT_GE(paid, 12) << "a car every twenty seconds at the least";
-  EXPECT_EQ(paid, delivered - nearer->currentIndex) << "one can used per bundle";
-  EXPECT_FALSE(overlapped);
+  for (Loop& loop : loops)
+    for (int i = 0; i < game::PetrolPumpManager::kMostCans; ++i) Deliver(loop);
+  ASSERT_EQ(loops[0].delivered + loops[1].delivered, 2 * game::PetrolPumpManager::kMostCans);
+  const Run run = Play(30.0, 0);
+  EXPECT_FALSE(run.overlapped);
+  EXPECT_FALSE(run.crossed);
+  for (const Loop& loop : loops) EXPECT_GE(loop.Used(), 4) << loop.name;
+  EXPECT_EQ(Bundles() - startBundles, loops[0].Used() + loops[1].Used()) << "one bundle per can used";
   EXPECT_FALSE(AnyFailureLogged());
-  for (const auto* car : cars) EXPECT_GT(car->transform().position().y, 0.4f);
+}
+
+// A carrier at each pump keeps it stocked: both loops go on serving for minutes, as the queue at
+// neither pump drains for good.
+TEST_F(RoadLoopSceneTest, TwoStockedPumpsServeCarAfterCarRoundTheirLoops) {
+  const int startBundles = Bundles();
+  // A can every two seconds at each pump while it has room.
+  const Run run = Play(180.0, 120);
+  EXPECT_FALSE(run.overlapped);
+  EXPECT_FALSE(run.crossed) << "no car ever waits for one of the other loop";
+  for (const Loop& loop : loops)
+    EXPECT_GE(loop.Used(), 30) << loop.name << ": a car every six seconds at the least";
+  EXPECT_EQ(Bundles() - startBundles, loops[0].Used() + loops[1].Used()) << "one can used per bundle";
+  EXPECT_FALSE(AnyFailureLogged());
+  for (const auto* car : AllCars()) EXPECT_GT(car->transform().position().y, 0.4f);
 }
 
 }  // namespace

@@ -238,6 +238,39 @@ TEST_F(UnloadTest, TwoCarriersPlacingAtOnceNeverGiveAPumpATenthCan) {
   EXPECT_FALSE(first->passes.empty());
 }
 
+// A carrier destroyed while its can flies to a pump holding 8: the can still lands and counts,
+// so the place it took is not lost; after a car has used a can, another carrier fills the pump
+// to 9 again.
+TEST_F(UnloadTest, ACarrierDestroyedMidPlacementLeavesThePumpAFullNine) {
+  HandCarrier* doomed = nullptr;
+  HandCarrier* other = nullptr;
+  LoadSite({.pumpCanLoad = false, .petrolCans = 8}, [&](platform::Scene& s) {
+    doomed = &AddCarrier(s, "Doomed", 5);
+    other = &AddCarrier(s, "Other", 5);
+  });
+  GiveCans(*doomed, "RefinedCan", 2, 0.016f);
+  GiveCans(*other, "RefinedCan", 3, 0.016f);
+  const Ref<GameObject> flying = doomed->stackedRefinedCans.back();
+  doomed->Arrive(&game::Carrier::PlaceCans, petrol->gameObject());
+  Seconds(0.1);
+  scene().Destroy(doomed->gameObject());
+  Seconds(1.0);
+
+  ASSERT_TRUE(flying) << "the can had left the carrier";
+  EXPECT_EQ(petrol->currentIndex, 9);
+  EXPECT_THAT(petrol->cans, testing::ElementsAre(flying));
+  EXPECT_LT(glm::distance(flying->transform().position(), petrol->FinalPos->position()), 1e-3f);
+
+  CarTakesACan();
+  other->Arrive(&game::Carrier::PlaceCans, petrol->gameObject());
+  Seconds(3.0);
+  EXPECT_EQ(petrol->currentIndex, 9);
+  EXPECT_EQ(petrol->cans.size(), 1u);
+  EXPECT_EQ(other->currentCarrying, 2) << "the pump took one and was full";
+  EXPECT_EQ(Live("RefinedCan"), 3) << "one on the pump, two on the carrier; the used can and the one "
+                                      "left on the destroyed carrier's stack are gone";
+}
+
 TEST_F(UnloadTest, TwoCarriersThrowingAtOnceMakeOneRefinedCanPerThrow) {
   HandCarrier* first = nullptr;
   HandCarrier* second = nullptr;

@@ -108,15 +108,13 @@ Routine Carrier::PlaceCans(Ref<GameObject> zone) {
       if (!can) continue;
       const Ref<PetrolPumpManager> pump(zone->GetComponent<PetrolPumpManager>());
       // The pump counts the cans still on their way to it, so two carriers placing at once never
-      // give it a tenth; a yes has already started its tank and gauge rises for this can.
-      if (!pump->BeginPlacingCan()) continue;
+      // give it a tenth; on a yes it has started its tank and gauge rises and takes the can in.
+      if (!pump->BeginPlacingCan(can, kPlaceJumpSeconds)) continue;
       SendOff(can);
       platform::TweenPool& tweens = scene().tweens();
       tweens.Jump(can->transform(), pump->startPos->position(), kPlaceJumpHeight, 1, kPlaceJumpSeconds);
       tweens.Rotate(can->transform(), pump->startPos->eulerAngles(), kPlaceJumpSeconds);
       co_await platform::WaitSeconds(kPlaceJumpSeconds);
-      scene().tweens().Move(can->transform(), pump->FinalPos->position(), kPlaceSlideSeconds);
-      pump->CanPlaced(can);
       CountOneLess();
       ShowCount(false);
       MoveStackAnchor(-build().stackStep);

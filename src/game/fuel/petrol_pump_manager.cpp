@@ -1,5 +1,7 @@
 #include "game/fuel/petrol_pump_manager.h"
 
+#include <algorithm>
+
 #include "platform/material.h"
 #include "platform/mesh_renderer.h"
 #include "platform/scene.h"
@@ -51,19 +53,30 @@ void PetrolPumpManager::InActivePetrolTrigger() {
   SetTriggers(false);
 }
 
-bool PetrolPumpManager::BeginPlacingCan() {
-  if (currentIndex + placing_ >= kMostCans) return false;
-  ++placing_;
+bool PetrolPumpManager::BeginPlacingCan(const platform::Ref<platform::GameObject>& can, float flightSeconds) {
+  if (currentIndex + CansOnTheirWay() >= kMostCans) return false;
+  arriving_.push_back(can);
   isFull = false;
   FillTank();
   FillAmount();
+  StartRoutine(TakeIn(can, flightSeconds));
   return true;
 }
 
-void PetrolPumpManager::CanPlaced(const platform::Ref<platform::GameObject>& can) {
-  if (placing_ > 0) --placing_;
+// The pump's own routine, so the can arrives whatever becomes of the carrier that sent it.
+platform::Routine PetrolPumpManager::TakeIn(platform::Ref<platform::GameObject> can, float flightSeconds) {
+  co_await platform::WaitSeconds(flightSeconds);
+  std::erase(arriving_, can);
+  if (!can) co_return;
+  scene().tweens().Move(can->transform(), FinalPos->position(), kSlideSeconds);
   ++currentIndex;
   cans.push_back(can);
+}
+
+int PetrolPumpManager::CansOnTheirWay() const {
+  return static_cast<int>(
+      std::count_if(arriving_.begin(), arriving_.end(),
+                    [](const platform::Ref<platform::GameObject>& can) { return bool(can); }));
 }
 
 platform::Routine PetrolPumpManager::Fill() {

@@ -25,6 +25,8 @@ class PetrolPumpManager : public platform::Behaviour<PetrolPumpManager> {
   // Cans a pump holds at most; carriers place while `currentIndex` is below it.
   static constexpr int kMostCans = 9;
   static constexpr float kStepSeconds = 0.01f;
+  // A can that has landed on `startPos` slides to `FinalPos` in this time.
+  static constexpr float kSlideSeconds = 0.5f;
 
   std::vector<platform::Ref<platform::GameObject>> cans;  // delivered and not used, oldest first
   std::vector<platform::Ref<platform::Transform>> Positions;
@@ -83,13 +85,14 @@ class PetrolPumpManager : public platform::Behaviour<PetrolPumpManager> {
   void ActivePetrolTrigger();
   void InActivePetrolTrigger();
 
-  // Placing a can takes 0.3 s from its start to the moment it counts in `currentIndex`. Two
-  // carriers placing at once would both see room for the ninth can, so a carrier asks here when
-  // it begins: the pump counts the cans on their way to it, and on a yes it has already cleared
-  // `isFull` and started its tank and gauge rises for the can. `CanPlaced` then counts the can
-  // on the pump and lists it.
-  bool BeginPlacingCan();
-  void CanPlaced(const platform::Ref<platform::GameObject>& can);
+  // A carrier asks here before it sends a can off to the pump. The can lands on `startPos`
+  // `flightSeconds` later and only then counts in `currentIndex`, so the pump keeps a place for
+  // every can on its way, or two carriers placing at once would both see room for the ninth. On a
+  // yes it has cleared `isFull` and started its tank and gauge rises for the can, and it takes the
+  // can in itself when it lands (slides it to `FinalPos`, counts and lists it): a carrier that is
+  // destroyed while its can flies neither strands the place nor loses the can. A can that is
+  // destroyed on its way gives its place back at once.
+  bool BeginPlacingCan(const platform::Ref<platform::GameObject>& can, float flightSeconds);
 
  private:
   platform::Routine Fill();
@@ -98,13 +101,15 @@ class PetrolPumpManager : public platform::Behaviour<PetrolPumpManager> {
   platform::Routine DecreaseTankFunc();
   platform::Routine StepGauge(float change);
   platform::Routine StepTank(int steps, float stepChange);
+  platform::Routine TakeIn(platform::Ref<platform::GameObject> can, float flightSeconds);
+  int CansOnTheirWay() const;
   void SetTriggers(bool enabled);
   void JumpNozzle(const platform::Transform& to);
   platform::Material& TankMaterial() const;
   float TankLevel() const;
   void SetTankLevel(float level);
 
-  int placing_ = 0;  // cans begun and not yet counted
+  std::vector<platform::Ref<platform::GameObject>> arriving_;  // cans begun and not yet counted
 };
 
 }  // namespace game
