@@ -5,7 +5,7 @@
 namespace platform {
 
 GameObject::GameObject(Scene& scene, std::string objectName)
-    : name(std::move(objectName)), scene_(&scene), transform_(*this) {}
+    : name(std::move(objectName)), scene_(&scene), transform_(MakeTransform(*this)) {}
 
 GameObject::~GameObject() = default;
 
@@ -23,7 +23,7 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::KeepAcrossScenes() {
   // Only a root can move between scenes, as engines do.
-  transform_.SetParent(nullptr);
+  transform_->SetParent(nullptr);
   keptAcrossScenes_ = true;
 }
 
@@ -38,7 +38,7 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
 GameObject* GameObject::FindChild(std::string_view path) const {
   const std::size_t slash = path.find('/');
   const std::string_view head = path.substr(0, slash);
-  for (GameObject* child : transform_.children_) {
+  for (GameObject* child : transform_->children_) {
     if (child->name != head) continue;
     if (slash == std::string_view::npos) return child;
     if (GameObject* found = child->FindChild(path.substr(slash + 1))) return found;

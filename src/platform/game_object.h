@@ -13,6 +13,7 @@
 #include "platform/enum_names.h"
 #include "platform/ref.h"
 #include "platform/transform.h"
+#include "platform/transform_storage.h"
 
 namespace platform {
 
@@ -35,8 +36,8 @@ class GameObject : public Object {
   Layer layer = Layer::Default;
 
   Scene& scene() const { return *scene_; }
-  Transform& transform() { return transform_; }
-  const Transform& transform() const { return transform_; }
+  Transform& transform() { return *transform_; }
+  const Transform& transform() const { return *transform_; }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const;
@@ -73,7 +74,7 @@ class GameObject : public Object {
   template <class T>
   T* GetComponentInChildren() const {
     if (T* t = GetComponent<T>()) return t;
-    for (const GameObject* child : transform_.children_)
+    for (const GameObject* child : transform_->children_)
       if (T* t = child->GetComponentInChildren<T>()) return t;
     return nullptr;
   }
@@ -86,7 +87,7 @@ class GameObject : public Object {
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-  GameObject* parentObject() const { return transform_.parent_; }
+  GameObject* parentObject() const { return transform_->parent_; }
   // Child by name, or by a path of names separated by '/'.
   GameObject* FindChild(std::string_view path) const;
   // "Root/Child/Grandchild".
@@ -100,7 +101,7 @@ class GameObject : public Object {
   void UpdateLiveState();
 
   Scene* scene_;
-  Transform transform_;
+  TransformPtr transform_;  // in the dense store, for loops over many transforms
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
   bool isTemplate_ = false;

@@ -32,7 +32,7 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
   GameObject& object = *objects_.back();
   if (parent) {
     object.isTemplate_ = parent->isTemplate_;
-    object.transform_.SetParent(&parent->transform());
+    object.transform_->SetParent(&parent->transform());
   }
   return object;
 }
@@ -84,18 +84,18 @@ GameObject& Scene::Instantiate(const GameObject& original, const Vec3& position,
     activeFlags.emplace_back(&to, from.activeSelf_);
     to.tag = from.tag;
     to.layer = from.layer;
-    to.transform_.localPosition_ = from.transform_.localPosition_;
-    to.transform_.localRotation_ = from.transform_.localRotation_;
-    to.transform_.localScale_ = from.transform_.localScale_;
+    to.transform_->localPosition_ = from.transform_->localPosition_;
+    to.transform_->localRotation_ = from.transform_->localRotation_;
+    to.transform_->localScale_ = from.transform_->localScale_;
     if (into) {
-      to.transform_.parent_ = into;
-      into->transform_.children_.push_back(&to);
+      to.transform_->parent_ = into;
+      into->transform_->children_.push_back(&to);
     }
     copies[&from] = &to;
-    copies[&from.transform_] = &to.transform_;
+    copies[from.transform_.get()] = to.transform_.get();
     for (const auto& component : from.components_)
       copies[component.get()] = &to.AddComponent(component->Clone());
-    for (const GameObject* child : from.transform_.children_) copyTree(*child, &to);
+    for (const GameObject* child : from.transform_->children_) copyTree(*child, &to);
     return to;
   };
   GameObject& copy = copyTree(original, nullptr);
@@ -109,9 +109,9 @@ GameObject& Scene::Instantiate(const GameObject& original, const Vec3& position,
   for (auto [o, active] : activeFlags)
     if (o != &copy) o->activeSelf_ = active;
 
-  if (parent) copy.transform_.SetParent(parent);
-  copy.transform_.SetPosition(position);
-  copy.transform_.SetRotation(rotation);
+  if (parent) copy.transform_->SetParent(parent);
+  copy.transform_->SetPosition(position);
+  copy.transform_->SetRotation(rotation);
   copy.activeSelf_ = activeFlags.front().second;
   Enliven(copy);
   return copy;
@@ -241,8 +241,8 @@ void Scene::DestroyNow(GameObject& root) {
       if (c->awoken_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
     }
   }
-  if (GameObject* parent = root.parentObject()) std::erase(parent->transform_.children_, &root);
-  root.transform_.parent_ = nullptr;
+  if (GameObject* parent = root.parentObject()) std::erase(parent->transform_->children_, &root);
+  root.transform_->parent_ = nullptr;
 }
 
 void Scene::MoveKeptObjectsTo(Scene& other) {

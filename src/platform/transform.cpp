@@ -8,11 +8,6 @@
 
 namespace platform {
 
-std::uint64_t Transform::NewStamp() {
-  static std::uint64_t last = 0;
-  return ++last;
-}
-
 std::uint64_t Transform::StampUpTheChain() const {
   std::uint64_t stamp = stamp_;
   for (const GameObject* above = parent_; above; above = above->transform().parent_)
@@ -52,8 +47,8 @@ Vec3 Transform::lossyScale() const {
   return parent_ ? parent_->transform().lossyScale() * localScale_ : localScale_;
 }
 
-void Transform::SetPosition(const Vec3& p) {
-  localPosition_ = parent_ ? parent_->transform().InverseTransformPoint(p) : p;
+void Transform::SetPositionUnderParent(const Vec3& p) {
+  localPosition_ = parent_->transform().InverseTransformPoint(p);
   Touch();
 }
 

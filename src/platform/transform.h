@@ -47,7 +47,14 @@ class Transform : public Object {
   Vec3 eulerAngles() const { return QuatToEuler(rotation()); }
   // World scale as far as a product of scales can express it (exact without skew).
   Vec3 lossyScale() const;
-  void SetPosition(const Vec3& p);
+  void SetPosition(const Vec3& p) {
+    if (parent_) {
+      SetPositionUnderParent(p);
+      return;
+    }
+    localPosition_ = p;
+    Touch();
+  }
   void SetRotation(const Quat& q);
   void SetEulerAngles(const Vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
 
@@ -77,17 +84,22 @@ class Transform : public Object {
   friend class Scene;
 
   // Stamps come from one rising counter, so a newer stamp anywhere up the chain is a larger one.
-  static std::uint64_t NewStamp();
+  static std::uint64_t NewStamp() { return ++lastStamp_; }
   void Touch() { stamp_ = NewStamp(); }
+  void SetPositionUnderParent(const Vec3& p);
+
+  // Inline, with the setters above, because tweens set thousands of transforms a frame.
+  inline static std::uint64_t lastStamp_ = 0;
+
   std::uint64_t StampUpTheChain() const;
 
   GameObject* owner_;
-  GameObject* parent_ = nullptr;       // owned by the scene; kept in step by the scene
-  std::uint64_t stamp_ = NewStamp();   // next to parent_: poseStamp reads the two together
-  std::vector<GameObject*> children_;  // in sibling order
+  GameObject* parent_ = nullptr;      // owned by the scene; kept in step by the scene
+  std::uint64_t stamp_ = NewStamp();  // next to parent_: poseStamp reads the two together
   Vec3 localPosition_{0.0f};
   Quat localRotation_ = kIdentity;
   Vec3 localScale_{1.0f};
+  std::vector<GameObject*> children_;  // in sibling order
 };
 
 }  // namespace platform

@@ -84,11 +84,22 @@ enum class Motion : std::uint8_t {
 struct TransformTrack {
   Transform* target;
   Motion motion;
-  float a = 0.0f;  // jump: height; punch: half waves
-  float b = 0.0f;  // jump: count; punch: elasticity
+  // Small, so that a track takes 40 bytes: the advancing loop reads one per tween.
+  std::uint16_t count = 0;  // jump: jumps; punch: half waves
+  float shape = 0.0f;       // jump: height; punch: elasticity
   Vec3 from;
   Vec3 to;  // punch: the punch vector
 };
+static_assert(sizeof(TransformTrack) <= 40);
+
+std::uint16_t CountOf(float n) {
+  return static_cast<std::uint16_t>(std::clamp(n, 1.0f, 65535.0f));
+}
+
+float Hop(const TransformTrack& track, float e) {
+  const float jumps = track.count;
+  return track.shape * JumpArc(e * jumps, jumps);
+}
 
 [[gnu::always_inline]] inline void Apply(TransformTrack& track, float e, float t) {
   Transform& target = *track.target;
@@ -109,13 +120,13 @@ struct TransformTrack {
       target.SetLocalScale(Mix(track.from, track.to, e));
       break;
     case Motion::Jump:
-      target.SetPosition(Mix(track.from, track.to, e) + kUp * (track.a * JumpArc(e * track.b, track.b)));
+      target.SetPosition(Mix(track.from, track.to, e) + kUp * Hop(track, e));
       break;
     case Motion::JumpLocal:
-      target.SetLocalPosition(Mix(track.from, track.to, e) + kUp * (track.a * JumpArc(e * track.b, track.b)));
+      target.SetLocalPosition(Mix(track.from, track.to, e) + kUp * Hop(track, e));
       break;
     case Motion::Punch:
-      target.SetLocalScale(track.from + track.to * PunchWave(t, track.a, track.b));
+      target.SetLocalScale(track.from + track.to * PunchWave(t, track.count, track.shape));
       break;
     case Motion::TurnBy:
       target.SetEulerAngles(Mix(track.from, track.to, e));
@@ -200,8 +211,8 @@ std::uint32_t AdvanceRun(Lane<Track>& lane, std::uint32_t begin, float dt,
   for (; i < count && ease[i] == E; ++i) {
     const float t = (elapsed[i] += dt) * invDuration[i];
     if (t >= kEndsAt) {
-      ended.push_back(i);
-    } else if (t >= 0.0f) {  // below zero it is still in its delay
+      ended.push_back(std::uint32_t{i});  // a copy, so that i can stay in a register
+    } else if (t >= 0.0f) {               // below zero it is still in its delay
       Apply(tracks[i], EaseValue(E, t), t);
     }
   }
@@ -534,7 +545,7 @@ TweenHandle TweenPool::Move(Transform& target, const Vec3& position, float durat
   const Vec3 from = options.local ? target.localPosition() : target.position();
   const Vec3 to = options.relative ? from + position : position;
   const Motion motion = options.local ? Motion::MoveLocal : Motion::Move;
-  return lanes_->Start(TransformTrack{&target, motion, 0.0f, 0.0f, from, to}, target.gameObject(), nullptr,
+  return lanes_->Start(TransformTrack{&target, motion, 0, 0.0f, from, to}, target.gameObject(), nullptr,
                        duration, options);
 }
 
@@ -542,7 +553,7 @@ TweenHandle TweenPool::MoveY(Transform& target, float y, float duration, TweenOp
   const float from = target.position().y;
   const float to = options.relative ? from + y : y;
   return lanes_->Start(
-      TransformTrack{&target, Motion::MoveY, 0.0f, 0.0f, Vec3(0.0f, from, 0.0f), Vec3(0.0f, to, 0.0f)},
+      TransformTrack{&target, Motion::MoveY, 0, 0.0f, Vec3(0.0f, from, 0.0f), Vec3(0.0f, to, 0.0f)},
       target.gameObject(), nullptr, duration, options);
 }
 
@@ -558,14 +569,14 @@ TweenHandle TweenPool::RotateBy(Transform& target, const Vec3& eulerDegrees, flo
                                 TweenOptions options) {
   const Vec3 from = options.local ? target.localEulerAngles() : target.eulerAngles();
   const Motion motion = options.local ? Motion::TurnByLocal : Motion::TurnBy;
-  return lanes_->Start(TransformTrack{&target, motion, 0.0f, 0.0f, from, from + eulerDegrees},
+  return lanes_->Start(TransformTrack{&target, motion, 0, 0.0f, from, from + eulerDegrees},
                        target.gameObject(), nullptr, duration, options);
 }
 
 TweenHandle TweenPool::Scale(Transform& target, const Vec3& scale, float duration, TweenOptions options) {
   const Vec3 from = target.localScale();
   const Vec3 to = options.relative ? from + scale : scale;
-  return lanes_->Start(TransformTrack{&target, Motion::Scale, 0.0f, 0.0f, from, to}, target.gameObject(),
+  return lanes_->Start(TransformTrack{&target, Motion::Scale, 0, 0.0f, from, to}, target.gameObject(),
                        nullptr, duration, options);
 }
 
@@ -573,8 +584,8 @@ TweenHandle TweenPool::PunchScale(Transform& target, const Vec3& punch, float du
                                   float elasticity, TweenOptions options) {
   // Two swings a vibration, and at least one out and one back.
   const float halfWaves = std::max(2.0f, std::round(2.0f * static_cast<float>(vibrato) * duration));
-  return lanes_->Start(TransformTrack{&target, Motion::Punch, halfWaves, std::clamp(elasticity, 0.0f, 1.0f),
-                                      target.localScale(), punch},
+  return lanes_->Start(TransformTrack{&target, Motion::Punch, CountOf(halfWaves),
+                                      std::clamp(elasticity, 0.0f, 1.0f), target.localScale(), punch},
                        target.gameObject(), nullptr, duration, options);
 }
 
@@ -583,9 +594,8 @@ TweenHandle TweenPool::Jump(Transform& target, const Vec3& position, float heigh
   const Vec3 from = options.local ? target.localPosition() : target.position();
   const Vec3 to = options.relative ? from + position : position;
   const Motion motion = options.local ? Motion::JumpLocal : Motion::Jump;
-  return lanes_->Start(
-      TransformTrack{&target, motion, height, static_cast<float>(std::max(1, jumps)), from, to},
-      target.gameObject(), nullptr, duration, options);
+  return lanes_->Start(TransformTrack{&target, motion, CountOf(static_cast<float>(jumps)), height, from, to},
+                       target.gameObject(), nullptr, duration, options);
 }
 
 TweenHandle TweenPool::Float(Component& holder, float& field, float to, float duration,

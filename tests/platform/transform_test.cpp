@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/game_object.h"
 #include "platform/math.h"
 #include "support/host_fixture.h"
@@ -108,6 +110,33 @@ TEST_F(TransformTest, ACopyOfATemplatePointsItsInnerHandlesAtItsOwnParts) {
   ExpectNear(copy.FindChild("Slot")->transform().position(), {5, 1, 0});
   EXPECT_TRUE(copied->isActiveAndEnabled());
   EXPECT_FALSE(holder.isActiveAndEnabled()) << "the template itself never plays";
+}
+
+// Transforms are stored apart from their objects, and the next scene's objects take over the storage
+// of the scene that went: never that of an object kept across the change.
+TEST_F(TransformTest, AKeptObjectKeepsItsPoseWhileTheNextScenesObjectsTakeOverTheOldStorage) {
+  for (int i = 0; i < 4; ++i) scene().CreateObject("Gone").transform().SetPosition({9, 9, 9});
+  GameObject& kept = scene().CreateObject("Ads");
+  kept.transform().SetPosition({1, 2, 3});
+  kept.transform().SetLocalScale({2, 2, 2});
+  GameObject& badge = scene().CreateObject("Badge", &kept);
+  badge.transform().SetLocalPosition({0, 1, 0});
+  kept.KeepAcrossScenes();
+  for (int i = 0; i < 4; ++i) scene().CreateObject("Gone").transform().SetPosition({9, 9, 9});
+
+  platform::Scene& next = host().LoadScene(host().NewScene());
+  std::vector<GameObject*> fresh;
+  for (int i = 0; i < 10; ++i) fresh.push_back(&next.CreateObject("Fresh"));
+  for (GameObject* o : fresh) {
+    EXPECT_EQ(o->transform().position(), Vec3(0, 0, 0));
+    EXPECT_EQ(o->transform().localScale(), Vec3(1, 1, 1));
+    EXPECT_EQ(o->transform().childCount(), 0u);
+    o->transform().SetPosition({5, 5, 5});
+  }
+  EXPECT_EQ(kept.transform().position(), Vec3(1, 2, 3));
+  EXPECT_EQ(kept.transform().localScale(), Vec3(2, 2, 2));
+  ASSERT_EQ(kept.transform().GetChild(0), &badge.transform());
+  ExpectNear(badge.transform().position(), {1, 4, 3});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/game_object.h"
 #include "platform/math.h"
@@ -263,6 +264,29 @@ TEST_F(TweenTest, ATweenWhoseTargetIsDestroyedGoesWithoutItsCompletion) {
   EXPECT_TRUE(tweens().IsAlive(kept));
   Seconds(1.0);
   EXPECT_EQ(completions, 1);  // only the other one's
+  EXPECT_EQ(tweens().count(), 0u);
+}
+
+// Transforms are stored side by side and a destroyed one's storage is handed to the next object
+// made, so a tween that outlived its target would move a stranger.
+TEST_F(TweenTest, ATweenOnADestroyedTargetNeverMovesTheObjectsMadeAfterIt) {
+  std::vector<GameObject*> doomed;
+  for (int i = 0; i < 3; ++i) {
+    doomed.push_back(&Make("Doomed" + std::to_string(i)));
+    tweens().Move(doomed.back()->transform(), {5, 0, 0}, 0.5f, {.onComplete = Count()});
+    tweens().Rotate(doomed.back()->transform(), {0, 90, 0}, 0.5f, {.onComplete = Count()});
+  }
+  Frames(5);
+  for (GameObject* o : doomed) scene().Destroy(*o);
+  Frames(1);
+  std::vector<GameObject*> later;
+  for (int i = 0; i < 3; ++i) later.push_back(&Make("Later" + std::to_string(i)));
+  Seconds(1.0);
+  for (const GameObject* o : later) {
+    EXPECT_EQ(o->transform().position(), Vec3(0, 0, 0));
+    EXPECT_EQ(o->transform().rotation(), platform::kIdentity);
+  }
+  EXPECT_EQ(completions, 0);
   EXPECT_EQ(tweens().count(), 0u);
 }
 
