@@ -23,7 +23,7 @@ void RoutineScheduler::StopEverything() {
   for (std::size_t i = running_.size(); i-- > 0;)
     if (i < running_.size()) Stop(*running_[i].routine);
   nextFrame_.Clear();
-  for (RoutineWakeRing<TimedWake>& queue : queues_) queue.Clear();
+  for (std::size_t queue = 0; queue < queueCount_; ++queue) queues_[queue].Clear();
   heap_.clear();
 }
 
@@ -66,6 +66,15 @@ void RoutineScheduler::End(Promise& routine) {
   Routine::Handle::from_promise(routine).destroy();
 }
 
+void RoutineScheduler::SleepTimed(Promise& routine) {
+  RoutinePlace& place = routine.place;
+  const float wait = routine.wait;
+  const std::uint8_t queue = QueueFor(wait);
+  place.queue = queue;
+  const TimedWake wake{scene_.time().time + wait, order_++, &routine};
+  place.position = queue == kHeapQueue ? HeapPush(wake) : queues_[queue].Push(wake);
+}
+
 // Kept small and inline: this is the body of every frame pass.
 inline void RoutineScheduler::Step(Promise& routine) {
   RoutinePlace& place = routine.place;
@@ -77,8 +86,13 @@ inline void RoutineScheduler::Step(Promise& routine) {
     return;
   }
   place.state = State::kQueued;
-  if (routine.wait > kTimeEpsilon) {
-    SleepTimed(routine);
+  const float wait = routine.wait;
+  if (wait > kTimeEpsilon) {
+    // Most routines wait as long as they did the last time; the rest look for their queue.
+    if (const std::uint8_t queue = place.queue; queue < queueCount_ && queueWaits_[queue] == wait) [[likely]]
+      place.position = queues_[queue].Push({scene_.time().time + wait, order_++, &routine});
+    else
+      SleepTimed(routine);
     return;
   }
   if (const std::uint64_t frame = scene_.time().frameCount; nextFrameMarkFrame_ != frame) [[unlikely]] {
@@ -103,25 +117,9 @@ void RoutineScheduler::Finish(Promise& routine) {
   End(routine);
 }
 
-void RoutineScheduler::SleepTimed(Promise& routine) {
-  RoutinePlace& place = routine.place;
-  const float wait = routine.wait;
-  const double due = scene_.time().time + wait;
-  const std::uint64_t order = order_++;
-  // Most routines wait as long as they did the last time.
-  std::uint8_t queue = place.queue;
-  if (queue >= queueWaits_.size() || queueWaits_[queue] != wait) queue = QueueFor(wait);
-  place.queue = queue;
-  // Each branch builds its own wake: one shared local would have to live on the stack.
-  if (queue == kHeapQueue)
-    place.position = HeapPush({due, order, &routine});
-  else
-    place.position = queues_[queue].Push({due, order, &routine});
-}
-
 std::uint8_t RoutineScheduler::QueueFor(float wait) {
   std::uint8_t spare = kHeapQueue;
-  for (std::uint8_t queue = 0; queue < queueWaits_.size(); ++queue) {
+  for (std::uint8_t queue = 0; queue < queueCount_; ++queue) {
     if (queueWaits_[queue] == wait) return queue;
     if (spare == kHeapQueue && queues_[queue].empty()) spare = queue;
   }
@@ -129,10 +127,9 @@ std::uint8_t RoutineScheduler::QueueFor(float wait) {
     queueWaits_[spare] = wait;
     return spare;
   }
-  if (queues_.size() == kMaxQueues) return kHeapQueue;
-  queueWaits_.push_back(wait);
-  queues_.emplace_back();
-  return static_cast<std::uint8_t>(queues_.size() - 1);
+  if (queueCount_ == kMaxQueues) return kHeapQueue;
+  queueWaits_[queueCount_] = wait;
+  return static_cast<std::uint8_t>(queueCount_++);
 }
 
 void RoutineScheduler::RunDue() {
@@ -150,7 +147,7 @@ void RoutineScheduler::RunDue() {
 
 void RoutineScheduler::RunTimedDue(const TimedWake& limit) {
   dueQueues_.clear();
-  for (std::uint8_t queue = 0; queue < queues_.size(); ++queue)
+  for (std::uint8_t queue = 0; queue < queueCount_; ++queue)
     if (!queues_[queue].empty() && queues_[queue].front() < limit) dueQueues_.push_back(queue);
   if (!heap_.empty() && heap_.front() < limit) dueQueues_.push_back(kHeapQueue);
   auto front = [&](std::uint8_t queue) -> const TimedWake* {
@@ -172,9 +169,9 @@ void RoutineScheduler::RunTimedDue(const TimedWake& limit) {
       while (!heap_.empty() && heap_.front() < until)
         if (Promise* routine = HeapPop()) Step(*routine);
     } else {
-      // By index: a resume may add a queue and move the others.
-      while (!queues_[queue].empty() && queues_[queue].front() < until)
-        if (Promise* routine = queues_[queue].Pop().routine) Step(*routine);
+      RoutineWakeRing<TimedWake>& ring = queues_[queue];
+      while (!ring.empty() && ring.front() < until)
+        if (Promise* routine = ring.Pop().routine) Step(*routine);
     }
     if (const TimedWake* next = front(queue); !next || !(*next < limit)) {
       dueQueues_[earliest] = dueQueues_.back();

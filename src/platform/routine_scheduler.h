@@ -3,6 +3,7 @@
 // owner is destroyed or deactivated.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -57,7 +58,7 @@ class RoutineScheduler {
   static constexpr std::size_t kMaxQueues = 32;
 
   void Step(Promise& routine);
-  void SleepTimed(Promise& routine);
+  void SleepTimed(Promise& routine);  // in a queue other than the one it used last
   void Finish(Promise& routine);
   void Stop(Promise& routine);
   void End(Promise& routine);
@@ -75,8 +76,10 @@ class RoutineScheduler {
   // Where the next-frame wakes that slept in the current frame begin: RunDue leaves those.
   std::uint64_t nextFrameMarkFrame_ = ~std::uint64_t{0};
   std::uint32_t nextFrameMark_ = 0;
-  std::vector<float> queueWaits_;  // the length each timed queue is for, scanned on its own
-  std::vector<RoutineWakeRing<TimedWake>> queues_;
+  // In place, so that a resume that adds a queue moves no other.
+  std::size_t queueCount_ = 0;
+  std::array<float, kMaxQueues> queueWaits_{};  // the length each timed queue is for, scanned on its own
+  std::array<RoutineWakeRing<TimedWake>, kMaxQueues> queues_;
   std::vector<TimedWake> heap_;
   std::vector<std::uint8_t> dueQueues_;  // scratch for RunDue
   std::uint64_t order_ = 0;

@@ -19,7 +19,8 @@ class RoutineWakeRing {
 
   // Returns the wake's position.
   std::uint32_t Push(const Wake& wake) {
-    if (tail_ - head_ == slots_.size()) Grow();
+    if (tail_ - head_ == capacity_) [[unlikely]]
+      Grow();
     slots_[tail_ & mask_] = wake;
     return tail_++;
   }
@@ -27,16 +28,18 @@ class RoutineWakeRing {
   void Clear() { head_ = tail_; }
 
  private:
-  void Grow() {
-    std::vector<Wake> grown(slots_.empty() ? 16 : slots_.size() * 2);
-    const std::uint32_t grownMask = static_cast<std::uint32_t>(grown.size() - 1);
+  [[gnu::cold, gnu::noinline]] void Grow() {
+    const std::uint32_t grownCapacity = capacity_ == 0 ? 16 : capacity_ * 2;
+    std::vector<Wake> grown(grownCapacity);
     for (std::uint32_t position = head_; position != tail_; ++position)
-      grown[position & grownMask] = slots_[position & mask_];
+      grown[position & (grownCapacity - 1)] = slots_[position & mask_];
     slots_.swap(grown);
-    mask_ = grownMask;
+    capacity_ = grownCapacity;
+    mask_ = grownCapacity - 1;
   }
 
-  std::vector<Wake> slots_;  // a power of two long
+  std::vector<Wake> slots_;
+  std::uint32_t capacity_ = 0;  // a power of two, the length of slots_
   std::uint32_t mask_ = 0;
   std::uint32_t head_ = 0;
   std::uint32_t tail_ = 0;
