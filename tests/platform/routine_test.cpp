@@ -255,6 +255,11 @@ TEST_F(RoutineTest, StoppingManyQueuedRoutinesLeavesTheOthersOnTime) {
       ASSERT_EQ(steps[k].second, steps[0].second + k / kCopies * owner.gap) << "owner " << i << " step " << k;
   }
   EXPECT_EQ(scene().routines().runningCount(), std::size_t{kLengths / 2 * kCopies});
+  // The counters live in this test, so the rest stop here too.
+  for (int i = 0; i < kLengths; i += 2) {
+    owners[i].object->SetActive(false);
+    EXPECT_EQ(owners[i].released, kCopies) << "owner " << i;
+  }
 }
 
 TEST_F(RoutineTest, SeveralRoutinesRunSideBySide) {
