@@ -1,5 +1,7 @@
 #include "platform/frame_pool.h"
 
+#include <sanitizer/asan_interface.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -25,7 +27,9 @@ struct alignas(kGrain) Grain {
 };
 static_assert(alignof(Grain) >= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
 
-// A released block holds the link to the next free one of its class.
+// A released block holds the link to the next free one of its class. Under AddressSanitizer it is
+// poisoned until it is handed out again, so that resuming a destroyed routine is reported where it
+// happens instead of running whatever the block holds.
 struct FreeBlock {
   FreeBlock* next;
 };
@@ -63,11 +67,12 @@ void* Allocate(std::size_t size) {
   if (c >= kClasses) return ::operator new(size);
   Pool& pool = ThePool();
   SizeClass& sizeClass = pool.classes[c];
+  const std::size_t grains = GrainsOfClass(c);
   if (FreeBlock* block = sizeClass.free) {
+    ASAN_UNPOISON_MEMORY_REGION(block, grains * kGrain);
     sizeClass.free = block->next;
     return block;
   }
-  const std::size_t grains = GrainsOfClass(c);
   if (static_cast<std::size_t>(sizeClass.unusedEnd - sizeClass.unused) < grains) {
     constexpr std::size_t kSlabGrains = kSlabBytes / kGrain;
     pool.slabs.push_back(std::make_unique<Grain[]>(kSlabGrains));
@@ -87,6 +92,7 @@ void Release(void* block, std::size_t size) {
   }
   SizeClass& sizeClass = ThePool().classes[c];
   sizeClass.free = ::new (block) FreeBlock{sizeClass.free};
+  ASAN_POISON_MEMORY_REGION(block, GrainsOfClass(c) * kGrain);
 }
 
 }  // namespace platform::frame_pool
