@@ -79,7 +79,7 @@ void RoutineScheduler::SleepTimed(Promise& routine) {
 inline void RoutineScheduler::Step(Promise& routine) {
   RoutinePlace& place = routine.place;
   place.state = State::kRunning;
-  const Routine::Handle handle = Routine::Handle::from_promise(routine);
+  Routine::Handle handle = Routine::Handle::from_promise(routine);  // the browser's resume() is not const
   handle.resume();
   if (handle.done() || place.state == State::kStopping) [[unlikely]] {
     Finish(routine);
