@@ -60,8 +60,10 @@ void RoutineScheduler::Stop(Promise& routine) {
 
 void RoutineScheduler::End(Promise& routine) {
   const std::uint32_t index = routine.place.running;
-  running_[index] = running_.back();
-  running_[index].routine->place.running = index;
+  // From a local copy: reading the moved routine back from running_ would wait on the store.
+  const Running moved = running_.back();
+  running_[index] = moved;
+  moved.routine->place.running = index;
   running_.pop_back();
   Routine::Handle::from_promise(routine).destroy();
 }
