@@ -1,5 +1,6 @@
-// Memory for coroutine frames: free lists in size classes, so starting a routine in steady
-// play takes a block that an ended routine gave back instead of asking the heap.
+// Memory for coroutine frames: blocks in size classes, cut from slabs and kept on free lists, so
+// starting a routine in steady play takes a block that an ended routine gave back instead of
+// asking the heap.
 #pragma once
 
 #include <cstddef>

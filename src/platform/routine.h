@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <utility>
 
@@ -20,10 +21,22 @@
 
 namespace platform {
 
+// The scheduler's bookkeeping for one routine. It lives in the coroutine's frame, beside the code
+// being resumed, so that waking a routine and queueing it again touch no other table. Kept small:
+// a frame that outgrows its block size class costs memory and cache on every resume.
+struct RoutinePlace {
+  enum class State : std::uint8_t { kRunning, kQueued, kStopping };
+  std::uint32_t running = 0;   // index in the scheduler's list of running routines
+  std::uint32_t position = 0;  // the wake's place in its queue while queued
+  std::uint8_t queue = 0;      // the queue that holds its wake, or last held it
+  State state = State::kRunning;
+};
+
 class Routine {
  public:
   struct promise_type {
     float wait = 0.0f;  // seconds asked for by the last suspension
+    RoutinePlace place;
     std::exception_ptr failure;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }

@@ -1,13 +1,14 @@
-// Runs the timed routines of a scene: keeps each suspended routine with its owner and the time
+// Runs the timed routines of a scene: keeps each suspended routine's wake in a queue by the time
 // it waits for, resumes the due ones at frame step 4, and destroys the frames of routines whose
 // owner is destroyed or deactivated.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
-#include "platform/ref.h"
 #include "platform/routine.h"
+#include "platform/routine_wake_ring.h"
 
 namespace platform {
 
@@ -23,53 +24,64 @@ class RoutineScheduler {
 
   // Runs the first step now; the caller has checked that the owner is active.
   void Start(Component& owner, Routine routine);
+  // A routine that is running at this moment (it stopped its own owner) ends when it next suspends.
   void StopAll(const Component& owner);
   // Destroys every frame; the scene calls it before its objects go.
   void StopEverything();
   // Frame step 4: resumes every routine whose wait has run out, in order of due time.
   void RunDue();
-  std::size_t runningCount() const { return slots_.size() - freeSlots_.size(); }
+  std::size_t runningCount() const { return running_.size(); }
 
  private:
-  struct Slot {
-    Routine::Handle handle;
-    Component* owner = nullptr;
-    std::uint32_t generation = 0;
-  };
-  struct Wake {
+  using Promise = Routine::promise_type;
+
+  struct TimedWake {
     double due;
     std::uint64_t order;  // ties resume in the order they were suspended
-    std::uint32_t slot;
-    std::uint32_t generation;
-    std::uint64_t frame;  // the frame in which it suspended
-    bool operator>(const Wake& other) const {
-      return due != other.due ? due > other.due : order > other.order;
+    Promise* routine;     // null once the routine has been stopped
+    bool operator<(const TimedWake& other) const {
+      return due != other.due ? due < other.due : order < other.order;
     }
   };
 
-  void Step(std::uint32_t slot);
-  void Free(std::uint32_t slot);
+  struct Running {
+    const Component* owner;
+    Promise* routine;
+  };
+
+  // Queue numbers beyond the timed queues.
+  static constexpr std::uint8_t kNextFrameQueue = 0xff;
+  static constexpr std::uint8_t kHeapQueue = 0xfe;
+  // Routines that wait the same length wake in the order they slept, so each length keeps a plain
+  // queue, already sorted, and RunDue merges the queues' due runs. Beyond kMaxQueues lengths at
+  // once the rest share a heap.
+  static constexpr std::size_t kMaxQueues = 32;
+
+  void Step(Promise& routine);
+  void SleepTimed(Promise& routine);  // in a queue other than the one it used last
+  void Finish(Promise& routine);
+  void Stop(Promise& routine);
+  void End(Promise& routine);
+  std::uint8_t QueueFor(float wait);
+  void RunTimedDue(const TimedWake& limit);
+
+  // The overflow heap, a min-heap on (due, order); each move tells the routine its new place.
+  std::uint32_t HeapPush(const TimedWake& wake);
+  Promise* HeapPop();
+  void HeapPlace(std::size_t index, const TimedWake& wake);
 
   Scene& scene_;
-  std::vector<Slot> slots_;
-  std::vector<std::uint32_t> freeSlots_;
-  // Routines that wait the same length wake in the order they slept, so each length keeps a plain
-  // queue, already sorted; RunDue merges the fronts. Beyond kMaxQueues lengths the rest share a heap.
-  struct WaitQueue {
-    float wait;
-    std::vector<Wake> wakes;
-    std::size_t head = 0;
-    bool empty() const { return head == wakes.size(); }
-    const Wake& front() const { return wakes[head]; }
-  };
-  static constexpr std::size_t kMaxQueues = 32;
-  void Sleep(const Wake& wake, float wait);
-  const Wake* EarliestDue(double now, WaitQueue*& from);
-
-  std::vector<WaitQueue> queues_;
-  std::vector<Wake> timed_;      // min-heap on (due, order), for the lengths without a queue
-  std::vector<Wake> nextFrame_;  // zero waits, in order
-  std::vector<Wake> resumeNow_;  // scratch for RunDue
+  std::vector<Running> running_;
+  RoutineWakeRing<Promise*> nextFrame_;  // zero waits, in order
+  // Where the next-frame wakes that slept in the current frame begin: RunDue leaves those.
+  std::uint64_t nextFrameMarkFrame_ = ~std::uint64_t{0};
+  std::uint32_t nextFrameMark_ = 0;
+  // In place, so that a resume that adds a queue moves no other.
+  std::size_t queueCount_ = 0;
+  std::array<float, kMaxQueues> queueWaits_{};  // the length each timed queue is for, scanned on its own
+  std::array<RoutineWakeRing<TimedWake>, kMaxQueues> queues_;
+  std::vector<TimedWake> heap_;
+  std::vector<std::uint8_t> dueQueues_;  // scratch for RunDue
   std::uint64_t order_ = 0;
 };
 

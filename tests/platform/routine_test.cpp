@@ -36,6 +36,24 @@ struct Worker : platform::Behaviour<Worker> {
     }
     Note(count);
   }
+  // Deactivates `target` a frame after it starts, then waits once more.
+  Routine Deactivates(GameObject& target) {
+    Guard guard{released};
+    Note(0);
+    co_await NextFrame();
+    target.SetActive(false);
+    Note(1);
+    co_await NextFrame();
+    Note(2);
+  }
+  // Starts a zero-wait routine on `other` from inside the frame pass, then waits a frame itself.
+  Routine StartsAnother(Worker& other) {
+    co_await NextFrame();
+    Note(0);
+    other.StartRoutine(other.Waits(0.0f, 2));
+    co_await NextFrame();
+    Note(1);
+  }
   Routine Fails() {
     Note(0);
     co_await NextFrame();
@@ -145,6 +163,102 @@ TEST_F(RoutineTest, ManyWaitLengthsWakeInOrderOfDueTimeEachAtItsFirstFrame) {
     const double wait = woke[i].first;
     const auto frames = static_cast<std::uint64_t>(std::ceil(wait / kDt - 1e-6));
     EXPECT_EQ(woke[i].second, startFrame + std::max<std::uint64_t>(frames, 1)) << "wait " << wait;
+  }
+}
+
+TEST_F(RoutineTest, ARoutineThatStopsItselfOrADuePeerEndsAtItsNextSuspension) {
+  struct Case {
+    bool itself;
+    std::size_t stopperSteps;  // the rest of the stopping step runs, nothing after its wait
+    std::size_t peerSteps;     // the peer is due in the same pass, after the stopper
+  };
+  for (const Case& c : {Case{true, 2, 4}, Case{false, 3, 1}}) {
+    int stopperReleased = 0;
+    int peerReleased = 0;
+    GameObject& stopperObject = scene().CreateObject("Stopper");
+    GameObject& peerObject = scene().CreateObject("Peer");
+    Worker& stopper = stopperObject.AddComponent<Worker>();
+    Worker& peer = peerObject.AddComponent<Worker>();
+    stopper.released = &stopperReleased;
+    peer.released = &peerReleased;
+    Frames(1);
+    stopper.StartRoutine(stopper.Deactivates(c.itself ? stopperObject : peerObject));
+    peer.StartRoutine(peer.Waits(0.0f, 5));
+    Frames(3);
+    EXPECT_EQ(stopper.steps.size(), c.stopperSteps) << "itself " << c.itself;
+    EXPECT_EQ(peer.steps.size(), c.peerSteps) << "itself " << c.itself;
+    EXPECT_EQ(stopperReleased, 1) << "itself " << c.itself;
+    EXPECT_EQ(peerReleased, c.itself ? 0 : 1) << "itself " << c.itself;
+    stopperObject.SetActive(false);
+    peerObject.SetActive(false);
+    EXPECT_EQ(peerReleased, 1);
+    EXPECT_EQ(scene().routines().runningCount(), 0u);
+  }
+}
+
+TEST_F(RoutineTest, AZeroWaitStartedInTheFramePassResumesNextFrame) {
+  Worker& other = scene().CreateObject("Other").AddComponent<Worker>();
+  Frames(1);
+  worker.StartRoutine(worker.StartsAnother(other));
+  Frames(10);
+  ASSERT_EQ(worker.steps.size(), 2u);
+  const std::uint64_t started = worker.steps[0].second;
+  EXPECT_EQ(worker.steps[1].second, started + 1);
+  EXPECT_THAT(other.steps, testing::ElementsAre(std::pair(0, started), std::pair(1, started + 1),
+                                                std::pair(2, started + 2)));
+}
+
+TEST_F(RoutineTest, StoppingManyQueuedRoutinesLeavesTheOthersOnTime) {
+  // More lengths than the scheduler keeps queues for, so some share its overflow heap, and more
+  // routines of one length than a queue first holds. Each length lies half a frame past a whole
+  // number of frames, so its routines step every `gap` frames.
+  constexpr int kLengths = 40;
+  constexpr int kCopies = 20;
+  struct Owner {
+    GameObject* object;
+    Worker* worker;
+    std::uint64_t gap;
+    int released = 0;
+    std::size_t stepsWhenStopped = 0;
+  };
+  std::vector<Owner> owners;
+  for (int i = 0; i < kLengths; ++i) {
+    GameObject& object = scene().CreateObject("Owner");
+    owners.push_back({&object, &object.AddComponent<Worker>(), static_cast<std::uint64_t>(i % 5 + 1)});
+  }
+  Frames(1);
+  for (int i = 0; i < kLengths; ++i) {
+    Owner& owner = owners[i];
+    owner.worker->released = &owner.released;
+    const float wait = (static_cast<float>(owner.gap) - 0.5f + static_cast<float>(i) * 0.01f) * kDt;
+    for (int copy = 0; copy < kCopies; ++copy) owner.worker->StartRoutine(owner.worker->Waits(wait, 1000));
+  }
+  constexpr std::uint64_t kFrames = 43;
+  Frames(13);
+  for (int i = 1; i < kLengths; i += 2) {
+    owners[i].stepsWhenStopped = owners[i].worker->steps.size();
+    owners[i].object->SetActive(false);
+  }
+  Frames(kFrames - 13);
+  for (int i = 0; i < kLengths; ++i) {
+    const Owner& owner = owners[i];
+    const std::vector<std::pair<int, std::uint64_t>>& steps = owner.worker->steps;
+    if (i % 2 == 1) {
+      EXPECT_EQ(owner.released, kCopies) << "owner " << i;
+      EXPECT_EQ(steps.size(), owner.stepsWhenStopped) << "owner " << i;
+      continue;
+    }
+    EXPECT_EQ(owner.released, 0) << "owner " << i;
+    // Every copy steps in each of the frames start, start + gap, start + 2 gap, ...
+    ASSERT_EQ(steps.size(), (1 + kFrames / owner.gap) * kCopies) << "owner " << i;
+    for (std::size_t k = 0; k < steps.size(); ++k)
+      ASSERT_EQ(steps[k].second, steps[0].second + k / kCopies * owner.gap) << "owner " << i << " step " << k;
+  }
+  EXPECT_EQ(scene().routines().runningCount(), std::size_t{kLengths / 2 * kCopies});
+  // The counters live in this test, so the rest stop here too.
+  for (int i = 0; i < kLengths; i += 2) {
+    owners[i].object->SetActive(false);
+    EXPECT_EQ(owners[i].released, kCopies) << "owner " << i;
   }
 }
 
