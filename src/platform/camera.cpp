@@ -6,37 +6,44 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/game_object.h"
-#include "platform/scene_query.h"
+#include "platform/scene.h"
 #include "platform/transform.h"
 
 namespace platform {
 namespace {
 
-// Orders enables across the process; only the order matters, so sharing it between scenes is
-// harmless.
-std::uint64_t enableCounter = 0;
+// A camera whose object goes at the end of this frame no longer counts.
+Camera* Counted(const Ref<Camera>& camera) {
+  Camera* live = camera.Get();
+  return live && !live->gameObject().isMarkedForDestroy() ? live : nullptr;
+}
 
 }  // namespace
 
+// The list is in enable order, so among equal priorities the later one wins.
 Camera* Camera::Active(const Scene& scene) {
   Camera* best = nullptr;
-  for (Camera* camera : FindLiveComponents<Camera>(scene)) {
-    if (!best || camera->priority > best->priority ||
-        (camera->priority == best->priority && camera->enabledOrder_ > best->enabledOrder_)) {
-      best = camera;
-    }
+  for (const Ref<Camera>& ref : scene.liveCameras_) {
+    Camera* camera = Counted(ref);
+    if (camera && (!best || camera->priority >= best->priority)) best = camera;
   }
   return best;
 }
 
 Camera* Camera::Main(const Scene& scene) {
-  for (Camera* camera : FindLiveComponents<Camera>(scene))
-    if (camera->gameObject().tag == kMainCameraTag) return camera;
+  for (const Ref<Camera>& ref : scene.liveCameras_) {
+    Camera* camera = Counted(ref);
+    if (camera && camera->gameObject().tag == kMainCameraTag) return camera;
+  }
   return nullptr;
 }
 
 void Camera::OnEnable() {
-  enabledOrder_ = ++enableCounter;
+  scene().liveCameras_.push_back(this);
+}
+
+void Camera::OnDisable() {
+  std::erase(scene().liveCameras_, Ref<Camera>(this));
 }
 
 Mat4 Camera::ViewMatrix() const {

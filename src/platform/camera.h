@@ -1,6 +1,7 @@
 // Cameras: the live camera with the highest priority draws, so a drill camera switched on over the
 // main one takes the view, and switching it off gives the view back. Among equal priorities the
-// one enabled last wins. The main camera is the one whose object is tagged "MainCamera".
+// one enabled last wins. The main camera is the live camera tagged "MainCamera" that was enabled
+// first.
 //
 // A camera looks along its object's +Z with +Y up and +X to the right of the picture.
 #pragma once
@@ -41,7 +42,7 @@ class Camera : public Behaviour<Camera> {
 
   // The camera that draws, or nullptr when no camera is live.
   static Camera* Active(const Scene& scene);
-  // The first live camera on an object tagged "MainCamera", or nullptr.
+  // The earliest enabled live camera on an object tagged "MainCamera", or nullptr.
   static Camera* Main(const Scene& scene);
 
   Mat4 ViewMatrix() const;
@@ -51,9 +52,7 @@ class Camera : public Behaviour<Camera> {
   std::optional<Vec2> WorldToScreen(const Vec3& world, Vec2 screenSize) const;
 
   void OnEnable() override;
-
- private:
-  std::uint64_t enabledOrder_ = 0;
+  void OnDisable() override;
 };
 
 }  // namespace platform

@@ -21,6 +21,7 @@
 namespace platform {
 
 class AdsService;
+class Camera;
 class Settings;
 
 class Scene {
@@ -98,6 +99,7 @@ class Scene {
   std::size_t objectCount() const;
 
  private:
+  friend class Camera;
   friend class Component;
   friend class GameObject;
 
@@ -122,6 +124,9 @@ class Scene {
   std::vector<DelayedDestroy> delayedDestroys_;
   Settings* persistentSettings_ = nullptr;
   AdsService* adsService_ = nullptr;
+  // Kept by the cameras as they come alive and go to rest, in that order: choosing the camera
+  // that draws, or the main one, costs the few cameras instead of a walk of the whole scene.
+  std::vector<Ref<Camera>> liveCameras_;
   bool anyMarked_ = false;
   bool begun_ = false;
   // Services last, so they go before the objects they refer to.

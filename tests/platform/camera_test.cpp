@@ -61,6 +61,23 @@ TEST_F(CameraTest, TheMainCameraIsTheOneTaggedMainCamera) {
   EXPECT_EQ(Camera::Main(scene()), nullptr);
 }
 
+TEST_F(CameraTest, AmongTaggedCamerasTheOneEnabledFirstIsMainUntilItGoes) {
+  Camera& first = MakeCamera("First", 0);
+  Camera& second = MakeCamera("Second", 0);
+  first.gameObject().tag = second.gameObject().tag = platform::kMainCameraTag;
+  EXPECT_EQ(Camera::Main(scene()), &first);
+
+  first.SetEnabled(false);
+  first.SetEnabled(true);
+  EXPECT_EQ(Camera::Main(scene()), &second) << "enabled again, the first is now the later one";
+
+  scene().Destroy(second.gameObject());
+  EXPECT_EQ(Camera::Main(scene()), &first) << "an object going at the end of the frame no longer counts";
+  EXPECT_EQ(Camera::Active(scene()), &first);
+  Frames(1);
+  EXPECT_EQ(Camera::Main(scene()), &first);
+}
+
 TEST_F(CameraTest, WorldPointsLandWhereTheCameraSeesThem) {
   Camera& camera = MakeCamera("Main Camera", 0);
   const Vec2 screen{1280.0f, 720.0f};
