@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -48,6 +49,9 @@ class Component : public Object {
   // What is wrong with this component as a scene file set it up (checked once every reference is
   // resolved, before anything plays); empty when it is sound.
   virtual std::vector<std::string> LoadProblems() const { return {}; }
+  // Whether this component's class is, or derives from, the one whose kind key is `key` (see
+  // ComponentCast).
+  virtual bool IsKind(const void*) const { return false; }
 
   GameObject& gameObject() const { return *owner_; }
   Transform& transform() const;
@@ -102,7 +106,12 @@ concept HasFields = requires(T& t, ReferenceVisitor& v) {
 template <class Derived, class Base = Component>
 class Behaviour : public Base {
  public:
+  // The class this behaviour was declared for, and a key whose address names it.
+  using BehaviourOf = Derived;
+  static constexpr char kKindKey = 0;
+
   std::string_view TypeName() const override { return Derived::kTypeName; }
+  bool IsKind(const void* key) const override { return key == &kKindKey || Base::IsKind(key); }
 
   std::unique_ptr<Component> Clone() const override {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
@@ -143,5 +152,21 @@ class Behaviour : public Base {
     void operator()(std::string_view name, Method method) { methods.emplace(std::string(name), method); }
   };
 };
+
+// `component` as a T, or nullptr. Finding components by class runs every frame, and dynamic_cast
+// compares type names as strings; a class declared as Behaviour<T> is recognised by its key
+// instead. Any other T (an interface, a family base such as Collider) takes dynamic_cast.
+template <class T>
+concept DeclaredBehaviour = std::is_same_v<typename T::BehaviourOf, T>;
+
+template <class T>
+T* ComponentCast(Component* component) {
+  using Plain = std::remove_cv_t<T>;
+  if constexpr (DeclaredBehaviour<Plain>) {
+    return component->IsKind(&Plain::kKindKey) ? static_cast<T*>(component) : nullptr;
+  } else {
+    return dynamic_cast<T*>(component);
+  }
+}
 
 }  // namespace platform

@@ -17,7 +17,7 @@ template <class T>
 void CollectLive(const GameObject& object, std::vector<T*>& found) {
   if (!object.activeSelf() || object.isMarkedForDestroy()) return;
   for (const auto& component : object.components()) {
-    if (auto* typed = dynamic_cast<T*>(component.get()); typed && typed->isActiveAndEnabled()) {
+    if (auto* typed = ComponentCast<T>(component.get()); typed && typed->isActiveAndEnabled()) {
       found.push_back(typed);
     }
   }

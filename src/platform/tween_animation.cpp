@@ -88,7 +88,7 @@ void TweenAnimation::PauseAllById(std::string_view animationId) {
 int TweenAnimation::RestartById(GameObject& object, std::string_view animationId) {
   int restarted = 0;
   for (const auto& component : object.components()) {
-    auto* animation = dynamic_cast<TweenAnimation*>(component.get());
+    auto* animation = ComponentCast<TweenAnimation>(component.get());
     if (!animation || animation->id != animationId) continue;
     animation->Restart();
     ++restarted;
