@@ -28,12 +28,17 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
   return d[a.size()][b.size()];
 }
 
+constexpr std::string_view kAxes[] = {"x", "y", "z", "w"};
+
+std::string_view AxisName(std::size_t index) {
+  return index < std::size(kAxes) ? kAxes[index] : std::string_view("n");
+}
+
 std::string ShapeOf(std::size_t count) {
-  static constexpr std::string_view kAxes[] = {"x", "y", "z", "w"};
   std::string shape = "[";
   for (std::size_t i = 0; i < count; ++i) {
     if (i > 0) shape += ", ";
-    shape += i < std::size(kAxes) ? kAxes[i] : std::string_view("n");
+    shape += AxisName(i);
   }
   return shape + "]";
 }
@@ -89,11 +94,12 @@ std::string ReadFloat(const nlohmann::json& value, float& out) {
 }
 
 std::string ReadFloats(const nlohmann::json& value, std::span<float> out) {
-  const bool shaped = value.is_array() && value.size() == out.size() &&
-                      std::all_of(value.begin(), value.end(), [](const auto& v) { return v.is_number(); });
-  if (!shaped) return fmt::format("expected {}, got {}", ShapeOf(out.size()), Describe(value));
+  if (!value.is_array() || value.size() != out.size())
+    return fmt::format("expected {}, got {}", ShapeOf(out.size()), Describe(value));
+  // The list has the right length, so the fault names the element that is wrong.
   for (std::size_t i = 0; i < out.size(); ++i)
-    if (std::string problem = ReadFloat(value[i], out[i]); !problem.empty()) return problem;
+    if (std::string problem = ReadFloat(value[i], out[i]); !problem.empty())
+      return fmt::format("{}: {}", AxisName(i), problem);
   return {};
 }
 

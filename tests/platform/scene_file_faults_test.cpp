@@ -118,7 +118,7 @@ const BadScene kBadScenes[] = {
      {"bad.json:1: A: position: expected [x, y, z], got a list of 2"}},
     {"ScaleOutOfFloatRange",
      R"({"objects": [{"name": "A", "scale": [1, 1e300, 1]}]})",
-     {"bad.json:1: A: scale: 1e+300 is out of range for a float"}},
+     {"bad.json:1: A: scale: y: 1e+300 is out of range for a float"}},
     {"DuplicateChildren",
      "{\"objects\": [{\"name\": \"Site\", \"children\": [\n  {\"name\": \"Pump\"},\n  {\"name\": "
      "\"Pump\"}]}]}",
@@ -175,7 +175,7 @@ const BadScene kBadScenes[] = {
       "bad.json:5: A: Gauge.speed: expected a number, got \"fast\"",
       "bad.json:6: A: Gauge.precise: expected a number, got a list of 1",
       "bad.json:7: A: Gauge.label: expected a string, got 3",
-      "bad.json:8: A: Gauge.size: expected [x, y], got a list of 2",
+      "bad.json:8: A: Gauge.size: y: expected a number, got \"2\"",
       "bad.json:9: A: Gauge.offset: expected [x, y, z], got 0",
       "bad.json:10: A: Gauge.tint: expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a], got "
       "\"#12345\"",
