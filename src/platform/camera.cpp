@@ -2,6 +2,7 @@
 #include "platform/camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -53,11 +54,21 @@ Mat4 Camera::ViewMatrix() const {
   return glm::lookAtLH(eye, eye + rotation * kForward, rotation * kUp);
 }
 
+float Camera::VerticalFieldOfView(float aspect) const {
+  constexpr float kMinDegrees = 1.0f;
+  constexpr float kMaxDegrees = 179.0f;
+  const float degrees = std::clamp(fieldOfView, kMinDegrees, kMaxDegrees);
+  aspect = std::max(aspect, 1e-4f);
+  if (aspect >= referenceAspect) return degrees;
+  const float halfTangent = std::tan(0.5f * glm::radians(degrees)) * referenceAspect / aspect;
+  return std::min(glm::degrees(2.0f * std::atan(halfTangent)), kMaxDegrees);
+}
+
 Mat4 Camera::ProjectionMatrix(float aspect) const {
   const float near = std::max(nearClip, 1e-4f);
   const float far = std::max(farClip, near * 2.0f);
-  return glm::perspectiveLH_NO(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)), std::max(aspect, 1e-4f),
-                               near, far);
+  aspect = std::max(aspect, 1e-4f);
+  return glm::perspectiveLH_NO(glm::radians(VerticalFieldOfView(aspect)), aspect, near, far);
 }
 
 std::optional<Vec2> Camera::WorldToScreen(const Vec3& world, Vec2 screenSize) const {

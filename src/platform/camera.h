@@ -27,6 +27,10 @@ class Camera : public Behaviour<Camera> {
   int priority = 0;
   // Vertical, in degrees.
   float fieldOfView = 60.0f;
+  // Screens narrower than this width/height keep the width of view this shape of screen has,
+  // widening the vertical field of view, so a phone held upright still sees the sides of the
+  // scene; 0 keeps the vertical field of view on every screen.
+  float referenceAspect = 0.0f;
   float nearClip = 0.1f;
   float farClip = 500.0f;
   Color backgroundColor{0.55f, 0.75f, 0.92f, 1.0f};
@@ -35,6 +39,7 @@ class Camera : public Behaviour<Camera> {
   void Fields(V& v) {
     v("priority", priority);
     v("fieldOfView", fieldOfView);
+    v("referenceAspect", referenceAspect);
     v("nearClip", nearClip);
     v("farClip", farClip);
     v("backgroundColor", backgroundColor);
@@ -45,6 +50,9 @@ class Camera : public Behaviour<Camera> {
   // The earliest enabled live camera on an object tagged "MainCamera", or nullptr.
   static Camera* Main(const Scene& scene);
 
+  // In degrees, for a screen of this width/height: fieldOfView, widened on screens narrower than
+  // referenceAspect.
+  float VerticalFieldOfView(float aspect) const;
   Mat4 ViewMatrix() const;
   // OpenGL clip space (depth -1..1).
   Mat4 ProjectionMatrix(float aspect) const;

@@ -73,7 +73,8 @@ void SetCamera(const platform::Scene& scene, glm::ivec2 viewport, DrawList& list
   if (!camera) return;
   list.camera.position = camera->transform().position();
   list.camera.rotation = camera->transform().rotation();
-  list.camera.verticalFovDegrees = std::clamp(camera->fieldOfView, 1.0f, 179.0f);
+  list.camera.verticalFovDegrees = camera->VerticalFieldOfView(static_cast<float>(viewport.x) /
+                                                               static_cast<float>(std::max(viewport.y, 1)));
   list.camera.nearPlane = std::max(camera->nearClip, 1e-4f);
   list.camera.farPlane = std::max(camera->farClip, list.camera.nearPlane * 2.0f);
   list.environment.clearColour = glm::vec4(glm::vec3(camera->backgroundColor), 1.0f);

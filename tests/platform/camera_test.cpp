@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <glm/trigonometric.hpp>
+
 #include "support/host_fixture.h"
 
 namespace {
@@ -102,6 +106,31 @@ TEST_F(CameraTest, FieldOfViewWidensWhatIsSeen) {
   camera.fieldOfView = 90.0f;
   const float wide = camera.WorldToScreen({0.0f, 1.0f, 5.0f}, screen)->y;
   EXPECT_LT(narrow, wide) << "the same point sits nearer the centre with a wider view";
+}
+
+// A screen narrower than the reference shape sees as far to the sides as that shape would: the
+// point on the right edge of a reference screen is on the right edge of a phone held upright.
+TEST_F(CameraTest, NarrowScreensKeepTheReferenceWidthOfView) {
+  Camera& camera = MakeCamera("Main Camera", 0);
+  camera.fieldOfView = 60.0f;
+  camera.referenceAspect = 1.2f;
+  const float depth = 10.0f;
+  const Vec3 rightEdge{depth * std::tan(glm::radians(30.0f)) * 1.2f, 0.0f, depth};
+
+  struct Case {
+    Vec2 screen;
+    float rightEdgeX;  // where the reference's right edge lands
+  };
+  for (const Case& c : {Case{{720.0f, 1280.0f}, 720.0f}, Case{{1000.0f, 1000.0f}, 1000.0f}}) {
+    EXPECT_NEAR(camera.WorldToScreen(rightEdge, c.screen)->x, c.rightEdgeX, 0.5f) << c.screen.x;
+  }
+  EXPECT_FLOAT_EQ(camera.VerticalFieldOfView(1280.0f / 720.0f), 60.0f) << "wider screens keep the set field";
+  EXPECT_FLOAT_EQ(camera.VerticalFieldOfView(1.2f), 60.0f);
+
+  camera.referenceAspect = 0.0f;
+  EXPECT_FLOAT_EQ(camera.VerticalFieldOfView(0.5f), 60.0f) << "no reference: the field stays as set";
+  camera.referenceAspect = 1e6f;
+  EXPECT_LE(camera.VerticalFieldOfView(0.5f), 179.0f) << "however narrow the screen, the field stays a view";
 }
 
 }  // namespace

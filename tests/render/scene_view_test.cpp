@@ -212,12 +212,22 @@ TEST_F(SceneViewTest, TheCameraThatDrawsGivesTheView) {
   EXPECT_EQ(list.camera.position, camera->transform().position());
   EXPECT_EQ(list.camera.verticalFovDegrees, camera->fieldOfView);
   EXPECT_EQ(glm::vec3(list.environment.clearColour), glm::vec3(camera->backgroundColor));
-  // The engine's matrices and the renderer's agree on where the worker lands.
-  const glm::vec4 clip = list.camera.Projection() * list.camera.View() * glm::vec4(0.0f, 1.0f, 0.0f, 1.0f);
-  const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-  const Vec2 expected = *camera->WorldToScreen({0.0f, 1.0f, 0.0f}, Vec2(kScreen));
-  EXPECT_NEAR((ndc.x * 0.5f + 0.5f) * kScreen.x, expected.x, 0.01f);
-  EXPECT_NEAR((0.5f - ndc.y * 0.5f) * kScreen.y, expected.y, 0.01f);
+  // The engine's matrices and the renderer's agree on where a point beside the worker lands, also
+  // on a screen narrower than the camera's reference shape, whose view is widened.
+  const auto expectAgreement = [&](const DrawList& view) {
+    const glm::vec4 world(2.0f, 1.0f, 0.0f, 1.0f);
+    const glm::vec4 clip = view.camera.Projection() * view.camera.View() * world;
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    const Vec2 expected = *camera->WorldToScreen(glm::vec3(world), Vec2(kScreen));
+    EXPECT_NEAR((ndc.x * 0.5f + 0.5f) * kScreen.x, expected.x, 0.01f);
+    EXPECT_NEAR((0.5f - ndc.y * 0.5f) * kScreen.y, expected.y, 0.01f);
+  };
+  expectAgreement(list);
+  camera->referenceAspect = 2.5f;
+  const DrawList widened = View();
+  EXPECT_GT(widened.camera.verticalFovDegrees, camera->fieldOfView);
+  expectAgreement(widened);
+  camera->referenceAspect = 0.0f;
 
   GameObject& drill = scene().CreateObject("DrillCamera");
   drill.transform().SetPosition({-18.0f, 6.0f, 10.0f});
