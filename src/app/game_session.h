@@ -21,8 +21,6 @@ namespace app {
 
 // Game frames are this long whatever shows them.
 inline constexpr float kFrameSeconds = 1.0f / 60.0f;
-// The screen that runs without a window (headless, screenshots) lay their input and pictures out on.
-inline constexpr platform::Vec2 kOffscreenSize{1280.0f, 720.0f};
 
 // The scene's faults, one line each ("file:line: where: message"); nothing of it was played.
 class SceneError : public std::runtime_error {

@@ -32,7 +32,7 @@ int RunHeadless(const Options& options) {
   auto script = LoadInputScript(options.inputScript);
   if (!script) return 2;
   GameSession session(options);
-  PrintSummary(session, session.RunScripted(options.seconds, *script, kOffscreenSize));
+  PrintSummary(session, session.RunScripted(options.seconds, *script, options.screenSize));
   return 0;
 }
 

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/math.h"
+
 namespace app {
 
 struct Options {
@@ -15,6 +17,8 @@ struct Options {
   std::string checkScene;   // validate this scene file and exit
   std::string screenshot;   // render the state after `seconds` to this PNG and exit
   bool demoAds = false;     // every ad is ready, logged and shown as a placeholder instead of none
+  // The screen a run without a window lays its input out on and draws its screenshot at, in pixels.
+  platform::Vec2 screenSize{1280.0f, 720.0f};
 };
 
 // The options, or an exit code when the command line asked for help or was wrong.

@@ -25,9 +25,9 @@ int RunScreenshot(const Options& options) {
     return 1;
   }
   GameSession session(options);
-  session.RunScripted(options.seconds, *script, kOffscreenSize);
+  session.RunScripted(options.seconds, *script, options.screenSize);
   render::DrawList list;
-  render::FillDrawList(session.scene(), glm::ivec2(kOffscreenSize), list);
+  render::FillDrawList(session.scene(), glm::ivec2(options.screenSize), list);
   try {
     render::WritePng(renderer->Render(list), options.screenshot);
   } catch (const render::RenderError& failure) {
