@@ -3,12 +3,12 @@
 // petrol pump, and no can vanishes or is counted twice on the way.
 #include <gtest/gtest.h>
 
-#include <cstdint>
+#include <cstddef>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "can_census.h"
 #include "default_site_fixture.h"
 #include "game/core/ui_manager.h"
 #include "game/fuel/oil_generator.h"
@@ -23,8 +23,6 @@ namespace {
 using platform::GameObject;
 using platform::Vec3;
 
-using Seen = std::set<std::pair<std::uint32_t, std::uint32_t>>;
-
 struct Staffing {
   const char* name;
   std::vector<const char*> buttons;
@@ -34,24 +32,7 @@ struct Staffing {
 class AssistantSiteTest : public testing_support::DefaultSiteFixture,
                           public testing::WithParamInterface<Staffing> {
  protected:
-  void Note(const GameObject& object) {
-    const auto key = std::make_pair(object.HandleIndex(), object.HandleGeneration());
-    if (object.name == "NormalCan") normalsMade.insert(key);
-    if (object.name == "RefinedCan") refinedMade.insert(key);
-    for (std::size_t i = 0; i < object.transform().childCount(); ++i)
-      Note(object.transform().GetChild(i)->gameObject());
-  }
-  static int LiveBelow(const GameObject& object, std::string_view name) {
-    int count = object.name == name && !object.isMarkedForDestroy() ? 1 : 0;
-    for (std::size_t i = 0; i < object.transform().childCount(); ++i)
-      count += LiveBelow(object.transform().GetChild(i)->gameObject(), name);
-    return count;
-  }
-  int Live(std::string_view name) {
-    int count = 0;
-    for (GameObject* root : scene().Roots()) count += LiveBelow(*root, name);
-    return count;
-  }
+  int Live(std::string_view name) { return game_testing::CountLive(scene(), name); }
 
   // Every listed can is alive and in exactly one list, on a station or on an assistant.
   void CheckLists(const std::vector<game::AssistantController*>& assistants) {
@@ -76,8 +57,7 @@ class AssistantSiteTest : public testing_support::DefaultSiteFixture,
     for (const GameObject* can : listed) ASSERT_EQ(listed.count(can), 1u) << can->name;
   }
 
-  Seen normalsMade;
-  Seen refinedMade;
+  game_testing::CansSeen made;
 };
 
 TEST_P(AssistantSiteTest, EachAssistantWalksItsRoundAndEveryCanIsKept) {
@@ -104,12 +84,12 @@ TEST_P(AssistantSiteTest, EachAssistantWalksItsRoundAndEveryCanIsKept) {
       if (rounds[a].empty() || rounds[a].back() != going) rounds[a].push_back(going);
     }
     if (frame % 5 == 0) {
-      for (GameObject* root : scene().Roots()) Note(*root);
+      made.Look(scene());
       CheckLists(assistants);
       if (HasFatalFailure()) return;
     }
   }
-  for (GameObject* root : scene().Roots()) Note(*root);
+  made.Look(scene());
   CheckLists(assistants);
 
   for (std::size_t a = 0; a < assistants.size(); ++a) {
@@ -125,11 +105,11 @@ TEST_P(AssistantSiteTest, EachAssistantWalksItsRoundAndEveryCanIsKept) {
 
   // Only the assistants threw cans (the worker stood still), each into a refined one; cars used up
   // refined cans, one per bundle paid.
-  const int thrown = static_cast<int>(refinedMade.size());
+  const int thrown = static_cast<int>(made.refined.size());
   const int usedByCars = Live("CashStack") - bundlesAtStart;
   EXPECT_GE(thrown, 5) << "cans went into the refiner";
   EXPECT_GE(static_cast<int>(log().Count("StackPos Decreased")), 3) << "cans were placed on a petrol pump";
-  EXPECT_EQ(static_cast<int>(normalsMade.size()), Live("NormalCan") + thrown);
+  EXPECT_EQ(static_cast<int>(made.normals.size()), Live("NormalCan") + thrown);
   EXPECT_EQ(thrown, Live("RefinedCan") + usedByCars);
   EXPECT_EQ(scene().Find("Site/PetrolPump2")->GetComponent<game::PetrolPumpManager>()->currentIndex, 0)
       << "the round stocks the first pump only";

@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <set>
-#include <utility>
 
 #include "carry_scene.h"
 
@@ -16,21 +15,8 @@ using game_testing::HandCarrier;
 using platform::GameObject;
 using platform::Vec3;
 
-using Seen = std::set<std::pair<std::uint32_t, std::uint32_t>>;
-
 class CarryConservationTest : public CarryScene {
  protected:
-  void Note(const GameObject& object) {
-    const auto key = std::make_pair(object.HandleIndex(), object.HandleGeneration());
-    if (object.name == "NormalCan") normalsMade.insert(key);
-    if (object.name == "RefinedCan") refinedMade.insert(key);
-    for (std::size_t i = 0; i < object.transform().childCount(); ++i)
-      Note(object.transform().GetChild(i)->gameObject());
-  }
-  void NoteAll() {
-    for (GameObject* root : scene().Roots()) Note(*root);
-  }
-
   void CheckFrame(const std::vector<game::Carrier*>& carriers) {
     for (const game::Carrier* carrier : carriers) {
       ASSERT_GE(carrier->currentCarrying, 0);
@@ -64,8 +50,7 @@ class CarryConservationTest : public CarryScene {
     for (const GameObject* can : listed) ASSERT_EQ(listed.count(can), 1u) << can->name;
   }
 
-  Seen normalsMade;
-  Seen refinedMade;
+  game_testing::CansSeen made;
   int usedByCars = 0;
 };
 
@@ -111,7 +96,7 @@ TEST_F(CarryConservationTest, ALongRunOfTheLoopKeepsEveryCan) {
     }
     Frames(1);
     // Every can lives longer than this between two looks: a pump's can is listed only once landed.
-    if (frame % 10 == 0) NoteAll();
+    if (frame % 10 == 0) made.Look(scene());
     CheckFrame(carriers);
     if (HasFatalFailure()) return;
   }
@@ -120,7 +105,7 @@ TEST_F(CarryConservationTest, ALongRunOfTheLoopKeepsEveryCan) {
   for (HandCarrier* hand : hands) hand->Leave();
   for (int frame = 0; frame < 60 * 8; ++frame) {
     Frames(1);
-    NoteAll();
+    made.Look(scene());
     CheckFrame(carriers);
     if (HasFatalFailure()) return;
   }
@@ -136,18 +121,18 @@ TEST_F(CarryConservationTest, ALongRunOfTheLoopKeepsEveryCan) {
     carriedRefined += static_cast<int>(carrier->stackedRefinedCans.size());
   }
   const int normalsLeft = Live("NormalCan");
-  const int thrown = static_cast<int>(normalsMade.size()) - normalsLeft;
+  const int thrown = static_cast<int>(made.normals.size()) - normalsLeft;
   const int placed = static_cast<int>(petrol->cans.size()) + usedByCars;
   EXPECT_GT(thrown, 20) << "the loop ran";
   EXPECT_GT(usedByCars, 10);
   EXPECT_EQ(normalsLeft, carriedNormals + static_cast<int>(pump->normalCans.size()))
       << "every normal can left is carried or on the pump";
   EXPECT_EQ(pump->currentNormal, static_cast<int>(pump->normalCans.size()));
-  EXPECT_EQ(static_cast<int>(refinedMade.size()), thrown) << "one refined can per normal can thrown";
+  EXPECT_EQ(static_cast<int>(made.refined.size()), thrown) << "one refined can per normal can thrown";
   EXPECT_EQ(Live("RefinedCan"), static_cast<int>(refiner->refinedCans.size()) + carriedRefined +
                                     static_cast<int>(petrol->cans.size()))
       << "every refined can left is at the refiner, carried or on the pump";
-  EXPECT_EQ(static_cast<int>(refinedMade.size()), Live("RefinedCan") + usedByCars) << "none vanished";
+  EXPECT_EQ(static_cast<int>(made.refined.size()), Live("RefinedCan") + usedByCars) << "none vanished";
   EXPECT_EQ(Count(game::Carrier::kPlacedLine), placed) << "each placed can was placed once";
   EXPECT_EQ(petrol->currentIndex, static_cast<int>(petrol->cans.size()));
 }

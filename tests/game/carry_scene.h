@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "can_census.h"
 #include "game/carrying/carrier.h"
 #include "game/fuel/oil_generator.h"
 #include "game/fuel/petrol_pump_manager.h"
@@ -140,11 +141,7 @@ class CarryScene : public PlayerScene {
   }
 
   // Live copies of a template anywhere in the scene.
-  int Live(std::string_view name) {
-    int count = 0;
-    for (GameObject* root : scene().Roots()) count += LiveBelow(*root, name);
-    return count;
-  }
+  int Live(std::string_view name) { return CountLive(scene(), name); }
 
   int Count(std::string_view line) { return static_cast<int>(log().Count(line)); }
   float StackY() const { return player->stackPos->localPosition().y; }
@@ -226,13 +223,6 @@ class CarryScene : public PlayerScene {
         std::make_shared<platform::Material>("Tank"));
     station.tankOil = &tank;
     return station;
-  }
-
-  static int LiveBelow(const GameObject& object, std::string_view name) {
-    int count = object.name == name && !object.isMarkedForDestroy() ? 1 : 0;
-    for (std::size_t i = 0; i < object.transform().childCount(); ++i)
-      count += LiveBelow(object.transform().GetChild(i)->gameObject(), name);
-    return count;
   }
 };
 
