@@ -18,10 +18,10 @@
 #include "game/fuel/refined_can_generator.h"
 #include "game/game_components.h"
 #include "peer_report.h"
-#include "platform/host.h"
-#include "platform/scene.h"
-#include "platform/scene_file.h"
-#include "platform/settings.h"
+#include "platform/scene/host.h"
+#include "platform/scene/scene.h"
+#include "platform/scene_file/scene_file.h"
+#include "platform/services/settings.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
-#include "platform/nav_grid.h"
+#include "platform/navigation/nav_grid.h"
 
 namespace {
 

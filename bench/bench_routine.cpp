@@ -7,10 +7,10 @@
 
 #include "alloc_counter.h"
 #include "peer_report.h"
-#include "platform/coroutine_compat.h"
-#include "platform/game_object.h"
-#include "platform/host.h"
-#include "platform/routine.h"
+#include "platform/core/game_object.h"
+#include "platform/routines/coroutine_compat.h"
+#include "platform/routines/routine.h"
+#include "platform/scene/host.h"
 
 namespace {
 

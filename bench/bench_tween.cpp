@@ -10,9 +10,9 @@
 
 #include "alloc_counter.h"
 #include "peer_report.h"
-#include "platform/game_object.h"
-#include "platform/host.h"
-#include "platform/tween_pool.h"
+#include "platform/core/game_object.h"
+#include "platform/scene/host.h"
+#include "platform/tweens/tween_pool.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "app/game_scene.h"
-#include "platform/scene_file.h"
+#include "platform/scene_file/scene_file.h"
 
 namespace app {
 

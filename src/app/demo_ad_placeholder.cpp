@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "platform/button.h"
-#include "platform/game_object.h"
-#include "platform/ui_graphics.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/ui_graphics.h"
 
 namespace app {
 namespace {

@@ -7,10 +7,10 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/ref.h"
-#include "platform/scene.h"
-#include "platform/ui_element.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/ui_element.h"
 
 namespace app {
 

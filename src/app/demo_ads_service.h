@@ -7,9 +7,9 @@
 
 #include <string_view>
 
-#include "platform/ads_service.h"
-#include "platform/host.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
+#include "platform/scene/host.h"
+#include "platform/services/ads_service.h"
 
 namespace app {
 

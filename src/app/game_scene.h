@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/component_registry.h"
-#include "platform/host.h"
-#include "platform/scene_file.h"
+#include "platform/scene/host.h"
+#include "platform/scene_file/component_registry.h"
+#include "platform/scene_file/scene_file.h"
 
 namespace app {
 

@@ -10,7 +10,7 @@
 
 #include "app/demo_ads_service.h"
 #include "app/game_scene.h"
-#include "platform/scene_file.h"
+#include "platform/scene_file/scene_file.h"
 
 namespace app {
 namespace {

@@ -9,13 +9,13 @@
 #include <string>
 
 #include "app/options.h"
-#include "platform/ads_service.h"
-#include "platform/component_registry.h"
-#include "platform/host.h"
-#include "platform/input_script.h"
-#include "platform/log.h"
-#include "platform/math.h"
-#include "platform/native/file_settings.h"
+#include "platform/core/log.h"
+#include "platform/core/math.h"
+#include "platform/input/input_script.h"
+#include "platform/scene/host.h"
+#include "platform/scene_file/component_registry.h"
+#include "platform/services/ads_service.h"
+#include "platform/services/native/file_settings.h"
 
 namespace app {
 

@@ -7,7 +7,7 @@
 #include "app/game_session.h"
 #include "game/core/ui_manager.h"
 #include "game/player/player_controller.h"
-#include "platform/scene_query.h"
+#include "platform/scene/scene_query.h"
 
 namespace app {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/input.h"
+#include "platform/input/input.h"
 
 struct GLFWwindow;
 

@@ -8,7 +8,7 @@
 
 #include "app/game_session.h"
 #include "app/window_glfw.h"
-#include "platform/frame_pacer.h"
+#include "platform/scene/frame_pacer.h"
 #include "render/render_error.h"
 #include "render/renderer.h"
 #include "render/scene_view.h"

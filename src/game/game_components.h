@@ -1,7 +1,7 @@
 // The game's component classes that scene files may name.
 #pragma once
 
-#include "platform/component_registry.h"
+#include "platform/scene_file/component_registry.h"
 
 namespace game {
 

@@ -15,8 +15,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/mesh_kind.h"
-#include "platform/ui_graphics.h"
+#include "platform/graphics/mesh_kind.h"
+#include "platform/ui/ui_graphics.h"
 
 namespace render {
 

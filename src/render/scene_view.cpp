@@ -10,16 +10,16 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/animator.h"
-#include "platform/button.h"
-#include "platform/camera.h"
-#include "platform/joystick.h"
-#include "platform/material.h"
-#include "platform/mesh_renderer.h"
-#include "platform/scene.h"
-#include "platform/scene_query.h"
-#include "platform/ui_element.h"
-#include "platform/ui_graphics.h"
+#include "platform/graphics/animator.h"
+#include "platform/graphics/camera.h"
+#include "platform/graphics/material.h"
+#include "platform/graphics/mesh_renderer.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_query.h"
+#include "platform/ui/button.h"
+#include "platform/ui/joystick.h"
+#include "platform/ui/ui_element.h"
+#include "platform/ui/ui_graphics.h"
 
 namespace render {
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/button.h"
-#include "platform/joystick.h"
-#include "platform/scene_query.h"
-#include "platform/ui_graphics.h"
+#include "platform/scene/scene_query.h"
+#include "platform/ui/button.h"
+#include "platform/ui/joystick.h"
+#include "platform/ui/ui_graphics.h"
 #include "support/host_fixture.h"
 
 namespace {

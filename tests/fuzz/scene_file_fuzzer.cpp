@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host.h"
-#include "platform/scene_file.h"
+#include "platform/scene/host.h"
+#include "platform/scene_file/scene_file.h"
 #include "support/scene_components.h"
 
 namespace {

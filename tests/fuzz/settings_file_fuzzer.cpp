@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/native/file_settings.h"
+#include "platform/services/native/file_settings.h"
 
 namespace {
 

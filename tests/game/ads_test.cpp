@@ -7,8 +7,8 @@
 #include <string>
 
 #include "game/ads/ads.h"
-#include "platform/scripted_ads_service.h"
 #include "support/host_fixture.h"
+#include "support/scripted_ads_service.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "carry_scene.h"
 #include "game/core/npc_manager.h"
 #include "game/staff/assistant_controller.h"
-#include "platform/nav_agent.h"
-#include "platform/nav_surface.h"
+#include "platform/navigation/nav_agent.h"
+#include "platform/navigation/nav_surface.h"
 
 namespace game_testing {
 

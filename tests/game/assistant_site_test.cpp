@@ -15,8 +15,8 @@
 #include "game/fuel/petrol_pump_manager.h"
 #include "game/fuel/refined_can_generator.h"
 #include "game/staff/assistant_controller.h"
-#include "platform/button.h"
-#include "platform/nav_agent.h"
+#include "platform/navigation/nav_agent.h"
+#include "platform/ui/button.h"
 
 namespace {
 

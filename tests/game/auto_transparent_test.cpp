@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "game/presentation/auto_transparent.h"
-#include "platform/collider.h"
-#include "platform/material.h"
-#include "platform/mesh_renderer.h"
-#include "platform/rigidbody.h"
+#include "platform/graphics/material.h"
+#include "platform/graphics/mesh_renderer.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 #include "support/host_fixture.h"
 
 namespace {

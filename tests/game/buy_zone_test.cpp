@@ -10,8 +10,8 @@
 #include "game/core/unlock_manager.h"
 #include "game/expansion/buy_zone.h"
 #include "game/game_components.h"
-#include "platform/component_registry.h"
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
+#include "platform/scene_file/component_registry.h"
 #include "player_scene.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "game/presentation/camera_look_at.h"
-#include "platform/camera.h"
-#include "platform/math.h"
-#include "platform/transform.h"
+#include "platform/core/math.h"
+#include "platform/core/transform.h"
+#include "platform/graphics/camera.h"
 #include "support/host_fixture.h"
 
 namespace {

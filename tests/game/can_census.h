@@ -7,9 +7,9 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/game_object.h"
-#include "platform/scene.h"
-#include "platform/transform.h"
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+#include "platform/scene/scene.h"
 
 namespace game_testing {
 

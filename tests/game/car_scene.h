@@ -11,12 +11,12 @@
 #include "game/core/game_manager.h"
 #include "game/customers/ai_controller.h"
 #include "game/fuel/petrol_pump_manager.h"
-#include "platform/collider.h"
-#include "platform/material.h"
-#include "platform/mesh_renderer.h"
-#include "platform/path_follower.h"
-#include "platform/rigidbody.h"
-#include "platform/ui_graphics.h"
+#include "platform/graphics/material.h"
+#include "platform/graphics/mesh_renderer.h"
+#include "platform/navigation/path_follower.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/ui/ui_graphics.h"
 
 namespace testing_support {
 

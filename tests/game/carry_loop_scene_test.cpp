@@ -16,8 +16,8 @@
 #include "game/fuel/refined_can_generator.h"
 #include "game/game_components.h"
 #include "game/player/player_controller.h"
-#include "platform/scene_file.h"
-#include "platform/settings.h"
+#include "platform/scene_file/scene_file.h"
+#include "platform/services/settings.h"
 
 namespace {
 

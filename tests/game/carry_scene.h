@@ -13,8 +13,8 @@
 #include "game/fuel/oil_generator.h"
 #include "game/fuel/petrol_pump_manager.h"
 #include "game/fuel/refined_can_generator.h"
-#include "platform/material.h"
-#include "platform/mesh_renderer.h"
+#include "platform/graphics/material.h"
+#include "platform/graphics/mesh_renderer.h"
 #include "player_scene.h"
 
 namespace game_testing {

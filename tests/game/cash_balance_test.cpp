@@ -7,11 +7,11 @@
 #include <fstream>
 
 #include "game/core/ui_manager.h"
-#include "platform/native/file_settings.h"
-#include "platform/settings.h"
-#include "platform/test_folder.h"
-#include "platform/ui_graphics.h"
+#include "platform/services/native/file_settings.h"
+#include "platform/services/settings.h"
+#include "platform/ui/ui_graphics.h"
 #include "support/host_fixture.h"
+#include "support/test_folder.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "game/fuel/can_refiner.h"
 #include "game/fuel/oil_generator.h"
 #include "game/game_components.h"
-#include "platform/scene_file.h"
-#include "platform/settings.h"
+#include "platform/scene_file/scene_file.h"
+#include "platform/services/settings.h"
 
 namespace {
 

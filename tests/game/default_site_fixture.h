@@ -7,9 +7,9 @@
 #include "embedded/oil_site.h"
 #include "game/core/tags.h"
 #include "game/game_components.h"
-#include "platform/component_registry.h"
-#include "platform/scene_file.h"
-#include "platform/settings.h"
+#include "platform/scene_file/component_registry.h"
+#include "platform/scene_file/scene_file.h"
+#include "platform/services/settings.h"
 #include "support/host_fixture.h"
 
 namespace testing_support {

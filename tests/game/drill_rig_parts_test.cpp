@@ -7,9 +7,9 @@
 
 #include "game/expansion/gravel_hit.h"
 #include "game/expansion/self_destroy.h"
-#include "platform/collider.h"
-#include "platform/rigidbody.h"
-#include "platform/scene.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/scene/scene.h"
 #include "support/host_fixture.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "game/core/unlock_manager.h"
 #include "game/expansion/drill_controller.h"
 #include "game/expansion/drill_site.h"
-#include "platform/camera.h"
-#include "platform/tween_animation.h"
+#include "platform/graphics/camera.h"
+#include "platform/tweens/tween_animation.h"
 #include "player_scene.h"
 
 namespace game_testing {

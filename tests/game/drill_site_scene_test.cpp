@@ -9,9 +9,9 @@
 #include "game/core/game_manager.h"
 #include "game/core/ui_manager.h"
 #include "game/expansion/drill_controller.h"
-#include "platform/camera.h"
-#include "platform/rigidbody.h"
-#include "platform/scene.h"
+#include "platform/graphics/camera.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/scene/scene.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 
 #include "game/core/game_manager.h"
 #include "game/player/player_controller.h"
-#include "platform/game_object.h"
-#include "platform/ref.h"
-#include "platform/scene.h"
-#include "platform/transform.h"
-#include "platform/ui_graphics.h"
+#include "platform/core/game_object.h"
+#include "platform/core/ref.h"
+#include "platform/core/transform.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/ui_graphics.h"
 #include "support/host_fixture.h"
 
 namespace testing_support {

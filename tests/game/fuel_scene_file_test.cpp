@@ -11,11 +11,11 @@
 #include "game/fuel/petrol_pump_manager.h"
 #include "game/fuel/refined_can_generator.h"
 #include "game/game_components.h"
-#include "platform/collider.h"
-#include "platform/material.h"
-#include "platform/mesh_renderer.h"
-#include "platform/scene_file.h"
-#include "platform/ui_graphics.h"
+#include "platform/graphics/material.h"
+#include "platform/graphics/mesh_renderer.h"
+#include "platform/physics/collider.h"
+#include "platform/scene_file/scene_file.h"
+#include "platform/ui/ui_graphics.h"
 
 namespace {
 

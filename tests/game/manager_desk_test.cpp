@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "game/staff/can_trigger.h"
-#include "platform/tween_pool.h"
-#include "platform/ui_element.h"
+#include "platform/tweens/tween_pool.h"
+#include "platform/ui/ui_element.h"
 #include "player_scene.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "fuel_fixture.h"
-#include "platform/collider.h"
-#include "platform/material.h"
-#include "platform/mesh_renderer.h"
+#include "platform/graphics/material.h"
+#include "platform/graphics/mesh_renderer.h"
+#include "platform/physics/collider.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include "game/core/game_manager.h"
 #include "game/core/ui_manager.h"
 #include "game/player/player_controller.h"
-#include "platform/animator.h"
-#include "platform/collider.h"
-#include "platform/joystick.h"
-#include "platform/rigidbody.h"
-#include "platform/settings.h"
-#include "platform/ui_graphics.h"
+#include "platform/graphics/animator.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/services/settings.h"
+#include "platform/ui/joystick.h"
+#include "platform/ui/ui_graphics.h"
 #include "support/host_fixture.h"
 
 namespace game_testing {

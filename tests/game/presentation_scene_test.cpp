@@ -12,10 +12,10 @@
 #include "game/game_components.h"
 #include "game/presentation/auto_transparent.h"
 #include "game/presentation/camera_look_at.h"
-#include "platform/camera.h"
-#include "platform/mesh_renderer.h"
-#include "platform/scene_file.h"
-#include "platform/settings.h"
+#include "platform/graphics/camera.h"
+#include "platform/graphics/mesh_renderer.h"
+#include "platform/scene_file/scene_file.h"
+#include "platform/services/settings.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "fuel_fixture.h"
 #include "game/fuel/can_refiner.h"
-#include "platform/input.h"
+#include "platform/input/input.h"
 
 namespace {
 

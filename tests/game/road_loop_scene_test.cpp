@@ -11,9 +11,9 @@
 #include "game/core/tags.h"
 #include "game/customers/ai_controller.h"
 #include "game/fuel/petrol_pump_manager.h"
-#include "platform/path_follower.h"
-#include "platform/physics.h"
-#include "platform/scene.h"
+#include "platform/navigation/path_follower.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/scene.h"
 
 namespace {
 

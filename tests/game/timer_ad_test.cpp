@@ -8,8 +8,8 @@
 
 #include "game/ads/ads.h"
 #include "game/ads/timer_ad.h"
-#include "platform/scripted_ads_service.h"
 #include "support/host_fixture.h"
+#include "support/scripted_ads_service.h"
 
 namespace {
 

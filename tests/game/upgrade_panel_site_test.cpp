@@ -9,8 +9,8 @@
 #include "game/core/ui_manager.h"
 #include "game/fuel/oil_generator.h"
 #include "game/player/player_controller.h"
-#include "platform/button.h"
-#include "platform/nav_agent.h"
+#include "platform/navigation/nav_agent.h"
+#include "platform/ui/button.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <set>
 
-#include "platform/test_folder.h"
 #include "render/demo_site.h"
 #include "render/gl.h"
 #include "render_fixture.h"
+#include "support/test_folder.h"
 
 namespace render {
 namespace {

@@ -8,10 +8,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/test_folder.h"
 #include "render/demo_site.h"
 #include "render/models.h"
 #include "render_fixture.h"
+#include "support/test_folder.h"
 
 namespace render {
 namespace {

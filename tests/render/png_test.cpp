@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/test_folder.h"
 #include "render/image.h"
 #include "render/render_error.h"
+#include "support/test_folder.h"
 
 namespace render {
 namespace {

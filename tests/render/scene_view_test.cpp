@@ -9,18 +9,18 @@
 #include <numbers>
 #include <variant>
 
-#include "platform/animator.h"
-#include "platform/button.h"
-#include "platform/camera.h"
-#include "platform/follow_camera.h"
-#include "platform/joystick.h"
-#include "platform/material.h"
-#include "platform/mesh_renderer.h"
-#include "platform/test_folder.h"
-#include "platform/ui_element.h"
-#include "platform/ui_graphics.h"
+#include "platform/graphics/animator.h"
+#include "platform/graphics/camera.h"
+#include "platform/graphics/follow_camera.h"
+#include "platform/graphics/material.h"
+#include "platform/graphics/mesh_renderer.h"
+#include "platform/ui/button.h"
+#include "platform/ui/joystick.h"
+#include "platform/ui/ui_element.h"
+#include "platform/ui/ui_graphics.h"
 #include "render_fixture.h"
 #include "support/host_fixture.h"
+#include "support/test_folder.h"
 
 namespace render {
 namespace {

@@ -9,15 +9,15 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/color.h"
-#include "platform/component.h"
-#include "platform/component_registry.h"
-#include "platform/enum_names.h"
-#include "platform/field_flags.h"
-#include "platform/game_object.h"
-#include "platform/math.h"
-#include "platform/ref.h"
-#include "platform/template_ref.h"
+#include "platform/core/color.h"
+#include "platform/core/component.h"
+#include "platform/core/enum_names.h"
+#include "platform/core/field_flags.h"
+#include "platform/core/game_object.h"
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+#include "platform/core/template_ref.h"
+#include "platform/scene_file/component_registry.h"
 
 namespace testing_support {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/input.h"
+#include "platform/input/input.h"
 
 namespace app {
 

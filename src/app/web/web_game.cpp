@@ -13,9 +13,9 @@
 #include "app/game_scene.h"
 #include "game/core/tags.h"
 #include "game/core/ui_manager.h"
-#include "platform/game_object.h"
-#include "platform/scene_file.h"
-#include "platform/transform.h"
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+#include "platform/scene_file/scene_file.h"
 #include "render/scene_view.h"
 
 namespace app {

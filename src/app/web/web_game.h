@@ -9,12 +9,12 @@
 
 #include "app/web/browser_input.h"
 #include "app/web/web_canvas.h"
-#include "platform/ads_service.h"
-#include "platform/component_registry.h"
-#include "platform/frame_pacer.h"
-#include "platform/host.h"
-#include "platform/log.h"
-#include "platform/web/local_storage_settings.h"
+#include "platform/core/log.h"
+#include "platform/scene/frame_pacer.h"
+#include "platform/scene/host.h"
+#include "platform/scene_file/component_registry.h"
+#include "platform/services/ads_service.h"
+#include "platform/services/web/local_storage_settings.h"
 #include "render/draw_list.h"
 #include "render/renderer.h"
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/game_object.h"
-#include "platform/scene.h"
+#include "platform/core/game_object.h"
+#include "platform/scene/scene.h"
 
 namespace game {
 

@@ -7,10 +7,10 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/ads_service.h"
-#include "platform/component.h"
-#include "platform/ref.h"
-#include "platform/routine.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/routines/routine.h"
+#include "platform/services/ads_service.h"
 
 namespace game {
 

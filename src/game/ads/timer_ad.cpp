@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "game/ads/ads.h"
-#include "platform/log.h"
-#include "platform/time.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
 
 namespace game {
 

@@ -8,11 +8,11 @@
 #include "game/fuel/oil_generator.h"
 #include "game/fuel/petrol_pump_manager.h"
 #include "game/fuel/refined_can_generator.h"
-#include "platform/easing.h"
-#include "platform/log.h"
-#include "platform/math.h"
-#include "platform/scene.h"
-#include "platform/tween_pool.h"
+#include "platform/core/log.h"
+#include "platform/core/math.h"
+#include "platform/scene/scene.h"
+#include "platform/tweens/easing.h"
+#include "platform/tweens/tween_pool.h"
 
 namespace game {
 

@@ -1,10 +1,10 @@
 // The little bounce a counter label gives when its count changes under a carrier's pick.
 #pragma once
 
-#include "platform/math.h"
-#include "platform/transform.h"
-#include "platform/tween_pool.h"
-#include "platform/ui_graphics.h"
+#include "platform/core/math.h"
+#include "platform/core/transform.h"
+#include "platform/tweens/tween_pool.h"
+#include "platform/ui/ui_graphics.h"
 
 namespace game {
 

@@ -6,9 +6,9 @@
 #include "game/core/ui_manager.h"
 #include "game/core/unlock_manager.h"
 #include "game/expansion/drill_site.h"
-#include "platform/scene.h"
-#include "platform/tween_animation.h"
-#include "platform/tween_pool.h"
+#include "platform/scene/scene.h"
+#include "platform/tweens/tween_animation.h"
+#include "platform/tweens/tween_pool.h"
 
 namespace game {
 

@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/math.h"
-#include "platform/ref.h"
-#include "platform/routine.h"
-#include "platform/template_ref.h"
-#include "platform/transform.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+#include "platform/core/template_ref.h"
+#include "platform/core/transform.h"
+#include "platform/routines/routine.h"
 
 namespace game {
 

@@ -4,11 +4,11 @@
 
 #include "game/core/npc_manager.h"
 #include "game/fuel/oil_generator.h"
-#include "platform/easing.h"
-#include "platform/math.h"
-#include "platform/scene.h"
-#include "platform/settings.h"
-#include "platform/tween_pool.h"
+#include "platform/core/math.h"
+#include "platform/scene/scene.h"
+#include "platform/services/settings.h"
+#include "platform/tweens/easing.h"
+#include "platform/tweens/tween_pool.h"
 
 namespace game {
 

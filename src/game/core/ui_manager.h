@@ -6,11 +6,11 @@
 #include <string_view>
 
 #include "game/player/player_controller.h"
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/ref.h"
-#include "platform/ui_element.h"
-#include "platform/ui_graphics.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/ref.h"
+#include "platform/ui/ui_element.h"
+#include "platform/ui/ui_graphics.h"
 
 namespace game {
 

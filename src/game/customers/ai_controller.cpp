@@ -3,9 +3,9 @@
 #include "game/core/game_manager.h"
 #include "game/core/tags.h"
 #include "game/fuel/petrol_pump_manager.h"
-#include "platform/physics.h"
-#include "platform/scene.h"
-#include "platform/transform.h"
+#include "platform/core/transform.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/scene.h"
 
 namespace game {
 

@@ -7,14 +7,14 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/collider.h"
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/path_follower.h"
-#include "platform/ref.h"
-#include "platform/rigidbody.h"
-#include "platform/routine.h"
-#include "platform/ui_graphics.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/ref.h"
+#include "platform/navigation/path_follower.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/routines/routine.h"
+#include "platform/ui/ui_graphics.h"
 
 namespace game {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/field_flags.h"
-#include "platform/game_object.h"
-#include "platform/ref.h"
-#include "platform/transform.h"
-#include "platform/ui_graphics.h"
+#include "platform/core/component.h"
+#include "platform/core/field_flags.h"
+#include "platform/core/game_object.h"
+#include "platform/core/ref.h"
+#include "platform/core/transform.h"
+#include "platform/ui/ui_graphics.h"
 
 namespace game {
 

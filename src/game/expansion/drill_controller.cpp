@@ -5,11 +5,11 @@
 #include "game/core/ui_manager.h"
 #include "game/core/unlock_manager.h"
 #include "game/expansion/drill_site.h"
-#include "platform/input.h"
-#include "platform/scene.h"
-#include "platform/transform.h"
-#include "platform/tween_animation.h"
-#include "platform/tween_pool.h"
+#include "platform/core/transform.h"
+#include "platform/input/input.h"
+#include "platform/scene/scene.h"
+#include "platform/tweens/tween_animation.h"
+#include "platform/tweens/tween_pool.h"
 
 namespace game {
 

@@ -6,13 +6,13 @@
 
 #include <string_view>
 
-#include "platform/animator.h"
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/math.h"
-#include "platform/ref.h"
-#include "platform/rigidbody.h"
-#include "platform/routine.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+#include "platform/graphics/animator.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/routines/routine.h"
 
 namespace game {
 

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/field_flags.h"
-#include "platform/game_object.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/field_flags.h"
+#include "platform/core/game_object.h"
+#include "platform/core/ref.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/expansion/gravel_hit.h"
 
 #include "game/core/tags.h"
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 
 namespace game {
 

@@ -4,9 +4,9 @@
 
 #include <string_view>
 
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/scene.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/scene/scene.h"
 
 namespace game {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "game/fuel/refining_station.h"
-#include "platform/input.h"
-#include "platform/math.h"
+#include "platform/core/math.h"
+#include "platform/input/input.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // petrol pumps. The game's registration calls this next to the other subsystems' lists.
 #pragma once
 
-#include "platform/component_registry.h"
+#include "platform/scene_file/component_registry.h"
 
 namespace game {
 

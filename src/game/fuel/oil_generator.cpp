@@ -6,9 +6,9 @@
 #include "game/carrying/label_punch.h"
 #include "game/core/game_manager.h"
 #include "game/player/player_controller.h"
-#include "platform/easing.h"
-#include "platform/scene.h"
-#include "platform/tween_pool.h"
+#include "platform/scene/scene.h"
+#include "platform/tweens/easing.h"
+#include "platform/tweens/tween_pool.h"
 
 namespace game {
 

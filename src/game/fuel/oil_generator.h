@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "game/fuel/slot_row.h"
-#include "platform/component.h"
-#include "platform/field_flags.h"
-#include "platform/game_object.h"
-#include "platform/ref.h"
-#include "platform/routine.h"
-#include "platform/template_ref.h"
-#include "platform/transform.h"
-#include "platform/ui_graphics.h"
+#include "platform/core/component.h"
+#include "platform/core/field_flags.h"
+#include "platform/core/game_object.h"
+#include "platform/core/ref.h"
+#include "platform/core/template_ref.h"
+#include "platform/core/transform.h"
+#include "platform/routines/routine.h"
+#include "platform/ui/ui_graphics.h"
 
 namespace game {
 

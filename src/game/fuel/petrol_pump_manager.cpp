@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/material.h"
-#include "platform/mesh_renderer.h"
-#include "platform/scene.h"
-#include "platform/tween_pool.h"
+#include "platform/graphics/material.h"
+#include "platform/graphics/mesh_renderer.h"
+#include "platform/scene/scene.h"
+#include "platform/tweens/tween_pool.h"
 
 namespace game {
 

@@ -6,15 +6,15 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/collider.h"
-#include "platform/component.h"
-#include "platform/field_flags.h"
-#include "platform/game_object.h"
-#include "platform/material.h"
-#include "platform/ref.h"
-#include "platform/routine.h"
-#include "platform/transform.h"
-#include "platform/ui_graphics.h"
+#include "platform/core/component.h"
+#include "platform/core/field_flags.h"
+#include "platform/core/game_object.h"
+#include "platform/core/ref.h"
+#include "platform/core/transform.h"
+#include "platform/graphics/material.h"
+#include "platform/physics/collider.h"
+#include "platform/routines/routine.h"
+#include "platform/ui/ui_graphics.h"
 
 namespace game {
 

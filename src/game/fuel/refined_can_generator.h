@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "game/fuel/refining_station.h"
-#include "platform/field_flags.h"
-#include "platform/math.h"
+#include "platform/core/field_flags.h"
+#include "platform/core/math.h"
 
 namespace game {
 

@@ -16,16 +16,16 @@
 #include <vector>
 
 #include "game/fuel/slot_row.h"
-#include "platform/component.h"
-#include "platform/easing.h"
-#include "platform/field_flags.h"
-#include "platform/game_object.h"
-#include "platform/ref.h"
-#include "platform/routine.h"
-#include "platform/scene.h"
-#include "platform/template_ref.h"
-#include "platform/transform.h"
-#include "platform/tween_pool.h"
+#include "platform/core/component.h"
+#include "platform/core/field_flags.h"
+#include "platform/core/game_object.h"
+#include "platform/core/ref.h"
+#include "platform/core/template_ref.h"
+#include "platform/core/transform.h"
+#include "platform/routines/routine.h"
+#include "platform/scene/scene.h"
+#include "platform/tweens/easing.h"
+#include "platform/tweens/tween_pool.h"
 
 namespace game {
 

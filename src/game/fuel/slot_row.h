@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/game_object.h"
-#include "platform/ref.h"
+#include "platform/core/game_object.h"
+#include "platform/core/ref.h"
 
 namespace game {
 

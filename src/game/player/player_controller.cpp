@@ -11,8 +11,8 @@
 #include "game/expansion/buy_zone.h"
 #include "game/expansion/drill_site.h"
 #include "game/staff/can_trigger.h"
-#include "platform/scene.h"
-#include "platform/tween_pool.h"
+#include "platform/scene/scene.h"
+#include "platform/tweens/tween_pool.h"
 
 namespace game {
 

@@ -9,17 +9,17 @@
 #include <string_view>
 
 #include "game/carrying/carrier.h"
-#include "platform/animator.h"
-#include "platform/collider.h"
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/joystick.h"
-#include "platform/math.h"
-#include "platform/ref.h"
-#include "platform/rigidbody.h"
-#include "platform/routine.h"
-#include "platform/transform.h"
-#include "platform/ui_graphics.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+#include "platform/core/transform.h"
+#include "platform/graphics/animator.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/routines/routine.h"
+#include "platform/ui/joystick.h"
+#include "platform/ui/ui_graphics.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "game/core/tags.h"
-#include "platform/collider.h"
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
+#include "platform/physics/collider.h"
 
 namespace game {
 

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/enum_names.h"
-#include "platform/material.h"
-#include "platform/mesh_renderer.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/enum_names.h"
+#include "platform/core/ref.h"
+#include "platform/graphics/material.h"
+#include "platform/graphics/mesh_renderer.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "game/presentation/camera_look_at.h"
 
-#include "platform/camera.h"
-#include "platform/math.h"
-#include "platform/transform.h"
+#include "platform/core/math.h"
+#include "platform/core/transform.h"
+#include "platform/graphics/camera.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 
 #include "game/core/npc_manager.h"
 #include "game/core/tags.h"
-#include "platform/game_object.h"
-#include "platform/routine.h"
+#include "platform/core/game_object.h"
+#include "platform/routines/routine.h"
 
 namespace game {
 

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "game/carrying/carrier.h"
-#include "platform/animator.h"
-#include "platform/collider.h"
-#include "platform/component.h"
-#include "platform/nav_agent.h"
-#include "platform/ref.h"
-#include "platform/transform.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/core/transform.h"
+#include "platform/graphics/animator.h"
+#include "platform/navigation/nav_agent.h"
+#include "platform/physics/collider.h"
 
 namespace game {
 

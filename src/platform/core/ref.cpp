@@ -1,0 +1,74 @@
+// The slot table behind handles: a free list of slots, each with a generation counter.
+#include "platform/core/ref.h"
+
+#include <vector>
+
+namespace platform {
+namespace {
+
+struct Slot {
+  Object* object = nullptr;
+  std::uint32_t generation = 0;
+};
+
+struct Table {
+  std::vector<Slot> slots;
+  std::vector<std::uint32_t> freeSlots;
+  std::size_t live = 0;
+};
+
+Table& TheTable() {
+  static Table table;
+  return table;
+}
+
+void Acquire(Object* object, std::uint32_t& index, std::uint32_t& generation) {
+  Table& table = TheTable();
+  if (table.freeSlots.empty()) {
+    table.slots.push_back({});
+    index = static_cast<std::uint32_t>(table.slots.size() - 1);
+  } else {
+    index = table.freeSlots.back();
+    table.freeSlots.pop_back();
+  }
+  Slot& slot = table.slots[index];
+  ++slot.generation;
+  slot.object = object;
+  generation = slot.generation;
+  ++table.live;
+}
+
+}  // namespace
+
+Object::Object() {
+  Acquire(this, index_, generation_);
+}
+
+Object::Object(const Object&) {
+  Acquire(this, index_, generation_);
+}
+
+Object::~Object() {
+  Table& table = TheTable();
+  Slot& slot = table.slots[index_];
+  slot.object = nullptr;
+  ++slot.generation;  // old handles stop matching at once
+  table.freeSlots.push_back(index_);
+  --table.live;
+}
+
+namespace handle_table {
+
+Object* Find(std::uint32_t index, std::uint32_t generation) {
+  const Table& table = TheTable();
+  if (generation == 0 || index >= table.slots.size()) return nullptr;
+  const Slot& slot = table.slots[index];
+  return slot.generation == generation ? slot.object : nullptr;
+}
+
+std::size_t LiveCount() {
+  return TheTable().live;
+}
+
+}  // namespace handle_table
+}  // namespace platform

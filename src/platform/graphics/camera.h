@@ -1,0 +1,66 @@
+// Cameras: the live camera with the highest priority draws, so a drill camera switched on over the
+// main one takes the view, and switching it off gives the view back. Among equal priorities the
+// one enabled last wins. The main camera is the live camera tagged "MainCamera" that was enabled
+// first.
+//
+// A camera looks along its object's +Z with +Y up and +X to the right of the picture.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/graphics/material.h"
+
+namespace platform {
+
+class Scene;
+
+inline constexpr std::string_view kMainCameraTag = "MainCamera";
+
+class Camera : public Behaviour<Camera> {
+ public:
+  static constexpr std::string_view kTypeName = "Camera";
+
+  int priority = 0;
+  // Vertical, in degrees.
+  float fieldOfView = 60.0f;
+  // Screens narrower than this width/height keep the width of view this shape of screen has,
+  // widening the vertical field of view, so a phone held upright still sees the sides of the
+  // scene; 0 keeps the vertical field of view on every screen.
+  float referenceAspect = 0.0f;
+  float nearClip = 0.1f;
+  float farClip = 500.0f;
+  Color backgroundColor{0.55f, 0.75f, 0.92f, 1.0f};
+
+  template <class V>
+  void Fields(V& v) {
+    v("priority", priority);
+    v("fieldOfView", fieldOfView);
+    v("referenceAspect", referenceAspect);
+    v("nearClip", nearClip);
+    v("farClip", farClip);
+    v("backgroundColor", backgroundColor);
+  }
+
+  // The camera that draws, or nullptr when no camera is live.
+  static Camera* Active(const Scene& scene);
+  // The earliest enabled live camera on an object tagged "MainCamera", or nullptr.
+  static Camera* Main(const Scene& scene);
+
+  // In degrees, for a screen of this width/height: fieldOfView, widened on screens narrower than
+  // referenceAspect.
+  float VerticalFieldOfView(float aspect) const;
+  Mat4 ViewMatrix() const;
+  // OpenGL clip space (depth -1..1).
+  Mat4 ProjectionMatrix(float aspect) const;
+  // Screen pixels (top left origin) of a world point, or nullopt when it is not in front.
+  std::optional<Vec2> WorldToScreen(const Vec3& world, Vec2 screenSize) const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+}  // namespace platform

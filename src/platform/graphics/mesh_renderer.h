@@ -1,0 +1,72 @@
+// Draws a built-in mesh with its material slots. Slot 0 is the main material.
+//
+// Slots hold shared materials. `material()` and `materials()` hand out this renderer's own copies,
+// made on first access, so changing them touches no other renderer; `sharedMaterial()` and
+// `sharedMaterials()` hand out what the slots hold, shared with whoever else holds it.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/enum_names.h"
+#include "platform/graphics/material.h"
+#include "platform/graphics/mesh_kind.h"
+
+namespace platform {
+
+std::string_view MeshKindName(MeshKind kind);
+std::optional<MeshKind> MeshKindFromName(std::string_view name);
+
+class MeshRenderer : public Behaviour<MeshRenderer> {
+ public:
+  static constexpr std::string_view kTypeName = "MeshRenderer";
+
+  MeshRenderer() = default;
+  // A copy (a template's copy) shares the materials but none of them counts as its own yet.
+  MeshRenderer(const MeshRenderer& other);
+
+  MeshKind mesh = MeshKind::Box;
+  bool castShadows = true;
+  // The main colour of the material a renderer without slots gets at creation, so a scene can
+  // colour what it places.
+  Color color{1.0f};
+
+  template <class V>
+  void Fields(V& v) {
+    v("mesh", mesh);
+    v("castShadows", castShadows);
+    v("color", color);
+  }
+
+  // Slot 0, or nullptr when there are no slots.
+  MaterialRef sharedMaterial() const;
+  // Puts `material` in slot 0 (adding the slot when there is none), shared as given.
+  void SetSharedMaterial(MaterialRef material);
+  std::vector<MaterialRef> sharedMaterials() const;
+  void SetSharedMaterials(std::vector<MaterialRef> materials);
+
+  // This renderer's own main material: slot 0 is replaced by a copy the first time; nullptr
+  // without slots.
+  MaterialRef material();
+  // Puts `material` in slot 0 as this renderer's own: later `material()` calls return it uncopied.
+  void SetMaterial(MaterialRef material);
+  // Every slot as this renderer's own, copying those that are still shared.
+  std::vector<MaterialRef> materials();
+  void SetMaterials(std::vector<MaterialRef> materials);
+
+  void Awake() override;
+
+ private:
+  struct Slot {
+    MaterialRef material;
+    bool own = false;
+  };
+  MaterialRef OwnMaterial(Slot& slot);
+
+  std::vector<Slot> slots_;
+};
+
+}  // namespace platform

@@ -1,0 +1,78 @@
+// The ground that navigation agents plan on: an area centred on its object, and the obstacles that
+// stand on it: the footprints of the scene's static colliders (enabled, not triggers, with no rigid
+// body on them or above them) that reach between `stepHeight` and `agentHeight`, and any footprints
+// given in code. One walkable grid per agent radius, built when an agent of that radius first plans.
+// Each plan looks at the colliders again and rebuilds the grids if they (or the area) changed, so a
+// building that appears later is walked round from the next plan on.
+//
+//   {"type": "NavSurface", "size": [60, 0, 60], "cellSize": 0.25}
+//
+// Agents use the first active surface of their scene.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/navigation/nav_grid.h"
+
+namespace platform {
+
+class Scene;
+
+class NavSurface : public Behaviour<NavSurface> {
+ public:
+  static constexpr std::string_view kTypeName = "NavSurface";
+  template <class V>
+  void Fields(V& v) {
+    v("size", size);
+    v("cellSize", cellSize);
+    v("stepHeight", stepHeight);
+    v("agentHeight", agentHeight);
+  }
+
+  NavSurface() = default;
+  // A copy builds its own grids.
+  NavSurface(const NavSurface& other)
+      : Behaviour(other),
+        size(other.size),
+        cellSize(other.cellSize),
+        stepHeight(other.stepHeight),
+        agentHeight(other.agentHeight),
+        footprints_(other.footprints_) {}
+
+  Vec3 size{100.0f, 0.0f, 100.0f};  // the walkable area's extent along world X and Z; y is unused
+  float cellSize = 0.25f;
+  float stepHeight = 0.1f;   // colliders no higher than this are walked over
+  float agentHeight = 2.0f;  // colliders entirely above this are walked under
+
+  // Obstacles besides the colliders, in world ground coordinates (x, z).
+  void SetFootprints(std::vector<NavFootprint> footprints) { footprints_ = std::move(footprints); }
+  const std::vector<NavFootprint>& footprints() const { return footprints_; }
+
+  // The grid for agents of this radius, up to date with the colliders. A grid that cannot be used,
+  // or obstacles that had to be left out, are logged when the grid is built.
+  NavGrid& GridFor(float agentRadius);
+
+  // The first surface on an active object of the scene, depth first in creation order, or nullptr.
+  static NavSurface* Find(const Scene& scene);
+
+ private:
+  struct BuiltGrid {
+    float radius;
+    std::unique_ptr<NavGrid> grid;
+  };
+
+  NavGridDef Area(float agentRadius) const;
+  void GatherObstacles();
+
+  std::vector<NavFootprint> footprints_;
+  std::vector<NavFootprint> obstacles_;  // what the grids were built from
+  std::vector<NavFootprint> gathered_;   // this plan's obstacles, kept to reuse its capacity
+  NavGridDef builtArea_;
+  std::vector<BuiltGrid> grids_;
+};
+
+}  // namespace platform

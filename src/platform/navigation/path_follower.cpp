@@ -1,0 +1,62 @@
+// Builds a follower's path from its points and moves the object along it each frame.
+#include "platform/navigation/path_follower.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/core/transform.h"
+
+namespace platform {
+
+void PathFollower::Rebuild() {
+  std::vector<Vec3> where;
+  if (points.empty()) {
+    where = positions;
+  } else {
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      if (Transform* point = points[i].Get()) {
+        where.push_back(point->position());
+      } else {
+        log().WriteOnce(
+            fmt::format("PathFollower on {}: point {} is missing; left out", gameObject().name, i));
+      }
+    }
+  }
+  path_ = SplinePath(where, closed);
+  if (!path_.Valid()) {
+    log().WriteOnce(fmt::format("PathFollower on {}: {}; standing still", gameObject().name, path_.Error()));
+    return;
+  }
+  distance_ = path_.NearestDistance(transform().position());
+  Place();
+}
+
+void PathFollower::SetDistance(float distance) {
+  distance_ = distance;
+  if (path_.Valid()) Place();
+}
+
+void PathFollower::Update() {
+  if (!path_.Valid() || !std::isfinite(speed)) return;
+  distance_ += speed * time().deltaTime;
+  Place();
+}
+
+void PathFollower::Place() {
+  const float length = path_.Length();
+  if (closed || !stopAtEnd) {
+    // Round the loop, or over again from the start; kept within one length so it never loses
+    // precision however long the game runs.
+    distance_ = std::fmod(distance_, length);
+    if (distance_ < 0.0f) distance_ += length;
+  }
+  distance_ = path_.Wrap(distance_);
+  transform().SetPosition(path_.PositionAt(distance_));
+  transform().SetRotation(LookRotation(path_.TangentAt(distance_)) * EulerToQuat(rotationOffset));
+}
+
+}  // namespace platform

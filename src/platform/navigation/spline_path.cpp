@@ -1,0 +1,150 @@
+// Builds the curve's segments and its arc-length table, and maps distances to points on it.
+#include "platform/navigation/spline_path.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+
+namespace platform {
+namespace {
+
+// Points closer than this are one point: a zero-length span has no direction to give the curve.
+constexpr float kSamePoint = 1e-4f;
+// Table entries lie about this far apart along a segment's chord, and at least kMinSamples to a
+// segment: close enough that the curve's speed hardly changes between two.
+constexpr float kSampleSpacing = 0.1f;
+constexpr int kMinSamples = 8;
+
+bool Finite(const glm::vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+}  // namespace
+
+SplinePath::SplinePath(std::span<const glm::vec3> points, bool closed) : closed_(closed) {
+  std::vector<glm::vec3> p;
+  p.reserve(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (!Finite(points[i])) {
+      error_ = fmt::format("path point {} is not a finite position", i);
+      return;
+    }
+    if (p.empty() || glm::distance(points[i], p.back()) > kSamePoint) p.push_back(points[i]);
+  }
+  if (closed && p.size() > 2 && glm::distance(p.front(), p.back()) <= kSamePoint) p.pop_back();
+  if (!p.empty()) fallback_ = p.front();
+  if (p.size() < 2) {
+    error_ = fmt::format("a path needs at least two distinct points, it has {}", p.size());
+    return;
+  }
+  error_.clear();
+
+  // An open path's ends get mirrored neighbours, so the curve leaves its first point heading at the
+  // second and arrives at its last from the one before.
+  const int n = static_cast<int>(p.size());
+  const auto at = [&](int i) -> glm::vec3 {
+    if (closed) return p[(i % n + n) % n];
+    if (i < 0) return 2.0f * p[0] - p[1];
+    if (i >= n) return 2.0f * p[n - 1] - p[n - 2];
+    return p[i];
+  };
+  // Centripetal knots (square root of the chord) keep the curve from looping or cusping where the
+  // points bunch up.
+  const auto span = [](const glm::vec3& a, const glm::vec3& b) { return std::sqrt(glm::distance(a, b)); };
+  const int count = closed ? n : n - 1;
+  segments_.reserve(count);
+  for (int s = 0; s < count; ++s) {
+    const glm::vec3 p0 = at(s - 1), p1 = at(s), p2 = at(s + 1), p3 = at(s + 2);
+    const float t01 = span(p0, p1), t12 = span(p1, p2), t23 = span(p2, p3);
+    const glm::vec3 m1 = ((p1 - p0) / t01 - (p2 - p0) / (t01 + t12) + (p2 - p1) / t12) * t12;
+    const glm::vec3 m2 = ((p2 - p1) / t12 - (p3 - p1) / (t12 + t23) + (p3 - p2) / t23) * t12;
+    segments_.push_back({p1, m1, -3.0f * p1 + 3.0f * p2 - 2.0f * m1 - m2, 2.0f * p1 - 2.0f * p2 + m1 + m2});
+  }
+
+  distances_.push_back(0.0f);
+  parameters_.push_back(0.0f);
+  glm::vec3 previous = segments_.front().a;
+  for (std::size_t s = 0; s < segments_.size(); ++s) {
+    const Segment& segment = segments_[s];
+    const float chord = glm::distance(segment.Point(1.0f), segment.a);
+    const int samples = std::max(kMinSamples, static_cast<int>(std::ceil(chord / kSampleSpacing)));
+    for (int i = 1; i <= samples; ++i) {
+      const float u = static_cast<float>(i) / static_cast<float>(samples);
+      const glm::vec3 point = segment.Point(u);
+      distances_.push_back(distances_.back() + glm::distance(previous, point));
+      parameters_.push_back(static_cast<float>(s) + u);
+      previous = point;
+    }
+  }
+}
+
+float SplinePath::Wrap(float distance) const {
+  const float length = Length();
+  if (!std::isfinite(distance) || !(length > 0.0f)) return 0.0f;
+  if (!closed_) return std::clamp(distance, 0.0f, length);
+  float wrapped = std::fmod(distance, length);
+  if (wrapped < 0.0f) wrapped += length;
+  return wrapped < length ? wrapped : 0.0f;  // a tiny negative distance can round up to the length
+}
+
+SplinePath::Place SplinePath::Locate(float distance) const {
+  const float d = Wrap(distance);
+  const auto last = static_cast<std::ptrdiff_t>(distances_.size()) - 2;
+  const auto upper = std::upper_bound(distances_.begin(), distances_.end(), d);
+  const std::ptrdiff_t i = std::clamp<std::ptrdiff_t>(upper - distances_.begin() - 1, 0, last);
+  const float step = distances_[i + 1] - distances_[i];
+  const float within = step > 0.0f ? std::clamp((d - distances_[i]) / step, 0.0f, 1.0f) : 0.0f;
+  // Entry i starts a sample, so the sample's segment is the whole part of its parameter.
+  const float whole = std::floor(parameters_[i]);
+  const Segment& segment = segments_[std::min(static_cast<std::size_t>(whole), segments_.size() - 1)];
+  const float u0 = parameters_[i] - whole;
+  const float u1 = u0 + (parameters_[i + 1] - parameters_[i]);
+  // The curve's speed changes across a sample; one Newton step on the distance from the sample's
+  // start takes out most of what interpolating the parameter gets wrong.
+  const float u = u0 + within * (u1 - u0);
+  const float speed = glm::length(segment.Velocity(u));
+  if (!(speed > 1e-6f)) return {&segment, u};
+  const float covered = glm::distance(segment.Point(u0), segment.Point(u));
+  return {&segment, std::clamp(u + (d - distances_[i] - covered) / speed, u0, u1)};
+}
+
+glm::vec3 SplinePath::PositionAt(float distance) const {
+  if (!Valid()) return fallback_;
+  const auto [segment, u] = Locate(distance);
+  return segment->Point(u);
+}
+
+glm::vec3 SplinePath::TangentAt(float distance) const {
+  if (!Valid()) return {0.0f, 0.0f, 1.0f};
+  const auto [segment, u] = Locate(distance);
+  const glm::vec3 velocity = segment->Velocity(u);
+  // The curve stands still only at the ends of a there-and-back path; the chord gives the heading.
+  const float speed = glm::length(velocity);
+  return speed > 1e-6f ? velocity / speed : glm::normalize(segment->Point(1.0f) - segment->a);
+}
+
+float SplinePath::NearestDistance(const glm::vec3& point) const {
+  if (!Valid()) return 0.0f;
+  // The nearest table entry, then a narrowing search between its neighbours: within that stretch
+  // the distance to the point has a single dip.
+  const auto gap = [&](float d) { return glm::distance(PositionAt(d), point); };
+  std::size_t nearest = 0;
+  for (std::size_t i = 1; i < distances_.size(); ++i) {
+    if (gap(distances_[i]) < gap(distances_[nearest])) nearest = i;
+  }
+  float lo = distances_[nearest > 0 ? nearest - 1 : 0];
+  float hi = distances_[std::min(nearest + 1, distances_.size() - 1)];
+  for (int i = 0; i < 32; ++i) {
+    const float a = lo + (hi - lo) / 3.0f, b = hi - (hi - lo) / 3.0f;
+    if (gap(a) < gap(b)) {
+      hi = b;
+    } else {
+      lo = a;
+    }
+  }
+  return Wrap(0.5f * (lo + hi));
+}
+
+}  // namespace platform

@@ -1,0 +1,132 @@
+// Broad phase: finds which colliders' bounds touch, so exact tests run only on near pairs.
+//
+// A hashed uniform grid. Each proxy is filed in the cells its bounds cover and re-filed only when
+// its bounds cross a cell border, so still colliders cost nothing per step. Static proxies never
+// pair with each other: pair finding walks the cells of the moving proxies alone, and the cost of a
+// step grows with the number of colliders, not with its square. Proxies too large for the grid are
+// kept on a side list and checked against every query. Results come out sorted by proxy id, so
+// they never depend on the layout of the hash table.
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/physics/aabb.h"
+
+namespace platform {
+
+using ProxyId = std::uint32_t;
+
+struct ProxyPair {
+  ProxyId first = 0;  // first < second
+  ProxyId second = 0;
+  auto operator<=>(const ProxyPair&) const = default;
+};
+
+struct ProxyRayHit {
+  ProxyId proxy = 0;
+  float distance = 0.0f;
+};
+
+class BroadPhase {
+ public:
+  // The cell width should be about the size of a typical collider; cells are twice as tall.
+  explicit BroadPhase(float cellSize = 4.0f);
+
+  // Ids of removed proxies are reused. Empty bounds are allowed: such a proxy touches nothing.
+  ProxyId Add(const Aabb& bounds, bool moving);
+  void Move(ProxyId id, const Aabb& bounds);
+  void SetMoving(ProxyId id, bool moving);
+  void Remove(ProxyId id);
+
+  const Aabb& Bounds(ProxyId id) const { return bounds_[id]; }
+  bool IsMoving(ProxyId id) const { return moving_[id] != 0; }
+  std::size_t Size() const { return proxies_.size() - freeIds_.size(); }
+
+  // Every pair of touching bounds with at least one moving side, ascending.
+  void FindPairs(std::vector<ProxyPair>& pairs);
+
+  // Every proxy whose bounds touch `bounds`, ascending.
+  void Query(const Aabb& bounds, std::vector<ProxyId>& hits);
+
+  // Asks the memory system for what a Query of `bounds` will read first: the cell slots when
+  // `depth` is 0, the first entries and their bounds when it is 1 (the slots should be in cache
+  // by then). Calls ahead of the queries of a batch hide the wait for memory on large scenes.
+  void Prefetch(const Aabb& bounds, int depth) const;
+
+  // Walks the cells along the ray from near to far and asks `hitDistance` about each proxy filed
+  // there (once per proxy). It answers with the distance of the exact hit, or nothing; the walk
+  // stops as soon as no nearer hit can follow. Equal distances go to the lower id.
+  using RayHitTest = std::function<std::optional<float>(ProxyId)>;
+  std::optional<ProxyRayHit> RayCast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                     const RayHitTest& hitDistance);
+
+ private:
+  using CellKey = std::uint64_t;
+  enum class Filing : std::uint8_t { None, Cells, Oversized };
+
+  struct CellRange {
+    glm::ivec3 min{0};
+    glm::ivec3 max{-1};
+    bool operator==(const CellRange&) const = default;
+  };
+
+  // What pair finding reads of every near proxy lives in arrays of its own (bounds, moving,
+  // visit marks), small enough to stay in cache; the rest is here.
+  struct Proxy {
+    CellRange cells;
+    Filing filing = Filing::None;
+    bool alive = false;
+    std::uint32_t listIndex = 0;       // place in movingIds_ while moving
+    std::uint32_t oversizedIndex = 0;  // place in oversizedIds_ while oversized
+  };
+
+  struct Entry {
+    ProxyId proxy;
+    std::uint32_t next;
+  };
+
+  struct Slot {
+    CellKey key;
+    std::uint32_t head;  // first entry of the cell's list
+  };
+
+  CellRange RangeOf(const Aabb& bounds) const;
+  void File(ProxyId id);
+  void Unfile(ProxyId id);
+  void Link(CellKey key, ProxyId id);
+  void Unlink(CellKey key, ProxyId id);
+  std::uint32_t* FindHead(CellKey key);
+  std::uint32_t FindSlot(CellKey key) const;
+  void EraseSlot(std::uint32_t slot);
+  void GrowTable();
+  std::uint32_t NextVisitMark();
+  // Calls visit(proxy) once for each proxy filed in the range or oversized, in no set order.
+  template <typename Visit>
+  void ForEachNear(const CellRange& range, std::uint32_t mark, Visit&& visit);
+
+  glm::vec3 cellSize_;
+  glm::vec3 inverseCellSize_;
+  glm::vec3 gridOrigin_;
+  std::vector<Proxy> proxies_;
+  std::vector<Aabb> bounds_;
+  std::vector<std::uint8_t> moving_;
+  std::vector<std::uint32_t> visitMarks_;
+  std::vector<ProxyId> freeIds_;
+  std::vector<ProxyId> movingIds_;
+  std::vector<ProxyId> oversizedIds_;
+  std::vector<Entry> entries_;
+  std::uint32_t freeEntry_;
+  std::vector<Slot> slots_;
+  std::uint32_t usedSlots_ = 0;
+  // Every cell that ever held a proxy lies inside; rays walk no further.
+  CellRange occupied_;
+  std::uint32_t visitMark_ = 0;
+};
+
+}  // namespace platform

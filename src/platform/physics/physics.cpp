@@ -1,0 +1,531 @@
+// The physics world: registration, placing colliders, moving bodies, trigger events, rays.
+#include "platform/physics/physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+
+#include "platform/core/game_object.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/scene/scene.h"
+
+namespace platform {
+namespace {
+
+// About the size of the site's colliders (zones, machines, walls).
+constexpr float kCellSize = 4.0f;
+constexpr float kGroundHeight = 0.0f;
+// A substep moves a body at most half its thinnest part, so the first substep that touches a
+// collider still finds the body on the near side of it, however thin the collider.
+constexpr float kSubstepShare = 0.5f;
+// Enough substeps for any speed the game uses; faster bodies cover less ground than asked.
+constexpr int kMaxSubsteps = 64;
+// Corners need a push from each side; a few passes settle them.
+constexpr int kMaxPushPasses = 4;
+constexpr float kQueryMargin = 0.05f;
+// Contacts whose normal points at least this much up hold a body up, and so rub it.
+constexpr float kFloorNormalY = 0.7f;
+
+float Thickness(const Shape& shape) {
+  if (const auto* sphere = std::get_if<Sphere>(&shape)) return sphere->radius;
+  if (const auto* capsule = std::get_if<Capsule>(&shape)) return capsule->radius;
+  if (const auto* box = std::get_if<Box>(&shape)) {
+    return std::min({box->halfExtents.x, box->halfExtents.y, box->halfExtents.z});
+  }
+  return 0.0f;
+}
+
+Shape Place(const LocalShape& local, const Mat4& world) {
+  return std::visit([&](const auto& shape) { return MakeWorldShape(shape, world); }, local);
+}
+
+}  // namespace
+
+Physics::Physics(Scene& scene)
+    : scene_(scene), statics_{BroadPhase(kCellSize), {}}, movers_{BroadPhase(kCellSize), {}} {}
+
+Physics::~Physics() {
+  // Whatever is still registered outlives this world (objects kept across scenes): let it go.
+  for (const ColliderState& state : colliders_) {
+    state.collider->physics_ = nullptr;
+    state.collider->slot_ = Collider::kUnregistered;
+    state.collider->serial_ = 0;
+  }
+  for (const BodyState& body : bodies_) body.rigidbody->physics_ = nullptr;
+}
+
+// ---- registration ----
+
+ProxyId Physics::AddProxy(Grid& grid, std::uint32_t slot, const Aabb& bounds) {
+  const ProxyId proxy = grid.broadPhase.Add(bounds, &grid == &movers_);
+  if (proxy >= grid.slotOfProxy.size()) grid.slotOfProxy.resize(proxy + 1);
+  grid.slotOfProxy[proxy] = slot;
+  return proxy;
+}
+
+void Physics::Register(Collider& collider) {
+  if (collider.physics_) return;
+  const auto slot = static_cast<std::uint32_t>(colliders_.size());
+  collider.physics_ = this;
+  collider.slot_ = slot;
+  collider.serial_ = nextSerial_++;
+  colliders_.push_back(ColliderState{.collider = &collider,
+                                     .serial = collider.serial_,
+                                     .proxy = AddProxy(statics_, slot, EmptyAabb()),
+                                     .local = collider.localShape(),
+                                     .shape = EmptyShape{},
+                                     .body = kNoBody,
+                                     .isTrigger = collider.isTrigger()});
+  poses_.push_back(Pose{.transform = &collider.transform(), .stamp = 0});
+  PlaceCollider(slot);
+  AttachToBody(slot);
+  groupsChanged_ = true;
+}
+
+void Physics::Unregister(Collider& collider) {
+  const std::uint32_t slot = collider.slot_;
+  GridOf(colliders_[slot]).broadPhase.Remove(colliders_[slot].proxy);
+  if (slot + 1 != colliders_.size()) {
+    colliders_[slot] = colliders_.back();
+    poses_[slot] = poses_.back();
+    ColliderState& moved = colliders_[slot];
+    moved.collider->slot_ = slot;
+    GridOf(moved).slotOfProxy[moved.proxy] = slot;
+  }
+  colliders_.pop_back();
+  poses_.pop_back();
+  collider.physics_ = nullptr;
+  collider.slot_ = Collider::kUnregistered;
+  collider.serial_ = 0;
+  groupsChanged_ = true;
+}
+
+void Physics::ColliderChanged(Collider& collider) {
+  ColliderState& state = colliders_[collider.slot_];
+  state.local = collider.localShape();
+  state.isTrigger = collider.isTrigger();
+  PlaceCollider(collider.slot_);
+}
+
+void Physics::Register(Rigidbody& body) {
+  if (body.physics_) return;
+  if (bodyOfObject_.contains(&body.gameObject())) {
+    Report(body, "is a second rigid body on its object; it is left out");
+    return;
+  }
+  body.physics_ = this;
+  bodyOfObject_[&body.gameObject()] = static_cast<std::int32_t>(bodies_.size());
+  bodies_.push_back(BodyState{.rigidbody = &body,
+                              .transform = &body.transform(),
+                              .firstCollider = 0,
+                              .colliderCount = 0,
+                              .firstNearby = 0,
+                              .nearbyCount = 0,
+                              .searched = EmptyAabb()});
+  attachmentsChanged_ = true;
+}
+
+void Physics::Unregister(Rigidbody& body) {
+  const auto found =
+      std::find_if(bodies_.begin(), bodies_.end(), [&](const BodyState& b) { return b.rigidbody == &body; });
+  const auto index = static_cast<std::int32_t>(found - bodies_.begin());
+  bodyOfObject_.erase(&body.gameObject());
+  *found = bodies_.back();
+  bodies_.pop_back();
+  if (index < static_cast<std::int32_t>(bodies_.size())) {
+    bodyOfObject_[&bodies_[index].rigidbody->gameObject()] = index;
+  }
+  body.physics_ = nullptr;
+  attachmentsChanged_ = true;
+}
+
+// ---- placing colliders ----
+
+void Physics::PlaceCollider(std::uint32_t slot) {
+  ColliderState& state = colliders_[slot];
+  Pose& pose = poses_[slot];
+  pose.stamp = pose.transform->poseStamp();
+  state.shape = Place(state.local, pose.transform->localToWorld());
+  if (IsEmpty(state.shape)) {
+    Report(*state.collider,
+           "has no volume (a size is zero, negative or not a number, or its transform is not finite); it "
+           "touches "
+           "nothing");
+  }
+  GridOf(state).broadPhase.Move(state.proxy, BoundsOf(state.shape));
+}
+
+void Physics::AttachToBody(std::uint32_t slot) {
+  ColliderState& state = colliders_[slot];
+  std::int32_t body = kNoBody;
+  if (!bodyOfObject_.empty()) {
+    for (const GameObject* object = &state.collider->gameObject(); object; object = object->parentObject()) {
+      if (const auto found = bodyOfObject_.find(object); found != bodyOfObject_.end()) {
+        body = found->second;
+        break;
+      }
+    }
+  }
+  if (body == state.body) return;
+  groupsChanged_ = true;
+  if ((body == kNoBody) == (state.body == kNoBody)) {
+    state.body = body;
+    return;
+  }
+  Grid& from = GridOf(state);
+  const Aabb bounds = from.broadPhase.Bounds(state.proxy);
+  from.broadPhase.Remove(state.proxy);
+  state.body = body;
+  state.proxy = AddProxy(GridOf(state), slot, bounds);
+}
+
+void Physics::SyncColliders() {
+  if (attachmentsChanged_) {
+    for (std::uint32_t slot = 0; slot < colliders_.size(); ++slot) AttachToBody(slot);
+    attachmentsChanged_ = false;
+    groupsChanged_ = true;
+  }
+  constexpr std::uint32_t kPosesAhead = 8;
+  for (std::uint32_t slot = 0; slot < colliders_.size(); ++slot) {
+    if (slot + kPosesAhead < colliders_.size()) __builtin_prefetch(poses_[slot + kPosesAhead].transform);
+    if (poses_[slot].transform->poseStamp() == poses_[slot].stamp) continue;
+    PlaceCollider(slot);
+    AttachToBody(slot);  // the collider or an object above it may have a new parent
+  }
+  if (groupsChanged_) GroupCollidersByBody();
+}
+
+// Each body's colliders as one run of bodyColliders_, in registration order.
+void Physics::GroupCollidersByBody() {
+  for (BodyState& body : bodies_) body.colliderCount = 0;
+  for (const ColliderState& state : colliders_) {
+    if (state.body != kNoBody) ++bodies_[state.body].colliderCount;
+  }
+  std::uint32_t first = 0;
+  for (BodyState& body : bodies_) {
+    body.firstCollider = first;
+    first += body.colliderCount;
+    body.colliderCount = 0;
+  }
+  bodyColliders_.resize(first);
+  for (std::uint32_t slot = 0; slot < colliders_.size(); ++slot) {
+    const std::int32_t index = colliders_[slot].body;
+    if (index == kNoBody) continue;
+    BodyState& body = bodies_[index];
+    bodyColliders_[body.firstCollider + body.colliderCount++] = slot;
+  }
+  for (const BodyState& body : bodies_) {
+    const auto begin = bodyColliders_.begin() + body.firstCollider;
+    std::sort(begin, begin + body.colliderCount,
+              [&](std::uint32_t a, std::uint32_t b) { return colliders_[a].serial < colliders_[b].serial; });
+  }
+  groupsChanged_ = false;
+}
+
+// ---- the step ----
+
+void Physics::Step(float h) {
+  if (!(h > 0.0f) || !std::isfinite(h)) return;
+  SyncColliders();
+  nearbyStatics_.clear();
+  current_.clear();
+  // Bodies' searches of the static grid miss the cache on a large site: ask for the cells of
+  // bodies a little ahead, where they searched last step.
+  constexpr std::size_t kSlotsAhead = 8;
+  constexpr std::size_t kEntriesAhead = 4;
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    if (i + kSlotsAhead < bodies_.size()) statics_.broadPhase.Prefetch(bodies_[i + kSlotsAhead].searched, 0);
+    if (i + kEntriesAhead < bodies_.size())
+      statics_.broadPhase.Prefetch(bodies_[i + kEntriesAhead].searched, 1);
+    MoveBody(bodies_[i], h);
+    FindStaticTriggerOverlaps(bodies_[i]);
+  }
+  FindTriggerEvents();
+}
+
+void Physics::MoveBody(BodyState& body, float h) {
+  Rigidbody& rigidbody = *body.rigidbody;
+  std::optional<Vec3> velocity = NextVelocity(body, h);
+  const float thickness = GatherBodyShapes(body);
+  SearchNearby(body, velocity ? *velocity * h : Vec3(0.0f));
+  if (!velocity) return;
+  bool supported = false;
+  const Vec3 offset = bodyShapes_.empty() ? *velocity * h  // no solid collider: nothing stops it
+                                          : Slide(body, *velocity, supported, h, thickness);
+  // Friction acts on what is left after the move, so a body whose velocity is set every step
+  // (a walking worker) covers exactly the ground asked for, while a thrown one comes to rest.
+  if (supported && rigidbody.useGravity) {
+    const float speed = std::sqrt(velocity->x * velocity->x + velocity->z * velocity->z);
+    const float loss = friction * std::abs(gravity.y) * h;
+    const float kept = speed > loss ? (speed - loss) / speed : 0.0f;
+    velocity->x *= kept;
+    velocity->z *= kept;
+  }
+  rigidbody.velocity = *velocity;
+  if (offset == Vec3(0.0f)) return;
+  body.transform->SetPosition(body.transform->position() + offset);
+  MoveBodyColliders(body, offset);
+}
+
+// The velocity for this step, gravity and pending forces included; nothing for a body that does
+// not move (kinematic, or at a position that is not a number).
+std::optional<Vec3> Physics::NextVelocity(BodyState& body, float h) {
+  Rigidbody& rigidbody = *body.rigidbody;
+  const Vec3 acceleration = rigidbody.pendingAcceleration_ + (rigidbody.useGravity ? gravity : Vec3(0.0f));
+  rigidbody.pendingAcceleration_ = Vec3(0.0f);
+  if (rigidbody.isKinematic) return std::nullopt;
+  if (!IsFinite(body.transform->position())) {
+    Report(rigidbody, "is at a position that is not a number; it stays where it is");
+    return std::nullopt;
+  }
+  if (!IsFinite(rigidbody.velocity)) {
+    Report(rigidbody, "has a velocity that is not a number; it is set to zero");
+    rigidbody.velocity = Vec3(0.0f);
+  }
+  const Vec3 velocity = rigidbody.velocity + acceleration * h;
+  if (IsFinite(velocity)) return velocity;
+  Report(rigidbody, "was given a force or gravity that is not a number; it is set to rest");
+  return Vec3(0.0f);
+}
+
+// The body's solid shapes into bodyShapes_, the bounds of all its colliders into its search
+// box; gives the thinnest part of the solid ones.
+float Physics::GatherBodyShapes(BodyState& body) {
+  bodyShapes_.clear();
+  float thickness = std::numeric_limits<float>::infinity();
+  body.searched = EmptyAabb();
+  for (std::uint32_t i = 0; i < body.colliderCount; ++i) {
+    const ColliderState& state = colliders_[bodyColliders_[body.firstCollider + i]];
+    if (IsEmpty(state.shape)) continue;
+    body.searched = Union(body.searched, BoundsOf(state.shape));
+    if (state.isTrigger) continue;
+    bodyShapes_.push_back(state.shape);
+    thickness = std::min(thickness, Thickness(state.shape));
+  }
+  return thickness;
+}
+
+// The static colliders near the whole way the body may go this step: its obstacles now, its
+// trigger candidates after the move.
+void Physics::SearchNearby(BodyState& body, const Vec3& travel) {
+  const Aabb bounds = body.searched;
+  if (!bounds.IsEmpty())
+    body.searched = Union(bounds, {bounds.min + travel, bounds.max + travel}).Expanded(kQueryMargin);
+  body.firstNearby = static_cast<std::uint32_t>(nearbyStatics_.size());
+  statics_.broadPhase.Query(body.searched, found_);
+  for (const ProxyId proxy : found_) nearbyStatics_.push_back(statics_.slotOfProxy[proxy]);
+  body.nearbyCount = static_cast<std::uint32_t>(found_.size());
+}
+
+// Moves the body's solid shapes by velocity x h in substeps, pushing them out of obstacles and
+// the ground after each; the velocity loses what points into what it touched. Gives the move.
+Vec3 Physics::Slide(const BodyState& body, Vec3& velocity, bool& supported, float h, float thickness) {
+  obstacles_.clear();
+  for (std::uint32_t i = 0; i < body.nearbyCount; ++i) {
+    const std::uint32_t slot = nearbyStatics_[body.firstNearby + i];
+    if (!colliders_[slot].isTrigger && !IsEmpty(colliders_[slot].shape)) obstacles_.push_back(slot);
+  }
+  const float length = glm::length(velocity * h);
+  const int substeps =
+      std::clamp(static_cast<int>(std::ceil(length / (kSubstepShare * thickness))), 1, kMaxSubsteps);
+  const float substep = h / static_cast<float>(substeps);
+  Vec3 offset(0.0f);
+  for (int s = 0; s < substeps; ++s) {
+    offset += velocity * substep;
+    for (int pass = 0; pass < kMaxPushPasses; ++pass) {
+      bool pushed = false;
+      for (const Shape& shape : bodyShapes_) {
+        for (const std::uint32_t obstacle : obstacles_) {
+          const std::optional<Contact> contact =
+              Penetration(Translated(shape, offset), colliders_[obstacle].shape);
+          if (!contact) continue;
+          offset += contact->normal * contact->depth;
+          const float into = glm::dot(velocity, contact->normal);
+          if (into < 0.0f) velocity -= into * contact->normal;
+          supported = supported || contact->normal.y >= kFloorNormalY;
+          pushed = true;
+        }
+      }
+      float lowest = std::numeric_limits<float>::infinity();
+      for (const Shape& shape : bodyShapes_)
+        lowest = std::min(lowest, BoundsOf(Translated(shape, offset)).min.y);
+      if (lowest < kGroundHeight) {
+        offset.y += kGroundHeight - lowest;
+        velocity.y = std::max(velocity.y, 0.0f);
+        supported = true;
+        pushed = true;
+      }
+      if (!pushed) break;
+    }
+  }
+  return offset;
+}
+
+// The body's colliders move with it; placing them again from their matrices would give the
+// same shapes, at more cost.
+void Physics::MoveBodyColliders(const BodyState& body, const Vec3& offset) {
+  for (std::uint32_t i = 0; i < body.colliderCount; ++i) {
+    const std::uint32_t slot = bodyColliders_[body.firstCollider + i];
+    ColliderState& state = colliders_[slot];
+    state.shape = Translated(state.shape, offset);
+    poses_[slot].stamp = poses_[slot].transform->poseStamp();
+    movers_.broadPhase.Move(state.proxy, BoundsOf(state.shape));
+  }
+}
+
+// ---- trigger events ----
+
+// A body's colliders against the static ones found near its way (searched again if a push took
+// them farther), while those are still in cache from the move.
+void Physics::FindStaticTriggerOverlaps(const BodyState& body) {
+  for (std::uint32_t i = 0; i < body.colliderCount; ++i) {
+    const std::uint32_t slot = bodyColliders_[body.firstCollider + i];
+    if (IsEmpty(colliders_[slot].shape)) continue;
+    const Aabb bounds = BoundsOf(colliders_[slot].shape);
+    if (body.searched.Contains(bounds)) {
+      for (std::uint32_t k = 0; k < body.nearbyCount; ++k) {
+        const std::uint32_t other = nearbyStatics_[body.firstNearby + k];
+        if (bounds.Overlaps(statics_.broadPhase.Bounds(colliders_[other].proxy)))
+          AddIfTriggerOverlap(slot, other);
+      }
+    } else {
+      statics_.broadPhase.Query(bounds, found_);
+      for (const ProxyId proxy : found_) AddIfTriggerOverlap(slot, statics_.slotOfProxy[proxy]);
+    }
+  }
+}
+
+void Physics::FindTriggerEvents() {
+  // Bodies' colliders against each other's.
+  movers_.broadPhase.FindPairs(pairs_);
+  for (const ProxyPair& pair : pairs_) {
+    const std::uint32_t a = movers_.slotOfProxy[pair.first];
+    const std::uint32_t b = movers_.slotOfProxy[pair.second];
+    if (colliders_[a].body != colliders_[b].body) AddIfTriggerOverlap(a, b);
+  }
+  std::sort(current_.begin(), current_.end(), [](const Overlap& x, const Overlap& y) { return x.Before(y); });
+
+  // Leaves go first, then enters. A leave of a collider switched off since is dropped when
+  // it would be delivered.
+  auto was = overlaps_.begin();
+  auto now = current_.begin();
+  while (was != overlaps_.end() || now != current_.end()) {
+    if (now == current_.end() || (was != overlaps_.end() && was->Before(*now))) {
+      events_.push_back({false, *was});
+      ++was;
+    } else if (was == overlaps_.end() || now->Before(*was)) {
+      entering_.push_back({true, *now});
+      ++now;
+    } else {
+      ++was;
+      ++now;
+    }
+  }
+  events_.insert(events_.end(), entering_.begin(), entering_.end());
+  entering_.clear();
+  overlaps_.swap(current_);
+}
+
+void Physics::AddIfTriggerOverlap(std::uint32_t slotA, std::uint32_t slotB) {
+  const ColliderState& a = colliders_[slotA];
+  const ColliderState& b = colliders_[slotB];
+  if (!a.isTrigger && !b.isTrigger) return;
+  if (!Overlaps(a.shape, b.shape)) return;
+  const bool aFirst = a.serial < b.serial;
+  const ColliderState& first = aFirst ? a : b;
+  const ColliderState& second = aFirst ? b : a;
+  current_.push_back(Overlap{first.serial, second.serial, first.collider, second.collider});
+}
+
+bool Physics::StillRegistered(const Ref<Collider>& collider, std::uint64_t serial) const {
+  const Collider* c = collider.Get();
+  return c && c->physics_ == this && c->serial_ == serial;
+}
+
+void Physics::DeliverTriggerEvents() {
+  delivering_.swap(events_);
+  for (const TriggerEvent& event : delivering_) {
+    Deliver(event, event.pair.a, event.pair.serialA, event.pair.b, event.pair.serialB);
+    Deliver(event, event.pair.b, event.pair.serialB, event.pair.a, event.pair.serialA);
+  }
+  delivering_.clear();
+}
+
+void Physics::Deliver(const TriggerEvent& event, const Ref<Collider>& self, std::uint64_t selfSerial,
+                      const Ref<Collider>& other, std::uint64_t otherSerial) {
+  if (!StillRegistered(self, selfSerial)) return;
+  GameObject& own = self->gameObject();
+  GameObject* bodyObject = nullptr;
+  for (GameObject* object = &own; object && !bodyObject; object = object->parentObject()) {
+    if (bodyOfObject_.contains(object)) bodyObject = object;
+  }
+  const std::string_view phase = event.enter ? "OnTriggerEnter" : "OnTriggerExit";
+  for (GameObject* receiver : {&own, bodyObject == &own ? nullptr : bodyObject}) {
+    if (!receiver) continue;
+    // Components added by a handler wait for the next event.
+    const std::size_t count = receiver->components().size();
+    for (std::size_t i = 0; i < count; ++i) {
+      // A handler may have switched either collider off: its overlaps are over.
+      if (!StillRegistered(self, selfSerial) || !StillRegistered(other, otherSerial)) return;
+      Component& component = *receiver->components()[i];
+      if (!component.isActiveAndEnabled()) continue;
+      Collider& otherCollider = *other;
+      scene_.Guarded(component, phase, [&] {
+        if (event.enter) {
+          component.OnTriggerEnter(otherCollider);
+        } else {
+          component.OnTriggerExit(otherCollider);
+        }
+      });
+    }
+  }
+}
+
+// ---- queries ----
+
+std::optional<RaycastHit> Physics::RayCast(const Vec3& origin, const Vec3& direction, float maxDistance) {
+  if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance)) {
+    scene_.log().WriteOnce(
+        "error: physics: a ray cast from or along a value that is not a number hits nothing");
+    return std::nullopt;
+  }
+  const float length = glm::length(direction);
+  if (!(length > 0.0f) || !(maxDistance >= 0.0f)) return std::nullopt;
+  const Ray ray{.origin = origin, .direction = direction / length, .maxDistance = maxDistance};
+  const auto canHit = [&](const ColliderState& state) {
+    return (queriesHitTriggers || !state.isTrigger) &&
+           state.collider->gameObject().layer != Layer::IgnoreRaycast;
+  };
+  std::optional<std::uint32_t> nearest;
+  float reach = maxDistance;
+  for (Grid* grid : {&statics_, &movers_}) {
+    const auto hitDistance = [&](ProxyId proxy) -> std::optional<float> {
+      const ColliderState& state = colliders_[grid->slotOfProxy[proxy]];
+      if (!canHit(state)) return std::nullopt;
+      const std::optional<RayHit> hit = platform::RayCast(ray, state.shape);
+      return hit ? std::optional<float>(hit->distance) : std::nullopt;
+    };
+    const std::optional<ProxyRayHit> hit =
+        grid->broadPhase.RayCast(ray.origin, ray.direction, reach, hitDistance);
+    if (!hit) continue;
+    const std::uint32_t slot = grid->slotOfProxy[hit->proxy];
+    // Equally near in both grids: the earlier registered wins, whichever grid it sits in.
+    if (nearest && hit->distance == reach && colliders_[*nearest].serial < colliders_[slot].serial) continue;
+    nearest = slot;
+    reach = hit->distance;
+  }
+  if (!nearest) return std::nullopt;
+  const ColliderState& state = colliders_[*nearest];
+  const std::optional<RayHit> hit = platform::RayCast(ray, state.shape);
+  return RaycastHit{
+      .collider = state.collider, .point = hit->point, .normal = hit->normal, .distance = hit->distance};
+}
+
+void Physics::Report(const Component& component, std::string_view problem) {
+  scene_.log().WriteOnce(fmt::format("error: physics: {} on {} {}", component.TypeName(),
+                                     component.gameObject().Path(), problem));
+}
+
+}  // namespace platform

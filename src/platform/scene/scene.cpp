@@ -1,0 +1,268 @@
+#include "platform/scene/scene.h"
+
+#include <algorithm>
+#include <functional>
+#include <unordered_map>
+
+#include <fmt/format.h>
+
+namespace platform {
+namespace {
+
+// Every object of the subtree, parents before children.
+void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
+  out.push_back(&root);
+  for (std::size_t i = 0; i < root.transform().childCount(); ++i)
+    CollectSubtree(root.transform().GetChild(i)->gameObject(), out);
+}
+
+}  // namespace
+
+Scene::Scene(Log& log) : log_(log) {}
+
+Scene::~Scene() {
+  // Frames first (their locals may hold handles), then the objects while the services that
+  // their components' destructors may talk to still stand.
+  routines_.StopEverything();
+  objects_.clear();
+}
+
+GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  GameObject& object = *objects_.back();
+  if (parent) {
+    object.isTemplate_ = parent->isTemplate_;
+    object.transform_->SetParent(&parent->transform());
+  }
+  return object;
+}
+
+GameObject& Scene::CreateTemplate(std::string name) {
+  GameObject& object = CreateObject(std::move(name));
+  object.isTemplate_ = true;
+  return object;
+}
+
+GameObject* Scene::FindTemplate(std::string_view name) const {
+  for (const auto& o : objects_)
+    if (o->isTemplate_ && !o->parentObject() && o->name == name) return o.get();
+  return nullptr;
+}
+
+GameObject* Scene::Find(std::string_view path) const {
+  const std::size_t slash = path.find('/');
+  const std::string_view head = path.substr(0, slash);
+  for (const auto& o : objects_) {
+    if (o->isTemplate_ || o->parentObject() || o->name != head || o->markedForDestroy_) continue;
+    if (slash == std::string_view::npos) return o.get();
+    if (GameObject* found = o->FindChild(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> Scene::Roots() const {
+  std::vector<GameObject*> roots;
+  for (const auto& o : objects_)
+    if (!o->isTemplate_ && !o->parentObject()) roots.push_back(o.get());
+  return roots;
+}
+
+std::size_t Scene::objectCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return !o->isTemplate_; }));
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                               Transform* parent) {
+  std::unordered_map<const Object*, Object*> copies;
+  std::vector<std::pair<GameObject*, bool>> activeFlags;
+  // Copy the tree inactive, so nothing comes alive before every handle is remapped.
+  std::function<GameObject&(const GameObject&, GameObject*)> copyTree = [&](const GameObject& from,
+                                                                            GameObject* into) -> GameObject& {
+    GameObject& to = CreateObject(from.name);
+    to.activeSelf_ = false;
+    activeFlags.emplace_back(&to, from.activeSelf_);
+    to.tag = from.tag;
+    to.layer = from.layer;
+    to.transform_->localPosition_ = from.transform_->localPosition_;
+    to.transform_->localRotation_ = from.transform_->localRotation_;
+    to.transform_->localScale_ = from.transform_->localScale_;
+    if (into) {
+      to.transform_->parent_ = into;
+      into->transform_->children_.push_back(&to);
+    }
+    copies[&from] = &to;
+    copies[from.transform_.get()] = to.transform_.get();
+    for (const auto& component : from.components_)
+      copies[component.get()] = &to.AddComponent(component->Clone());
+    for (const GameObject* child : from.transform_->children_) copyTree(*child, &to);
+    return to;
+  };
+  GameObject& copy = copyTree(original, nullptr);
+
+  ReferenceVisitor remap(copies);
+  std::vector<GameObject*> subtree;
+  CollectSubtree(copy, subtree);
+  for (GameObject* o : subtree)
+    for (const auto& component : o->components_) component->VisitReferences(remap);
+  // Children get their flags back now; the root's flag, set last, brings the copy alive.
+  for (auto [o, active] : activeFlags)
+    if (o != &copy) o->activeSelf_ = active;
+
+  if (parent) copy.transform_->SetParent(parent);
+  copy.transform_->SetPosition(position);
+  copy.transform_->SetRotation(rotation);
+  copy.activeSelf_ = activeFlags.front().second;
+  Enliven(copy);
+  return copy;
+}
+
+void Scene::Destroy(GameObject& object, float seconds) {
+  if (seconds > 0.0f) {
+    delayedDestroys_.push_back({time_.time + seconds, Ref<GameObject>(object)});
+    return;
+  }
+  MarkForDestroy(object);
+}
+
+void Scene::MarkForDestroy(GameObject& object) {
+  std::vector<GameObject*> subtree;
+  CollectSubtree(object, subtree);
+  for (GameObject* o : subtree) o->markedForDestroy_ = true;
+  anyMarked_ = true;
+}
+
+void Scene::Register(Component& component) {
+  components_.push_back(&component);
+  if (begun_) Enliven(component.gameObject());
+}
+
+void Scene::Begin() {
+  if (begun_) return;
+  begun_ = true;
+  Enliven(Roots());
+}
+
+void Scene::Enliven(GameObject& root) {
+  Enliven(std::vector<GameObject*>{&root});
+}
+
+void Scene::Enliven(const std::vector<GameObject*>& roots) {
+  if (!begun_) return;
+  std::vector<GameObject*> subtree;
+  for (GameObject* root : roots)
+    if (!root->isTemplate_) CollectSubtree(*root, subtree);
+  // Creation of every component that comes alive, then enable, as at load.
+  std::vector<Component*> waking;
+  for (GameObject* o : subtree) {
+    const bool objectActive = o->activeInHierarchy() && !o->markedForDestroy_;
+    for (const auto& c : o->components_) {
+      const bool shouldLive = objectActive && c->enabled_;
+      if (shouldLive && !c->live_) {
+        waking.push_back(c.get());
+      } else if (!shouldLive && c->live_) {
+        c->live_ = false;
+        routines_.StopAll(*c);
+        Guarded(*c, "OnDisable", [&] { c->OnDisable(); });
+      }
+    }
+  }
+  for (Component* c : waking) {
+    if (c->awoken_) continue;
+    c->awoken_ = true;
+    Guarded(*c, "Awake", [&] { c->Awake(); });
+  }
+  for (Component* c : waking) {
+    // Creation of an earlier component may have switched this one off again.
+    if (c->live_ || !c->enabled_ || !c->gameObject().activeInHierarchy()) continue;
+    c->live_ = true;
+    Guarded(*c, "OnEnable", [&] { c->OnEnable(); });
+    if (!c->started_ && !c->startQueued_) {
+      c->startQueued_ = true;
+      pendingStarts_.push_back(c);
+    }
+  }
+}
+
+void Scene::RunPendingStarts() {
+  while (!pendingStarts_.empty()) {
+    std::vector<Component*> starting;
+    starting.swap(pendingStarts_);
+    for (Component* c : starting) {
+      c->startQueued_ = false;
+      if (!c->live_ || c->started_ || c->gameObject().markedForDestroy_) continue;
+      c->started_ = true;
+      Guarded(*c, "Start", [&] { c->Start(); });
+    }
+  }
+}
+
+void Scene::ReportFailure(const Component& component, std::string_view phase, std::string_view what) {
+  log_.WriteOnce(fmt::format("error: {} on {} in {}: {}", component.TypeName(), component.gameObject().Path(),
+                             phase, what));
+}
+
+void Scene::CollectDestroyed() {
+  if (!delayedDestroys_.empty()) {
+    std::vector<DelayedDestroy> due;
+    std::erase_if(delayedDestroys_, [&](const DelayedDestroy& d) {
+      if (d.due > time_.time + 1e-9) return false;
+      due.push_back(d);
+      return true;
+    });
+    for (const DelayedDestroy& d : due)
+      if (GameObject* o = d.object.Get()) MarkForDestroy(*o);
+  }
+  if (!anyMarked_) return;
+  anyMarked_ = false;
+  // OnDestroy may destroy further objects; they go in this same pass.
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    GameObject& o = *objects_[i];
+    if (!o.markedForDestroy_ || (o.parentObject() && o.parentObject()->markedForDestroy_)) continue;
+    DestroyNow(o);
+  }
+  auto doomed = [](const Component* c) { return c->gameObject().markedForDestroy_; };
+  std::erase_if(components_, doomed);
+  std::erase_if(pendingStarts_, doomed);
+  std::erase_if(objects_, [](const auto& o) { return o->markedForDestroy_; });
+  tweens_.DropDestroyed();
+}
+
+void Scene::DestroyNow(GameObject& root) {
+  std::vector<GameObject*> subtree;
+  CollectSubtree(root, subtree);
+  for (GameObject* o : subtree) {
+    for (const auto& c : o->components_) {
+      routines_.StopAll(*c);
+      if (c->live_) {
+        c->live_ = false;
+        Guarded(*c, "OnDisable", [&] { c->OnDisable(); });
+      }
+      if (c->awoken_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
+    }
+  }
+  if (GameObject* parent = root.parentObject()) std::erase(parent->transform_->children_, &root);
+  root.transform_->parent_ = nullptr;
+}
+
+void Scene::MoveKeptObjectsTo(Scene& other) {
+  std::vector<GameObject*> moving;
+  for (const auto& o : objects_)
+    if (o->keptAcrossScenes_ && !o->parentObject() && !o->markedForDestroy_) CollectSubtree(*o, moving);
+  for (GameObject* o : moving) {
+    for (const auto& c : o->components_) {
+      routines_.StopAll(*c);
+      std::erase(components_, c.get());
+      std::erase(pendingStarts_, c.get());
+      other.components_.push_back(c.get());
+      if (c->startQueued_) other.pendingStarts_.push_back(c.get());
+    }
+    o->scene_ = &other;
+  }
+  for (auto& o : objects_) {
+    if (o->scene_ != this) other.objects_.push_back(std::move(o));
+  }
+  std::erase(objects_, nullptr);
+}
+
+}  // namespace platform

@@ -1,0 +1,139 @@
+// A scene: the objects it owns (in creation order), the templates it copies at run time, and
+// the services its components use (time, input, log, routines, delayed calls, tweens, physics).
+// The host drives it frame by frame; see host.h for the order.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/math.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics.h"
+#include "platform/routines/routine_scheduler.h"
+#include "platform/scene/delayed_calls.h"
+#include "platform/tweens/tween_pool.h"
+
+namespace platform {
+
+class AdsService;
+class Camera;
+class Settings;
+
+class Scene {
+ public:
+  explicit Scene(Log& log);
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  ~Scene();
+
+  GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+  // A template is never played; Instantiate copies it into the scene.
+  GameObject& CreateTemplate(std::string name);
+  GameObject* FindTemplate(std::string_view name) const;
+  // A root object by name, or a path "Root/Child/Grandchild".
+  GameObject* Find(std::string_view path) const;
+  std::vector<GameObject*> Roots() const;
+
+  // A deep copy of `original` (a template or a scene object) with its handles into its own
+  // subtree pointed at the copy. The copy comes alive inside this call if it is active.
+  GameObject& Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation = kIdentity,
+                          Transform* parent = nullptr);
+  // The object and its children go at the end of the frame, or after `seconds` of game time.
+  void Destroy(GameObject& object, float seconds = 0.0f);
+
+  // Creation of every active object, then enable, and queues the start steps.
+  void Begin();
+  bool begun() const { return begun_; }
+
+  const Time& time() const { return time_; }
+  Time& mutableTime() { return time_; }
+  Input& input() { return input_; }
+  Log& log() { return log_; }
+  RoutineScheduler& routines() { return routines_; }
+  DelayedCalls& delayedCalls() { return delayedCalls_; }
+  TweenPool& tweens() { return tweens_; }
+  Physics& physics() { return physics_; }
+  // The player's persistent settings, or nullptr when this run keeps nothing (the host sets it).
+  Settings* persistentSettings() const { return persistentSettings_; }
+  void SetPersistentSettings(Settings* settings) { persistentSettings_ = settings; }
+  // The ads service, or nullptr when this run shows no ads (the host sets it).
+  AdsService* adsService() const { return adsService_; }
+  void SetAdsService(AdsService* service) { adsService_ = service; }
+
+  // Runs one component call under the host's guard: an exception ends the call, is logged
+  // once with the component and its object, and everything else goes on.
+  template <class F>
+  void Guarded(const Component& component, std::string_view phase, F&& call) {
+    try {
+      call();
+    } catch (const std::exception& failure) {
+      ReportFailure(component, phase, failure.what());
+    } catch (...) {
+      ReportFailure(component, phase, "unknown exception");
+    }
+  }
+  void ReportFailure(const Component& component, std::string_view phase, std::string_view what);
+
+  // Calls `step` for every live, started component, in creation order. Components created
+  // during the pass wait for the next one.
+  template <class F>
+  void ForEachStarted(std::string_view phase, F&& step) {
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      Component* c = components_[i];
+      if (c && c->live_ && c->started_) Guarded(*c, phase, [&] { step(*c); });
+    }
+  }
+  void RunPendingStarts();
+  // Frame step 7: delayed destroys that are due, then everything marked goes.
+  void CollectDestroyed();
+
+  // Moves an object kept across scenes (and its children) into `other`.
+  void MoveKeptObjectsTo(Scene& other);
+
+  std::size_t objectCount() const;
+
+ private:
+  friend class Camera;
+  friend class Component;
+  friend class GameObject;
+
+  void Register(Component& component);
+  // Brings to life (or puts to rest) the components of these subtrees whose state changed:
+  // creation of all of them first, then enable.
+  void Enliven(GameObject& root);
+  void Enliven(const std::vector<GameObject*>& roots);
+  void MarkForDestroy(GameObject& object);
+  void DestroyNow(GameObject& object);
+
+  Log& log_;
+  Time time_;
+  Input input_;
+  std::vector<std::unique_ptr<GameObject>> objects_;  // every object and template, in creation order
+  std::vector<Component*> components_;                // in creation order; holes filled at step 7
+  std::vector<Component*> pendingStarts_;
+  struct DelayedDestroy {
+    double due;
+    Ref<GameObject> object;
+  };
+  std::vector<DelayedDestroy> delayedDestroys_;
+  Settings* persistentSettings_ = nullptr;
+  AdsService* adsService_ = nullptr;
+  // Kept by the cameras as they come alive and go to rest, in that order: choosing the camera
+  // that draws, or the main one, costs the few cameras instead of a walk of the whole scene.
+  std::vector<Ref<Camera>> liveCameras_;
+  bool anyMarked_ = false;
+  bool begun_ = false;
+  // Services last, so they go before the objects they refer to.
+  RoutineScheduler routines_{*this};
+  DelayedCalls delayedCalls_{*this};
+  TweenPool tweens_{*this};
+  Physics physics_{*this};
+};
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+// The text form of a settings table: JSON that names its format and version first, so a file of
+// ours is told apart from anything else put in its place. Pure text in, text out: the native file
+// store, the fuzzers and any other storage share it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/services/settings.h"
+
+namespace platform {
+
+// Far above what kMaxSettingsEntries keys can take, so a table we wrote always fits.
+inline constexpr std::size_t kMaxSettingsTextSize = std::size_t{1} << 20;
+
+struct ParsedSettings {
+  Settings::Values values;
+  // Entries dropped for a bad key or a value that is not a 32-bit integer.
+  std::size_t skipped = 0;
+  // Set when the text as a whole is not a settings table of ours; `values` is then empty.
+  std::string problem;
+};
+
+ParsedSettings ParseSettingsText(std::string_view text);
+std::string FormatSettingsText(const Settings::Values& values);
+
+}  // namespace platform

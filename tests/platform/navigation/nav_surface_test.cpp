@@ -1,0 +1,73 @@
+// The surface's obstacles come from the scene's static colliders: solid ones block, triggers,
+// bodies, the ground and switched-off colliders do not, and a collider that appears later is
+// walked round from the next plan on.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/core/game_object.h"
+#include "platform/navigation/nav_agent.h"
+#include "platform/navigation/nav_surface.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "support/host_fixture.h"
+
+namespace {
+
+using platform::BoxCollider;
+using platform::GameObject;
+using platform::NavAgent;
+using platform::NavSurface;
+using platform::Vec3;
+
+class NavSurfaceTest : public testing_support::HostFixture {
+ protected:
+  NavSurfaceTest() { scene().CreateObject("Ground").AddComponent<NavSurface>().size = {40, 0, 40}; }
+
+  // A wall 12 m long across the agent's way, 2 m high.
+  BoxCollider& Wall(const std::string& name, const Vec3& size = {1, 2, 12}, float y = 1) {
+    GameObject& wall = scene().CreateObject(name);
+    wall.transform().SetPosition({0, y, 0});
+    auto& collider = wall.AddComponent<BoxCollider>();
+    collider.SetSize(size);
+    return collider;
+  }
+  NavAgent& Agent() {
+    GameObject& worker = scene().CreateObject("Worker");
+    worker.transform().SetPosition({-8, 0, 0});
+    return worker.AddComponent<NavAgent>();
+  }
+};
+
+TEST_F(NavSurfaceTest, AStaticColliderIsWalkedRound) {
+  Wall("Wall");
+  NavAgent& agent = Agent();
+  agent.SetDestination({8, 0, 0});
+  EXPECT_GT(agent.corners().size(), 2u);
+  EXPECT_GT(agent.remainingDistance(), 16.5f);
+}
+
+TEST_F(NavSurfaceTest, TriggersBodiesTheGroundAndDisabledCollidersAreNoObstacles) {
+  Wall("Zone").SetIsTrigger(true);
+  Wall("Cart").gameObject().AddComponent<platform::Rigidbody>();
+  Wall("Slab", {40, 1, 40}, -0.5f);
+  Wall("Off").SetEnabled(false);
+  Wall("Hidden").gameObject().SetActive(false);
+  NavAgent& agent = Agent();
+  agent.SetDestination({8, 0, 0});
+  EXPECT_EQ(agent.corners().size(), 2u) << "straight across";
+}
+
+TEST_F(NavSurfaceTest, AColliderThatAppearsLaterIsWalkedRoundFromTheNextPlan) {
+  BoxCollider& building = Wall("Building");
+  building.gameObject().SetActive(false);
+  NavAgent& agent = Agent();
+  agent.SetDestination({8, 0, 0});
+  EXPECT_EQ(agent.corners().size(), 2u);
+  Seconds(10);
+  building.gameObject().SetActive(true);
+  agent.SetDestination({-8, 0, 0});
+  EXPECT_GT(agent.corners().size(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,293 @@
+// The settings file: round trips, damaged files moved aside, folders that cannot be used.
+#include "platform/services/native/file_settings.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/test_folder.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::SizeIs;
+using ::testing::StartsWith;
+using namespace std::string_literals;
+
+constexpr std::string_view kHeader = "{\n  \"format\": \"oilsite-settings\",\n  \"version\": 1,\n";
+
+struct Recorded {
+  std::vector<std::string> lines;
+  SettingsReport Report() {
+    return [this](std::string_view line) { lines.emplace_back(line); };
+  }
+};
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteAll(const fs::path& path, std::string_view text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+std::vector<fs::path> Entries(const fs::path& folder, std::string_view prefix) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path());
+  }
+  return found;
+}
+
+std::vector<fs::path> AsideFiles(const fs::path& folder) {
+  return Entries(folder, std::string(FileSettings::kFileName) + ".unreadable-");
+}
+
+TEST(FileSettings, RoundTripsEveryValue) {
+  const fs::path folder = testing::FreshTestFolder() / "new" / "data";
+  const Settings::Values values{
+      {"CashAmount", 1000}, {"Lowest", INT32_MIN}, {"Highest", INT32_MAX}, {R"(odd "key" \ {})", -70}};
+  {
+    Recorded recorded;
+    FileSettings settings(folder, recorded.Report());
+    EXPECT_TRUE(settings.IsPersistent());
+    settings.SetInt("CashAmount", 5);
+    for (const auto& [key, value] : values) settings.SetInt(key, value);
+    EXPECT_THAT(recorded.lines, SizeIs(0));
+  }
+  EXPECT_THAT(ReadAll(folder / FileSettings::kFileName), StartsWith(kHeader));
+
+  Recorded recorded;
+  FileSettings reread(folder, recorded.Report());
+  EXPECT_EQ(reread.AllValues(), values);
+  EXPECT_THAT(recorded.lines, SizeIs(0));
+  EXPECT_THAT(Entries(folder, ""), SizeIs(1)) << "no temporary file is left behind";
+}
+
+TEST(FileSettings, RefusedKeyDoesNotTouchTheFile) {
+  const fs::path folder = testing::FreshTestFolder();
+  Recorded recorded;
+  FileSettings settings(folder, recorded.Report());
+  settings.SetInt("CashAmount", 30);
+  const std::string before = ReadAll(settings.FilePath());
+  settings.SetInt("Cash\nAmount", 1);
+  settings.SetInt(std::string(5000, 'k'), 1);
+  EXPECT_EQ(ReadAll(settings.FilePath()), before);
+  EXPECT_THAT(recorded.lines, SizeIs(1));
+}
+
+struct DamagedFile {
+  std::string name;
+  std::function<void(const fs::path&)> make;
+  bool keepsContent = true;  // whether the aside copy can be compared byte for byte
+};
+
+void PrintTo(const DamagedFile& file, std::ostream* out) {
+  *out << file.name;
+}
+
+std::function<void(const fs::path&)> Text(std::string text) {
+  return [text](const fs::path& path) { WriteAll(path, text); };
+}
+
+std::string Ours(std::string_view valuesJson) {
+  return std::string(kHeader) + "  \"values\": " + std::string(valuesJson) + "\n}\n";
+}
+
+class DamagedSettingsFile : public ::testing::TestWithParam<DamagedFile> {};
+
+TEST_P(DamagedSettingsFile, IsMovedAsideReportedOnceAndDefaultsUsed) {
+  const fs::path folder = testing::FreshTestFolder();
+  const fs::path file = folder / FileSettings::kFileName;
+  GetParam().make(file);
+  const std::string original = GetParam().keepsContent ? ReadAll(file) : std::string();
+
+  Recorded recorded;
+  FileSettings settings(folder, recorded.Report());
+  EXPECT_TRUE(settings.AllValues().empty());
+  EXPECT_EQ(settings.GetInt("CashAmount", -1), -1);
+  ASSERT_THAT(recorded.lines, SizeIs(1));
+  EXPECT_THAT(recorded.lines[0], HasSubstr("moved it aside"));
+  EXPECT_THAT(recorded.lines[0], HasSubstr("starting from defaults"));
+
+  const auto aside = AsideFiles(folder);
+  ASSERT_THAT(aside, SizeIs(1));
+  if (GetParam().keepsContent) {
+    EXPECT_EQ(ReadAll(aside[0]), original);
+  }
+  EXPECT_FALSE(fs::exists(fs::symlink_status(file)));
+
+  // The game goes on saving as if the file had never been there.
+  settings.SetInt("CashAmount", 10);
+  Recorded again;
+  FileSettings reread(folder, again.Report());
+  EXPECT_EQ(reread.GetInt("CashAmount"), 10);
+  EXPECT_THAT(again.lines, SizeIs(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedSettingsFile,
+    ::testing::Values(
+        DamagedFile{"Empty", Text("")},
+        DamagedFile{"CutShort", Text(Ours(R"({"CashAmount": 1000})").substr(0, 60))},
+        DamagedFile{"Garbage", Text("\x89PNG\r\n\x1a\n\0\0\xff\xfe"s)},
+        DamagedFile{"PlainText", Text("CashAmount=1000\n")}, DamagedFile{"WrongTopLevel", Text("[1, 2, 3]")},
+        DamagedFile{"ForeignJson", Text(R"({"format": "other-game", "version": 1, "values": {}})")},
+        DamagedFile{"NoFormat", Text(R"({"values": {"CashAmount": 1000}})")},
+        DamagedFile{"FormatNotText", Text(R"({"format": 7, "version": 1, "values": {}})")},
+        DamagedFile{"UnknownVersion", Text(R"({"format": "oilsite-settings", "version": 2, "values": {}})")},
+        DamagedFile{"ValuesNotTable", Text(R"({"format": "oilsite-settings", "version": 1, "values": [1]})")},
+        DamagedFile{"InvalidUtf8", Text(Ours("{\"\xff\xfe\": 1}"))},
+        DamagedFile{"DeepNesting", Text(std::string(200000, '['))},
+        DamagedFile{"TooLarge", Text(Ours(R"({"CashAmount": 1000})") + std::string(2 << 20, ' '))},
+        DamagedFile{"Folder", [](const fs::path& path) { fs::create_directories(path / "inside"); }, false},
+        DamagedFile{"Pipe", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, false}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(FileSettings, BadEntriesAreDroppedAndTheOthersKept) {
+  const fs::path folder = testing::FreshTestFolder();
+  const fs::path file = folder / FileSettings::kFileName;
+  const std::string original = Ours(R"({
+    "CashAmount": 1000, "Fraction": 1.5, "Text": "7", "TooBig": 3000000000, "TooSmall": -2147483649,
+    "Flag": true, "Bad\nKey": 1, "": 2, "Lowest": -2147483648, "Table": {"a": 1}})");
+  WriteAll(file, original);
+
+  Recorded recorded;
+  const Settings::Values kept{{"CashAmount", 1000}, {"Lowest", INT32_MIN}};
+  {
+    FileSettings settings(folder, recorded.Report());
+    EXPECT_EQ(settings.AllValues(), kept);
+  }
+  ASSERT_THAT(recorded.lines, SizeIs(1));
+  EXPECT_THAT(recorded.lines[0], HasSubstr("8 of its entries"));
+  EXPECT_THAT(recorded.lines[0], HasSubstr("kept its readable values"));
+  const auto aside = AsideFiles(folder);
+  ASSERT_THAT(aside, SizeIs(1));
+  EXPECT_EQ(ReadAll(aside[0]), original);
+
+  // The readable values were written back at once, so nothing is lost even without a change.
+  Recorded again;
+  FileSettings reread(folder, again.Report());
+  EXPECT_EQ(reread.AllValues(), kept);
+  EXPECT_THAT(again.lines, SizeIs(0));
+}
+
+TEST(FileSettings, RepeatedDamageGetsDistinctAsideNames) {
+  const fs::path folder = testing::FreshTestFolder();
+  for (int i = 0; i < 3; ++i) {
+    WriteAll(folder / FileSettings::kFileName, "garbage " + std::to_string(i));
+    FileSettings settings(folder, {});
+  }
+  EXPECT_THAT(AsideFiles(folder), SizeIs(3));
+}
+
+TEST(FileSettings, FolderThatCannotBeCreatedKeepsValuesInMemory) {
+  const fs::path root = testing::FreshTestFolder();
+  // A file where a folder should be stops creation even for a superuser.
+  WriteAll(root / "blocker", "");
+  Recorded recorded;
+  FileSettings settings(root / "blocker" / "data", recorded.Report());
+  EXPECT_FALSE(settings.IsPersistent());
+  ASSERT_THAT(recorded.lines, SizeIs(1));
+  EXPECT_THAT(recorded.lines[0], HasSubstr("cannot create the data folder"));
+  EXPECT_THAT(recorded.lines[0], HasSubstr("nothing is saved"));
+
+  settings.SetInt("CashAmount", 1010);
+  settings.SetInt("CashAmount", 1020);
+  EXPECT_EQ(settings.GetInt("CashAmount"), 1020);
+  EXPECT_THAT(recorded.lines, SizeIs(1)) << "said once, not at every change";
+}
+
+TEST(FileSettings, DataFolderThatIsAFileKeepsValuesInMemory) {
+  const fs::path root = testing::FreshTestFolder();
+  WriteAll(root / "data", "not a folder");
+  Recorded recorded;
+  FileSettings settings(root / "data", recorded.Report());
+  EXPECT_FALSE(settings.IsPersistent());
+  EXPECT_THAT(recorded.lines, SizeIs(1));
+  EXPECT_EQ(ReadAll(root / "data"), "not a folder");
+}
+
+TEST(FileSettings, UnknownDataFolderKeepsValuesInMemory) {
+  Recorded recorded;
+  FileSettings settings(fs::path(), recorded.Report());
+  settings.SetInt("CashAmount", 10);
+  EXPECT_FALSE(settings.IsPersistent());
+  EXPECT_EQ(settings.GetInt("CashAmount"), 10);
+  EXPECT_THAT(recorded.lines, SizeIs(1));
+}
+
+TEST(FileSettings, FailedWritesAreReportedOnceAndSavingResumes) {
+  const fs::path folder = testing::FreshTestFolder() / "data";
+  Recorded recorded;
+  FileSettings settings(folder, recorded.Report());
+  fs::remove_all(folder);
+
+  settings.SetInt("CashAmount", 10);
+  settings.SetInt("CashAmount", 20);
+  EXPECT_FALSE(settings.IsPersistent());
+  EXPECT_EQ(settings.GetInt("CashAmount"), 20);
+  ASSERT_THAT(recorded.lines, SizeIs(1));
+  EXPECT_THAT(recorded.lines[0], HasSubstr("cannot save"));
+
+  fs::create_directories(folder);
+  settings.SetInt("CashAmount", 30);
+  EXPECT_TRUE(settings.IsPersistent());
+  EXPECT_EQ(FileSettings(folder, {}).GetInt("CashAmount"), 30);
+  EXPECT_THAT(recorded.lines, SizeIs(1));
+}
+
+TEST(FileSettings, TemporaryFilesOfEndedProcessesAreRemoved) {
+  const fs::path folder = testing::FreshTestFolder();
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  const std::string temporary = std::string(FileSettings::kFileName) + ".tmp.";
+  WriteAll(folder / (temporary + std::to_string(child)), "{");
+  // Process 1 is always running: its file may be a write in progress.
+  WriteAll(folder / (temporary + "1"), "{");
+  WriteAll(folder / (temporary + "notes"), "{");
+
+  FileSettings settings(folder, {});
+  EXPECT_FALSE(fs::exists(folder / (temporary + std::to_string(child))));
+  EXPECT_TRUE(fs::exists(folder / (temporary + "1")));
+  EXPECT_TRUE(fs::exists(folder / (temporary + "notes")));
+}
+
+struct DataDirCase {
+  const char* xdgDataHome;
+  const char* home;
+  const char* expected;
+};
+
+TEST(FileSettings, DataDirFollowsTheXdgRules) {
+  for (const auto& [xdg, home, expected] : std::vector<DataDirCase>{
+           {"/xdg", "/home/p", "/xdg/oilsite"},
+           {nullptr, "/home/p", "/home/p/.local/share/oilsite"},
+           {"", "/home/p", "/home/p/.local/share/oilsite"},
+           {"relative/xdg", "/home/p", "/home/p/.local/share/oilsite"},
+           {nullptr, "", ""},
+           {nullptr, nullptr, ""},
+       }) {
+    EXPECT_EQ(ResolveDataDir(xdg, home), fs::path(expected))
+        << "XDG_DATA_HOME=" << (xdg ? xdg : "(unset)") << " HOME=" << (home ? home : "(unset)");
+  }
+}
+
+}  // namespace
+}  // namespace platform

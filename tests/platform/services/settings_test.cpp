@@ -1,0 +1,105 @@
+// The settings table every storage shares: keys, refusals and what a refusal leaves untouched.
+#include "platform/services/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+namespace {
+
+struct Recorded {
+  std::vector<std::string> lines;
+  SettingsReport Report() {
+    return [this](std::string_view line) { lines.emplace_back(line); };
+  }
+};
+
+TEST(Settings, AbsentKeyGivesTheFallback) {
+  MemorySettings settings;
+  EXPECT_FALSE(settings.HasKey("CashAmount"));
+  EXPECT_EQ(settings.GetInt("CashAmount"), 0);
+  EXPECT_EQ(settings.GetInt("CashAmount", -7), -7);
+  settings.SetInt("CashAmount", 0);
+  EXPECT_TRUE(settings.HasKey("CashAmount"));
+  EXPECT_EQ(settings.GetInt("CashAmount", -7), 0);
+}
+
+TEST(Settings, KeepsTheWholeIntegerRange) {
+  MemorySettings settings;
+  for (const std::int32_t value : {INT32_MIN, -70, 0, 1000, INT32_MAX}) {
+    settings.SetInt("CashAmount", value);
+    EXPECT_EQ(settings.GetInt("CashAmount"), value);
+  }
+}
+
+struct BadKeyCase {
+  std::string name;
+  std::string key;
+};
+
+void PrintTo(const BadKeyCase& badKey, std::ostream* out) {
+  *out << badKey.name;
+}
+
+class BadKey : public ::testing::TestWithParam<BadKeyCase> {};
+
+TEST_P(BadKey, IsRefusedReportedOnceAndLosesNothing) {
+  Recorded recorded;
+  MemorySettings settings(recorded.Report());
+  settings.SetInt("CashAmount", 30);
+  const std::string& key = GetParam().key;
+
+  settings.SetInt(key, 5);
+  settings.SetInt(key, 6);
+  EXPECT_FALSE(settings.HasKey(key));
+  EXPECT_EQ(settings.GetInt(key, -1), -1);
+
+  EXPECT_EQ(settings.AllValues(), (Settings::Values{{"CashAmount", 30}}));
+  ASSERT_EQ(recorded.lines.size(), 1u);
+  EXPECT_NE(recorded.lines[0].find("ignored"), std::string::npos);
+  EXPECT_EQ(recorded.lines[0].find('\n'), std::string::npos) << "the report must stay one line";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, BadKey,
+    ::testing::Values(BadKeyCase{"Empty", ""},
+                      BadKeyCase{"OneTooLong", std::string(kMaxSettingsKeyLength + 1, 'k')},
+                      BadKeyCase{"Huge", std::string(100000, 'k')}, BadKeyCase{"Newline", "Cash\nAmount"},
+                      BadKeyCase{"Tab", "tab\there"}, BadKeyCase{"Nul", std::string("nul\0key", 7)},
+                      BadKeyCase{"Delete", "del\x7f"}, BadKeyCase{"NonAscii", "Gr\xc3\xbc\xc3\x9f"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Settings, LongestKeyAndPunctuationAreValid) {
+  MemorySettings settings;
+  const std::string longest(kMaxSettingsKeyLength, 'k');
+  const std::string punctuation = R"(a "quoted" \ key = {1} /x)";
+  settings.SetInt(longest, 1);
+  settings.SetInt(punctuation, 2);
+  EXPECT_EQ(settings.GetInt(longest), 1);
+  EXPECT_EQ(settings.GetInt(punctuation), 2);
+}
+
+TEST(Settings, FullTableRefusesNewKeysButUpdatesOldOnes) {
+  Recorded recorded;
+  MemorySettings settings(recorded.Report());
+  for (std::size_t i = 0; i < kMaxSettingsEntries; ++i) settings.SetInt("key" + std::to_string(i), 1);
+  settings.SetInt("one too many", 1);
+  settings.SetInt("key0", 2);
+  EXPECT_FALSE(settings.HasKey("one too many"));
+  EXPECT_EQ(settings.GetInt("key0"), 2);
+  EXPECT_EQ(settings.AllValues().size(), kMaxSettingsEntries);
+  EXPECT_EQ(recorded.lines.size(), 1u);
+}
+
+TEST(Settings, PrintableKeyEscapesAndShortens) {
+  EXPECT_EQ(PrintableKey("a\nb"), "a\\x0ab");
+  const std::string shown = PrintableKey(std::string(1000, 'k'));
+  EXPECT_LT(shown.size(), 80u);
+  EXPECT_NE(shown.find("1000 bytes"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace platform
