@@ -1,3 +1,6 @@
+// The graphics part owns what the renderer reads to draw the world: cameras and the follow camera,
+// materials, mesh renderers and the animator. It draws nothing itself.
+//
 // Draws a built-in mesh with its material slots. Slot 0 is the main material.
 //
 // Slots hold shared materials. `material()` and `materials()` hand out this renderer's own copies,

@@ -1,3 +1,6 @@
+// The input part owns one frame of player input and the timed input scripts that headless runs and
+// tests play.
+//
 // What the player did in one frame: keys, the pointer and touches. The window, the browser
 // page or an input script fills an InputFrame; the host hands it to the scene at frame step 2.
 #pragma once

@@ -1,3 +1,6 @@
+// The navigation part owns walking and driving: the walkable grid and its path search, the footprints
+// of obstacles, NavAgent and NavSurface, and splines that PathFollower moves objects along.
+//
 // The walkable grid over the ground that agents plan on, and the path queries they make on it.
 //
 // Ground coordinates are 2D: x is world X, y is world Z. Obstacle footprints are grown by the agent's

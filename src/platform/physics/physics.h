@@ -1,3 +1,6 @@
+// The physics part owns colliders, rigid bodies, the broad phase, the shape tests, ray casts and the
+// trigger events that the host delivers after each fixed step.
+//
 // The scene's physics world. The host calls Step after the components' physics steps and then
 // DeliverTriggerEvents.
 //

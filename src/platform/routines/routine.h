@@ -1,3 +1,6 @@
+// The routines part owns timed routines: the coroutine type, its awaitables, the scheduler that wakes
+// them in game time and the slab pool their frames live in. Nothing here knows what a routine does.
+//
 // Timed routines: coroutines that belong to a component and wait in game time.
 //
 //   Routine OilGenerator::Fill() {

@@ -1,3 +1,6 @@
+// The scene part owns a scene, its queries and the host that drives it: the frame order, the frame
+// pacer and the delayed calls by name.
+//
 // A scene: the objects it owns (in creation order), the templates it copies at run time, and
 // the services its components use (time, input, log, routines, delayed calls, tweens, physics).
 // The host drives it frame by frame; see host.h for the order.

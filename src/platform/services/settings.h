@@ -1,3 +1,6 @@
+// The services part owns what lies outside the game: persistent settings (a file natively, local
+// storage in the browser) and the ads service interface.
+//
 // Persistent settings: 32-bit integers under string keys, kept in memory and written through to
 // storage at every change. The storage is the subclass's: a file natively, local storage in the browser.
 #pragma once

@@ -1,3 +1,6 @@
+// The tweens part owns animated changes over time: the dense pool of running tweens, their lanes,
+// Penner's easing set and the scene-authored TweenAnimation component.
+//
 // The scene's running tweens: animated changes of a transform, or of a float a component holds,
 // over a duration, with an ease. Game code starts them through the scene's pool:
 //

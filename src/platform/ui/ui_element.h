@@ -1,3 +1,6 @@
+// The ui part owns the user interface: canvases and rectangles, labels and images, buttons, the floating
+// joystick and the routing of pointer contacts to them.
+//
 // Rectangles of the user interface and the canvases they sit on.
 //
 // A Canvas is the root of a UI tree. A screen canvas covers the screen and scales its units so a
