@@ -1,6 +1,7 @@
 // The command line of the `oilsite` executable.
 #pragma once
 
+#include <iostream>
 #include <optional>
 #include <string>
 
@@ -21,7 +22,9 @@ struct Options {
   platform::Vec2 screenSize{1280.0f, 720.0f};
 };
 
-// The options, or an exit code when the command line asked for help or was wrong.
-std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode);
+// The options, or an exit code when the command line asked for help (written to `out`) or was wrong
+// (the reason written to `err`).
+std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exitCode,
+                                    std::ostream& out = std::cout, std::ostream& err = std::cerr);
 
 }  // namespace app
