@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Cans, LastCanTest,
                          testing::Values(LastCanCase{"Live", true, false, 0, 0},
                                          LastCanCase{"Gone", true, true, 1, 1},
                                          LastCanCase{"NoneListed", false, false, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(AI_ControllerTest, AFullOrPartlyFullCarDrivesThroughTheStopZone) {
   auto& pump = AddPump("Pump", kStopX);
@@ -300,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(Pumps, PumpTriggerTest,
                          testing::Values(TriggerCase{"ZeroOff", 0, false, true},
                                          TriggerCase{"OneOff", 1, false, false},
                                          TriggerCase{"OneOn", 1, true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // Nothing ahead of the pump: the ray sends the car on, and it pays at that pump on the way.
 TEST_F(AI_ControllerTest, ACarThatNothingHoldsDrivesOffWhileFillingAndStillPaysThatPump) {

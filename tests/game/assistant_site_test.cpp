@@ -123,6 +123,6 @@ INSTANTIATE_TEST_SUITE_P(Staff, AssistantSiteTest,
                                          Staffing{"TwoAssistants",
                                                   {"HireAssistant", "HireSecondAssistant"},
                                                   {"Assistant1", "Assistant2"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace

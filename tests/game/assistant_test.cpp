@@ -171,7 +171,7 @@ TEST_P(AssistantIgnoresTest, WalksThroughWithItsCansAndItsDestination) {
 INSTANTIATE_TEST_SUITE_P(Tags, AssistantIgnoresTest,
                          testing::Values(ForeignZone{"Trashcan"}, ForeignZone{"Cash"}, ForeignZone{"Manager"},
                                          ForeignZone{"BuyPumpMachine"}, ForeignZone{"DrillArea"}),
-                         [](const auto& info) { return std::string(info.param.tag); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.tag); });
 
 struct ShortRound {
   const char* name;
@@ -199,6 +199,6 @@ INSTANTIATE_TEST_SUITE_P(Rounds, AssistantWaypointsTest,
                          testing::Values(ShortRound{"None", 0, -1}, ShortRound{"PumpOnly", 1, 0},
                                          ShortRound{"UpToTheRefiner", 2, 1},
                                          ShortRound{"UpToTheBench", 3, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace

@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BuyZonePayments,
                                          PaymentCase{"FreeZoneOpensWithoutMoney", 0, 0, 0, 0, true},
                                          PaymentCase{"OverpaidZoneOpensAsWell", -30, -50, -30, 0, true},
                                          PaymentCase{"BalanceRunsOutMidway", 250, 1000, -50, 700, false}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& paramInfo) { return paramInfo.param.name; });
 
 // The label counts the remainder down in plain numbers and shows the overpaid -50 for one frame.
 TEST_F(BuyZoneTest, TheLabelShowsEachRemainder) {

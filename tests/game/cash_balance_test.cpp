@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Change{"DeductBelowZero", 30, [](UiManager& m) { m.DeductCash(100); }, "-70"},
                     Change{"AllDigits", 123450, [](UiManager& m) { m.AddCash(); }, "123460"},
                     Change{"NegativeKeepsGoing", -70, [](UiManager& m) { m.DeductCash(100); }, "-170"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& paramInfo) { return paramInfo.param.name; });
 
 TEST_F(CashBalanceTest, WithoutStorageTheRunStillPlays) {
   StartRun(nullptr);

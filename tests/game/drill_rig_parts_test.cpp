@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PieceCase{"LooseGravelIsNotPushedAgain", "Gravel", true, true, {0.0f, 0.0f, 0.0f}},
                     PieceCase{"OtherTagsAreLeftAlone", "Car", false, false, {}},
                     PieceCase{"UntaggedIsLeftAlone", "", false, false, {}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& paramInfo) { return paramInfo.param.name; });
 
 // Once loose, a piece goes its own way under physics: up and forward, away from the bit.
 TEST_F(RigPartsTest, AKnockedPieceIsLeftToPhysics) {

@@ -221,6 +221,8 @@ INSTANTIATE_TEST_SUITE_P(Parts, FinishingWithoutAPart,
                                          Missing::DrillShakeAnimation, Missing::Flow,
                                          Missing::MainCameraReference, Missing::Bar, Missing::DottedAreas,
                                          Missing::DrillAreas, Missing::Plane),
-                         [](const auto& info) { return kMissingNames[static_cast<int>(info.param)]; });
+                         [](const auto& paramInfo) {
+                           return kMissingNames[static_cast<int>(paramInfo.param)];
+                         });
 
 }  // namespace

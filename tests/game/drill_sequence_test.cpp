@@ -95,6 +95,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, DrillIdNamesNoSite,
                                          NoSiteCase{"PastTheRigs", {.unlockId = 1, .rigs = 1}},
                                          NoSiteCase{"PastTheCameras", {.unlockId = 1, .cameras = 1}},
                                          NoSiteCase{"PastTheFlows", {.unlockId = 1, .flows = 1}}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& paramInfo) { return paramInfo.param.name; });
 
 }  // namespace

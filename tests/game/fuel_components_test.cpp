@@ -54,6 +54,6 @@ INSTANTIATE_TEST_SUITE_P(
                  {"cans", "Positions", "startPos", "FinalPos", "currentIndex", "isFull", "fill", "nozzle",
                   "reachPos", "nozzleOrigin", "tankOil", "tankOilValue", "isFree", "id", "triggers"},
                  {"startPos", "FinalPos", "fill", "nozzle", "reachPos", "nozzleOrigin", "tankOil"}}),
-    [](const testing::TestParamInfo<Expected>& info) { return std::string(info.param.type); });
+    [](const testing::TestParamInfo<Expected>& paramInfo) { return std::string(paramInfo.param.type); });
 
 }  // namespace

@@ -79,8 +79,9 @@ TEST_P(ManagerDeskLatchTest, OneOpeningPerVisit) {
   EXPECT_EQ(ui->cashAmount, 1000) << "opening is free";
 }
 
-INSTANTIATE_TEST_SUITE_P(Latch, ManagerDeskLatchTest, testing::Bool(),
-                         [](const auto& info) { return info.param ? "ArmedAtStart" : "ClearAtStart"; });
+INSTANTIATE_TEST_SUITE_P(Latch, ManagerDeskLatchTest, testing::Bool(), [](const auto& paramInfo) {
+  return paramInfo.param ? "ArmedAtStart" : "ClearAtStart";
+});
 
 TEST_F(ManagerDeskTest, ThePanelGrowsOpenAndShrinksAwayWithAnAnticipation) {
   LoadDesk(true);

@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Pushes, PlayerVelocityTest,
                                          Push{"Diagonal", {-0.6f, 0.8f}, {-3.0f, 0.0f, 4.0f}},
                                          Push{"Gentle", {0.06f, 0.07f}, {0.3f, 0.0f, 0.35f}},
                                          Push{"Released", {0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& paramInfo) { return paramInfo.param.name; });
 
 TEST_F(PlayerMovementTest, FacesAgainstItsTravelAndRunsWhilePushed) {
   Frames(2, Stick({1.0f, 0.0f}));

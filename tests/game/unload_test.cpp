@@ -163,14 +163,14 @@ TEST_P(RevisitTest, EveryCanIsUnloadedOnce) {
     Frames(1);
     CheckCarrying(*player);
   }
-  const bool trash = GetParam().spot == kTrashSpot;
+  const bool intoTrash = GetParam().spot == kTrashSpot;
   const bool petrolPump = GetParam().spot == kPetrolSpot;
-  const int unloaded = trash ? 6 : 3;
+  const int unloaded = intoTrash ? 6 : 3;
   EXPECT_EQ(player->currentCarrying, 6 - unloaded);
   EXPECT_EQ(player->stackedNormalCans.size() + player->stackedRefinedCans.size(), 6u - unloaded);
   EXPECT_EQ(player->cansInFlight(), 0u);
   EXPECT_NEAR(StackY(), stackStart + (6 - unloaded) * kStep, 1e-4f);
-  EXPECT_EQ(Live("RefinedCan"), trash ? 0 : petrolPump ? 3 : 6) << "thrown: three made for three used";
+  EXPECT_EQ(Live("RefinedCan"), intoTrash ? 0 : petrolPump ? 3 : 6) << "thrown: three made for three used";
   EXPECT_EQ(petrol->currentIndex, petrolPump ? 3 : 0);
   EXPECT_EQ(petrol->cans.size(), petrolPump ? 3u : 0u);
   EXPECT_EQ(Count(game::Carrier::kPlacedLine), petrolPump ? 3 : 0);
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Zones, RevisitTest,
                                          Revisit{"PetrolPump", CarryScene::kPetrolSpot, 0.1},
                                          Revisit{"PetrolPumpAfterLanding", CarryScene::kPetrolSpot, 0.4},
                                          Revisit{"Trashcan", CarryScene::kTrashSpot, 0.05}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& paramInfo) { return paramInfo.param.name; });
 
 // Something else destroyed a carried can: each sweep steps over it and unloads the others.
 struct Sweep {
@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Routines, GoneCanTest,
                                          Sweep{"PlaceCans", CarryScene::kPetrolSpot, "RefinedCan"},
                                          Sweep{"TrashNormal", CarryScene::kTrashSpot, "NormalCan"},
                                          Sweep{"TrashRefined", CarryScene::kTrashSpot, "RefinedCan"}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& paramInfo) { return paramInfo.param.name; });
 
 TEST_F(UnloadTest, TwoCarriersPlacingAtOnceNeverGiveAPumpATenthCan) {
   HandCarrier* first = nullptr;

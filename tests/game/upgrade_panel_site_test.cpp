@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, UpgradeButtonTest,
                                          ButtonRow{"PlayerCapacity", Effect::PlayerCarriesMore},
                                          ButtonRow{"CashierSpeed", Effect::Nothing},
                                          ButtonRow{"StackingSpeed", Effect::Nothing}),
-                         [](const auto& info) { return std::string(info.param.button); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.button); });
 
 struct CapacityRow {
   const char* name;
@@ -166,7 +166,7 @@ TEST_P(PlayerCapacityTest, ThePumpsFollowTheNewLimit) {
 INSTANTIATE_TEST_SUITE_P(Pumps, PlayerCapacityTest,
                          testing::Values(CapacityRow{"WhileFilling", 3.0, 10},
                                          CapacityRow{"WhenFull", 6.0, 5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // Assistants take their speed once, when hired.
 class AssistantSpeedTest : public UpgradePanelSiteTest, public testing::WithParamInterface<bool> {};
@@ -189,8 +189,8 @@ TEST_P(AssistantSpeedTest, ReachesOnlyAssistantsHiredAfterIt) {
   EXPECT_EQ(ui->cashAmount, 700);
 }
 
-INSTANTIATE_TEST_SUITE_P(Order, AssistantSpeedTest, testing::Bool(), [](const auto& info) {
-  return info.param ? "BoughtBeforeHiring" : "BoughtAfterHiring";
+INSTANTIATE_TEST_SUITE_P(Order, AssistantSpeedTest, testing::Bool(), [](const auto& paramInfo) {
+  return paramInfo.param ? "BoughtBeforeHiring" : "BoughtAfterHiring";
 });
 
 }  // namespace

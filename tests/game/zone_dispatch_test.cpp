@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Row{"PickCansRefiner", true, true}, Row{"Refiner", true}, Row{"PetrolStation", true},
                     Row{"Trashcan", false}, Row{"Manager", false, true}, Row{"DrillArea", false, true},
                     Row{"Car", false}, Row{"Stop", false}, Row{"UnFill", false}, Row{"", false}),
-    [](const auto& info) { return info.param.tag[0] ? info.param.tag : "Untagged"; });
+    [](const auto& paramInfo) { return paramInfo.param.tag[0] ? paramInfo.param.tag : "Untagged"; });
 
 TEST_F(PlayerScene, LeavingTheTrashcanInsideAWorkZoneKeepsCollidingSet) {
   Load({}, [](platform::Scene& s) {

@@ -100,7 +100,7 @@ class PetrolPumpManager : public platform::Behaviour<PetrolPumpManager> {
   platform::Routine FillTankFunc();
   platform::Routine DecreaseTankFunc();
   platform::Routine StepGauge(float change);
-  platform::Routine StepTank(int steps, float stepChange);
+  platform::Routine StepTank(int steps, float direction);
   platform::Routine TakeIn(platform::Ref<platform::GameObject> can, float flightSeconds);
   int CansOnTheirWay() const;
   void SetTriggers(bool enabled);

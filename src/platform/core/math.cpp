@@ -12,9 +12,9 @@ Quat EulerToQuat(const Vec3& degrees) {
   return glm::angleAxis(r.y, kUp) * glm::angleAxis(r.x, kRight) * glm::angleAxis(r.z, kForward);
 }
 
-Vec3 QuatToEuler(const Quat& q) {
+Vec3 QuatToEuler(const Quat& rotation) {
   // Inverse of Y * X * Z: read the pitch from the rotated forward axis's y component.
-  const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+  const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
   const float sinX = std::clamp(-m[2][1], -1.0f, 1.0f);
   float x = std::asin(sinX);
   float y;

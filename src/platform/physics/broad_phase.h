@@ -103,7 +103,7 @@ class BroadPhase {
   void Unlink(CellKey key, ProxyId id);
   std::uint32_t* FindHead(CellKey key);
   std::uint32_t FindSlot(CellKey key) const;
-  void EraseSlot(std::uint32_t slot);
+  void EraseSlot(std::uint32_t hole);
   void GrowTable();
   std::uint32_t NextVisitMark();
   // Calls visit(proxy) once for each proxy filed in the range or oversized, in no set order.

@@ -112,7 +112,7 @@ class Scene {
   void Enliven(GameObject& root);
   void Enliven(const std::vector<GameObject*>& roots);
   void MarkForDestroy(GameObject& object);
-  void DestroyNow(GameObject& object);
+  void DestroyNow(GameObject& root);
 
   Log& log_;
   Time time_;

@@ -52,7 +52,7 @@ class SceneBuilder {
 
   void CollectTemplates(const nlohmann::json& list);
   GameObject* BuildObject(const nlohmann::json& entry, const Placement& placement, const Context& context);
-  GameObject* Expand(const nlohmann::json& name, const Placement& placement, const Context& context);
+  GameObject* Expand(const nlohmann::json& value, const Placement& placement, const Context& context);
   std::optional<std::string> ReadObjectName(const nlohmann::json& value, const Context& context);
   void CheckObjectKeys(const nlohmann::json& entry, const Context& context);
   void ApplyProperties(const nlohmann::json& entry, GameObject& object, const Context& context);

@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutOfBandCase{"SignOverhead", MakeWorldShape(LocalSphere{.radius = 0.5f}, Pose({0, 3, 0}))},
         OutOfBandCase{"Empty", EmptyShape{}},
         OutOfBandCase{"ZeroSize", MakeWorldShape(LocalBox{.size = {0, 1, 1}}, Pose({0, 1, 0}))}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& paramInfo) { return paramInfo.param.name; });
 
 }  // namespace
 }  // namespace platform

@@ -154,7 +154,7 @@ TEST_P(NavGridCutOff, EndsAtTheClosestReachablePoint) {
 INSTANTIATE_TEST_SUITE_P(NavGrid, NavGridCutOff,
                          testing::Values(CutOffCase{"GoalInsideYard", {-10, -9}, {3, 0.5f}, false},
                                          CutOffCase{"StartInsideYard", {1, 1}, {-1, -7}, true}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& paramInfo) { return paramInfo.param.name; });
 
 TEST(NavGrid, StartInsideAnObstacleFirstLeadsOut) {
   const Field field{.def = {.min = {-10, -10}, .max = {10, 10}},
@@ -236,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadDefCase{"ZeroCell", {.min = {0, 0}, .max = {5, 5}, .cellSize = 0}},
                     BadDefCase{"NegativeRadius", {.min = {0, 0}, .max = {5, 5}, .agentRadius = -1}},
                     BadDefCase{"TooFine", {.min = {-1000, -1000}, .max = {1000, 1000}, .cellSize = 0.01f}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& paramInfo) { return paramInfo.param.name; });
 
 TEST(NavGrid, BadQueriesAndAFullyBlockedGridGiveNoPath) {
   NavGrid open(NavGridDef{.min = {-5, -5}, .max = {5, 5}}, {});

@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {{0, 0, 0}, {1, kNaN, 0}, {2, 0, 0}},
                                {0, 0, 0},
                                "path point 1 is not a finite position"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& paramInfo) { return paramInfo.param.name; });
 
 TEST(SplinePath, DefaultPathIsInvalid) {
   const SplinePath path;

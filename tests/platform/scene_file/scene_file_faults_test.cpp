@@ -327,8 +327,8 @@ TEST_P(SceneFaultsTest, ReportsExactlyTheseFaultsAndYieldsNoScene) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BadScenes, SceneFaultsTest, testing::ValuesIn(kBadScenes),
-                         [](const testing::TestParamInfo<BadScene>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<BadScene>& paramInfo) {
+                           return std::string(paramInfo.param.name);
                          });
 
 }  // namespace

@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedFile{"TooLarge", Text(Ours(R"({"CashAmount": 1000})") + std::string(2 << 20, ' '))},
         DamagedFile{"Folder", [](const fs::path& path) { fs::create_directories(path / "inside"); }, false},
         DamagedFile{"Pipe", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, false}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& paramInfo) { return paramInfo.param.name; });
 
 TEST(FileSettings, BadEntriesAreDroppedAndTheOthersKept) {
   const fs::path folder = testing::FreshTestFolder();

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadKeyCase{"Huge", std::string(100000, 'k')}, BadKeyCase{"Newline", "Cash\nAmount"},
                       BadKeyCase{"Tab", "tab\there"}, BadKeyCase{"Nul", std::string("nul\0key", 7)},
                       BadKeyCase{"Delete", "del\x7f"}, BadKeyCase{"NonAscii", "Gr\xc3\xbc\xc3\x9f"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& paramInfo) { return paramInfo.param.name; });
 
 TEST(Settings, LongestKeyAndPunctuationAreValid) {
   MemorySettings settings;
