@@ -37,7 +37,7 @@ int LastIndex(const std::vector<Ref<GameObject>>& list) {
 
 Routine Carrier::PickNormal(Ref<GameObject> zone) {
   while (colliding) {
-    const Ref<OilGenerator> pump(zone->GetComponent<OilGenerator>());
+    const Ref<OilGenerator> pump = zone->Require<OilGenerator>();
     pump->canLoad = false;
     for (int i = LastIndex(pump->normalCans); i >= 0; --i) {
       if (currentCarrying >= carryLimit) continue;
@@ -63,7 +63,7 @@ Routine Carrier::PickNormal(Ref<GameObject> zone) {
 
 Routine Carrier::PickRefined(Ref<GameObject> zone) {
   while (colliding) {
-    const Ref<RefinedCanGenerator> station(zone->GetComponentInParent<RefinedCanGenerator>());
+    const Ref<RefinedCanGenerator> station = zone->RequireInParent<RefinedCanGenerator>();
     for (int i = LastIndex(station->refinedCans); i >= 0; --i) {
       if (currentCarrying >= carryLimit) continue;
       const Ref<GameObject> can = Pickable(station->refinedCans, i);
@@ -80,7 +80,8 @@ Routine Carrier::PickRefined(Ref<GameObject> zone) {
 
 Routine Carrier::ThrowCans(Ref<GameObject> zone) {
   while (colliding) {
-    const Ref<RefinedCanGenerator> station(zone->GetComponentInParent<RefinedCanGenerator>());
+    // Needed only once a can is thrown: a zone without a station fails there, not before.
+    const Ref<RefinedCanGenerator> station = zone->GetComponentInParent<RefinedCanGenerator>();
     for (int i = LastIndex(stackedNormalCans); i >= 0; --i) {
       const Ref<GameObject> can = Unloadable(stackedNormalCans, i);
       if (!can) continue;
@@ -106,7 +107,7 @@ Routine Carrier::PlaceCans(Ref<GameObject> zone) {
     for (int i = LastIndex(stackedRefinedCans); i >= 0; --i) {
       const Ref<GameObject> can = Unloadable(stackedRefinedCans, i);
       if (!can) continue;
-      const Ref<PetrolPumpManager> pump(zone->GetComponent<PetrolPumpManager>());
+      const Ref<PetrolPumpManager> pump = zone->Require<PetrolPumpManager>();
       // The pump counts the cans still on their way to it, so two carriers placing at once never
       // give it a tenth; on a yes it has started its tank and gauge rises and takes the can in.
       if (!pump->BeginPlacingCan(can, kPlaceJumpSeconds)) continue;

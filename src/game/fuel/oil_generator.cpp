@@ -16,9 +16,7 @@ namespace {
 
 // The pump fills to the player's limit, not an assistant's, so that a full pump is one full load.
 int PlayerCarryLimit() {
-  const platform::Ref<PlayerController> player(
-      GameManager::instance->mainPlayer->GetComponent<PlayerController>());
-  return player->carryLimit;
+  return GameManager::instance->mainPlayer->Require<PlayerController>().carryLimit;
 }
 
 constexpr float kJumpHeight = 1.0f;
