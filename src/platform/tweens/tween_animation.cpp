@@ -5,15 +5,6 @@
 
 namespace platform {
 
-bool FromName(std::string_view name, TweenAnimationKind& out) {
-  for (const auto& entry : EnumNames(TweenAnimationKind{})) {
-    if (entry.name != name) continue;
-    out = entry.value;
-    return true;
-  }
-  return false;
-}
-
 void TweenAnimation::Start() {
   EnsureTween();
 }

@@ -50,7 +50,6 @@ constexpr std::array<EnumName<TweenAnimationKind>, 11> EnumNames(TweenAnimationK
       {"LocalJump", TweenAnimationKind::LocalJump},
   }};
 }
-bool FromName(std::string_view name, TweenAnimationKind& out);
 
 class TweenAnimation : public Behaviour<TweenAnimation> {
  public:

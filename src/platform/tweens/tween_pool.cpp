@@ -246,15 +246,6 @@ std::uint64_t HashId(std::string_view id) {
 
 using namespace tween_detail;
 
-bool FromName(std::string_view name, LoopType& out) {
-  for (const auto& entry : EnumNames(LoopType{})) {
-    if (entry.name != name) continue;
-    out = entry.value;
-    return true;
-  }
-  return false;
-}
-
 namespace {
 
 // The component a completion's failure is reported under: the explicit owner, else the first

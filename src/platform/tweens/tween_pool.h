@@ -42,7 +42,6 @@ enum class LoopType : std::uint8_t { Restart, Yoyo };
 constexpr std::array<EnumName<LoopType>, 2> EnumNames(LoopType) {
   return {{{"Restart", LoopType::Restart}, {"Yoyo", LoopType::Yoyo}}};
 }
-bool FromName(std::string_view name, LoopType& out);
 
 using TweenCallback = InplaceFunction<void(), 48>;
 using FloatSetter = InplaceFunction<void(float), 32>;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "physics_fixture.h"
+#include "platform/core/finite.h"
 #include "platform/scene/host.h"
 
 namespace {
