@@ -86,8 +86,8 @@ Routine Carrier::ThrowCans(Ref<GameObject> zone) {
       const Ref<GameObject> can = Unloadable(stackedNormalCans, i);
       if (!can) continue;
       SendOff(can);
-      scene().tweens().Jump(can->transform(), station->throwPos->position(), build().throwJumpHeight, 1,
-                            kThrowSeconds, {.ease = platform::Ease::Linear});
+      scene().tweens().Jump(can->transform(), station->throwPos->position(), kThrowSeconds,
+                            {.height = build().throwJumpHeight}, {.ease = platform::Ease::Linear});
       // The cans left on the stack stay where they are; only the anchor comes down.
       MoveStackAnchor(-build().stackStep);
       CountOneLess();
@@ -113,7 +113,8 @@ Routine Carrier::PlaceCans(Ref<GameObject> zone) {
       if (!pump->BeginPlacingCan(can, kPlaceJumpSeconds)) continue;
       SendOff(can);
       platform::TweenPool& tweens = scene().tweens();
-      tweens.Jump(can->transform(), pump->startPos->position(), kPlaceJumpHeight, 1, kPlaceJumpSeconds);
+      tweens.Jump(can->transform(), pump->startPos->position(), kPlaceJumpSeconds,
+                  {.height = kPlaceJumpHeight});
       tweens.Rotate(can->transform(), pump->startPos->eulerAngles(), kPlaceJumpSeconds);
       co_await platform::WaitSeconds(kPlaceJumpSeconds);
       CountOneLess();
@@ -139,8 +140,8 @@ Routine Carrier::Trashcan(Ref<GameObject> zone) {
       if (refined) ShowCounter();
       SendOff(can);
       platform::Scene* site = &scene();
-      site->tweens().Jump(can->transform(), zone->transform().position(), kDumpJumpHeight, 1, kDumpSeconds,
-                          {.onComplete = [site, can] {
+      site->tweens().Jump(can->transform(), zone->transform().position(), kDumpSeconds,
+                          {.height = kDumpJumpHeight}, {.onComplete = [site, can] {
                             if (can) site->Destroy(*can);
                           }});
       if (!refined) ShowCounter();
@@ -174,7 +175,7 @@ void Carrier::TakeOntoStack(const Ref<GameObject>& can, CanList& from, CanList& 
   platform::Transform& moving = can->transform();
   platform::TweenPool& tweens = scene().tweens();
   moving.SetParent(&transform());
-  tweens.Jump(moving, stackPos->localPosition(), build().pickJumpHeight, 1, stackSpeed,
+  tweens.Jump(moving, stackPos->localPosition(), stackSpeed, {.height = build().pickJumpHeight},
               {.ease = platform::Ease::Linear, .local = true});
   tweens.Rotate(moving, kOnStackEuler, stackSpeed, {.local = true});
   onto.push_back(can);

@@ -68,7 +68,8 @@ void OilGenerator::MakeCan() {
   const platform::Ref<platform::GameObject> made(can);
   slots_.Occupy(slot, made);
   flying_.push_back(made);
-  scene().tweens().Jump(can.transform(), posRefNormal[slot]->position(), kJumpHeight, 1, kJumpSeconds,
+  scene().tweens().Jump(can.transform(), posRefNormal[slot]->position(), kJumpSeconds,
+                        {.height = kJumpHeight},
                         {.ease = platform::Ease::Linear,
                          .onComplete =
                              [this, made] {

@@ -114,8 +114,8 @@ void PetrolPumpManager::SetTriggers(bool enabled) {
 }
 
 void PetrolPumpManager::JumpNozzle(const platform::Transform& to) {
-  scene().tweens().Jump(nozzle->transform(), to.localPosition(), kNozzleJumpHeight, 1, kNozzleJumpSeconds,
-                        {.local = true, .owner = this});
+  scene().tweens().Jump(nozzle->transform(), to.localPosition(), kNozzleJumpSeconds,
+                        {.height = kNozzleJumpHeight}, {.local = true, .owner = this});
 }
 
 // The level lives on the shared material, so pumps whose tanks share it show one level.

@@ -147,8 +147,8 @@ Routine PlayerController::Buy(Ref<GameObject> zone, Ref<GameObject> objectToUnlo
                                                transform().position() + Vec3(0.0f, kPayThrowLift, 0.0f));
       const Ref<GameObject> thrown(bundle);
       platform::Scene* site = &scene();
-      scene().tweens().Jump(bundle.transform(), buyZone->reachPos->position(), kPayThrowHeight, 1,
-                            kPayThrowSeconds, {.onComplete = [site, thrown] {
+      scene().tweens().Jump(bundle.transform(), buyZone->reachPos->position(), kPayThrowSeconds,
+                            {.height = kPayThrowHeight}, {.onComplete = [site, thrown] {
                               if (thrown) site->Destroy(*thrown);
                             }});
       co_await platform::WaitSeconds(kPaySeconds);

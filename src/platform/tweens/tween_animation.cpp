@@ -44,10 +44,10 @@ TweenHandle TweenAnimation::Create() {
     case TweenAnimationKind::Scale:
       return tweens.Scale(target, endValue, duration, std::move(options));
     case TweenAnimationKind::PunchScale:
-      return tweens.PunchScale(target, endValue, duration, vibrato, elasticity, std::move(options));
+      return tweens.PunchScale(target, endValue, duration, shake, std::move(options));
     case TweenAnimationKind::Jump:
     case TweenAnimationKind::LocalJump:
-      return tweens.Jump(target, endValue, jumpHeight, jumps, duration, std::move(options));
+      return tweens.Jump(target, endValue, duration, jump, std::move(options));
   }
   return {};
 }
