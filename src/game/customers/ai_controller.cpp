@@ -4,6 +4,7 @@
 #include "game/core/tags.h"
 #include "game/fuel/petrol_pump_manager.h"
 #include "platform/core/transform.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/scene.h"
 

@@ -11,6 +11,7 @@
 #include "game/expansion/buy_zone.h"
 #include "game/expansion/drill_site.h"
 #include "game/staff/can_trigger.h"
+#include "platform/physics/collider.h"
 #include "platform/scene/scene.h"
 #include "platform/tweens/tween_pool.h"
 
