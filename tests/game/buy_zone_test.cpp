@@ -71,7 +71,7 @@ class BuyZoneTest : public PlayerScene {
   }
 
   GameObject* Find(const char* path) { return scene().Find(path); }
-  Specifications& BuyZoneAt(const char* zone) { return *Find(zone)->GetComponent<Specifications>(); }
+  Specifications& BuyZoneAt(const char* zone) { return Find(zone)->Require<Specifications>(); }
   bool Active(const char* path) {
     GameObject* object = Find(path);
     return object && object->activeSelf();

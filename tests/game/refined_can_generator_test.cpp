@@ -50,7 +50,7 @@ class RefinedCanGeneratorTest : public testing_support::FuelFixture {
     const platform::Ref<platform::GameObject> can =
         Take(refiner.refinedCans, refiner.refinedCans.size() - 1, carrier);
     --refiner.currentRefined;
-    scene().tweens().Jump(can->transform(), kOnStack, 1.0f, 1, 0.1f,
+    scene().tweens().Jump(can->transform(), kOnStack, 0.1f, {.height = 1.0f},
                           {.ease = platform::Ease::Linear, .local = true});
     return can;
   }

@@ -37,7 +37,7 @@ int LastIndex(const std::vector<Ref<GameObject>>& list) {
 
 Routine Carrier::PickNormal(Ref<GameObject> zone) {
   while (colliding) {
-    const Ref<OilGenerator> pump(zone->GetComponent<OilGenerator>());
+    const Ref<OilGenerator> pump = zone->Require<OilGenerator>();
     pump->canLoad = false;
     for (int i = LastIndex(pump->normalCans); i >= 0; --i) {
       if (currentCarrying >= carryLimit) continue;
@@ -63,7 +63,7 @@ Routine Carrier::PickNormal(Ref<GameObject> zone) {
 
 Routine Carrier::PickRefined(Ref<GameObject> zone) {
   while (colliding) {
-    const Ref<RefinedCanGenerator> station(zone->GetComponentInParent<RefinedCanGenerator>());
+    const Ref<RefinedCanGenerator> station = zone->RequireInParent<RefinedCanGenerator>();
     for (int i = LastIndex(station->refinedCans); i >= 0; --i) {
       if (currentCarrying >= carryLimit) continue;
       const Ref<GameObject> can = Pickable(station->refinedCans, i);
@@ -80,13 +80,14 @@ Routine Carrier::PickRefined(Ref<GameObject> zone) {
 
 Routine Carrier::ThrowCans(Ref<GameObject> zone) {
   while (colliding) {
-    const Ref<RefinedCanGenerator> station(zone->GetComponentInParent<RefinedCanGenerator>());
+    // Needed only once a can is thrown: a zone without a station fails there, not before.
+    const Ref<RefinedCanGenerator> station = zone->GetComponentInParent<RefinedCanGenerator>();
     for (int i = LastIndex(stackedNormalCans); i >= 0; --i) {
       const Ref<GameObject> can = Unloadable(stackedNormalCans, i);
       if (!can) continue;
       SendOff(can);
-      scene().tweens().Jump(can->transform(), station->throwPos->position(), build().throwJumpHeight, 1,
-                            kThrowSeconds, {.ease = platform::Ease::Linear});
+      scene().tweens().Jump(can->transform(), station->throwPos->position(), kThrowSeconds,
+                            {.height = build().throwJumpHeight}, {.ease = platform::Ease::Linear});
       // The cans left on the stack stay where they are; only the anchor comes down.
       MoveStackAnchor(-build().stackStep);
       CountOneLess();
@@ -106,13 +107,14 @@ Routine Carrier::PlaceCans(Ref<GameObject> zone) {
     for (int i = LastIndex(stackedRefinedCans); i >= 0; --i) {
       const Ref<GameObject> can = Unloadable(stackedRefinedCans, i);
       if (!can) continue;
-      const Ref<PetrolPumpManager> pump(zone->GetComponent<PetrolPumpManager>());
+      const Ref<PetrolPumpManager> pump = zone->Require<PetrolPumpManager>();
       // The pump counts the cans still on their way to it, so two carriers placing at once never
       // give it a tenth; on a yes it has started its tank and gauge rises and takes the can in.
       if (!pump->BeginPlacingCan(can, kPlaceJumpSeconds)) continue;
       SendOff(can);
       platform::TweenPool& tweens = scene().tweens();
-      tweens.Jump(can->transform(), pump->startPos->position(), kPlaceJumpHeight, 1, kPlaceJumpSeconds);
+      tweens.Jump(can->transform(), pump->startPos->position(), kPlaceJumpSeconds,
+                  {.height = kPlaceJumpHeight});
       tweens.Rotate(can->transform(), pump->startPos->eulerAngles(), kPlaceJumpSeconds);
       co_await platform::WaitSeconds(kPlaceJumpSeconds);
       CountOneLess();
@@ -138,8 +140,8 @@ Routine Carrier::Trashcan(Ref<GameObject> zone) {
       if (refined) ShowCounter();
       SendOff(can);
       platform::Scene* site = &scene();
-      site->tweens().Jump(can->transform(), zone->transform().position(), kDumpJumpHeight, 1, kDumpSeconds,
-                          {.onComplete = [site, can] {
+      site->tweens().Jump(can->transform(), zone->transform().position(), kDumpSeconds,
+                          {.height = kDumpJumpHeight}, {.onComplete = [site, can] {
                             if (can) site->Destroy(*can);
                           }});
       if (!refined) ShowCounter();
@@ -173,7 +175,7 @@ void Carrier::TakeOntoStack(const Ref<GameObject>& can, CanList& from, CanList& 
   platform::Transform& moving = can->transform();
   platform::TweenPool& tweens = scene().tweens();
   moving.SetParent(&transform());
-  tweens.Jump(moving, stackPos->localPosition(), build().pickJumpHeight, 1, stackSpeed,
+  tweens.Jump(moving, stackPos->localPosition(), stackSpeed, {.height = build().pickJumpHeight},
               {.ease = platform::Ease::Linear, .local = true});
   tweens.Rotate(moving, kOnStackEuler, stackSpeed, {.local = true});
   onto.push_back(can);

@@ -13,7 +13,7 @@ inline void PunchLabel(platform::TweenPool& tweens, platform::Text& label) {
   constexpr float kSeconds = 0.1f;
   constexpr int kVibrato = 10;
   constexpr float kElasticity = 1.0f;
-  tweens.PunchScale(label.transform(), kPunch, kSeconds, kVibrato, kElasticity);
+  tweens.PunchScale(label.transform(), kPunch, kSeconds, {.vibrato = kVibrato, .elasticity = kElasticity});
 }
 
 }  // namespace game

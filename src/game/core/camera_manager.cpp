@@ -10,7 +10,7 @@ namespace game {
 void CameraManager::ActivateMainCam() {
   if (mainCamera) mainCamera->SetActive(true);
   if (!GameManager::instance) return;
-  if (platform::GameObject* drillCamera = SitePart(drillCameras, GameManager::instance->drillId))
+  if (const auto drillCamera = SitePart(drillCameras, GameManager::instance->drillId))
     drillCamera->SetActive(false);
 }
 

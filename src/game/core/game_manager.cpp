@@ -35,7 +35,7 @@ void GameManager::DrillCall() {
 }
 
 void GameManager::FlowParticlesInActive() {
-  if (GameObject* flow = SitePart(flowParticle, drillId)) flow->SetActive(false);
+  if (const auto flow = SitePart(flowParticle, drillId)) flow->SetActive(false);
 }
 
 bool GameManager::IsDrillSite(std::int32_t id) const {
@@ -65,7 +65,7 @@ platform::Routine GameManager::Drill() {
   operatorPart->gameObject().SetActive(true);
   mainPlayer->SetActive(false);
   // The main camera stays on; the drill camera outranks it while its object is active.
-  Ref<GameObject>(SitePart(CameraManager::instance->drillCameras, drillId))->SetActive(true);
+  SitePart(CameraManager::instance->drillCameras, drillId)->SetActive(true);
   co_await platform::WaitSeconds(kFadeInDelaySeconds);
 
   platform::TweenAnimation::RestartById(*plane, "FadeIn");

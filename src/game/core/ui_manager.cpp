@@ -95,9 +95,9 @@ void UiManager::ChargeUpgrade() {
 
 // A pump still filling goes on to the new limit; a full one waits for the next pick-up there.
 void UiManager::RefreshPump(platform::GameObject& pump) {
-  const platform::Ref<OilGenerator> generator(pump.GetComponent<OilGenerator>());
-  generator->totalText->text = pc->totalText->text;
-  generator->LoadNormalCan();
+  OilGenerator& generator = pump.Require<OilGenerator>();
+  generator.totalText->text = pc->totalText->text;
+  generator.LoadNormalCan();
 }
 
 }  // namespace game

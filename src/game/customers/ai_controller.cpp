@@ -4,6 +4,7 @@
 #include "game/core/tags.h"
 #include "game/fuel/petrol_pump_manager.h"
 #include "platform/core/transform.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/scene.h"
 
@@ -12,16 +13,6 @@ namespace game {
 using platform::GameObject;
 using platform::Ref;
 using platform::Routine;
-
-namespace {
-
-// The pump that a "Stop" zone belongs to: on the zone's object or its nearest parent that has one.
-// A zone without one is a scene fault; the handle then ends the step that needed it.
-PetrolPumpManager& PumpOf(const GameObject& zone) {
-  return *Ref<PetrolPumpManager>(zone.GetComponentInParent<PetrolPumpManager>());
-}
-
-}  // namespace
 
 void AI_Controller::Start() {
   once = true;
@@ -52,19 +43,20 @@ void AI_Controller::CheckRay() {
 void AI_Controller::OnTriggerEnter(platform::Collider& other) {
   GameObject& zone = other.gameObject();
   if (zone.tag == tags::kStop && fillAmount->fillAmount() == 0.0f && once) {
-    PetrolPumpManager& pump = PumpOf(zone);
+    // The pump that a "Stop" zone belongs to is on the zone's object or a parent of it.
+    PetrolPumpManager& pump = zone.RequireInParent<PetrolPumpManager>();
     if (pump.id == 0) pump.ActivePetrolTrigger();
     once = false;
     stopped = true;
     sf->speed = 0.0f;
     StartRoutine(Fill(zone));
-    PumpOf(zone).MoveNozzle();
+    zone.RequireInParent<PetrolPumpManager>().MoveNozzle();
   }
   if (zone.tag == tags::kUnFill) fillAmount->SetFillAmount(0.0f);
 }
 
 Routine AI_Controller::Fill(Ref<GameObject> other) {
-  const Ref<PetrolPumpManager> pump(PumpOf(*other));
+  const Ref<PetrolPumpManager> pump = other->RequireInParent<PetrolPumpManager>();
   while (fillAmount->fillAmount() <= kFullGauge) {
     if (pump->fill->fillAmount() > kPumpGaugeNeeded) {
       for (int step = 0; step < kFillSteps; ++step) {
@@ -78,7 +70,7 @@ Routine AI_Controller::Fill(Ref<GameObject> other) {
       PayCashBundle();
       stopped = false;
       sf->speed = moveSpeed;
-      PumpOf(*other).InActivePetrolTrigger();
+      other->RequireInParent<PetrolPumpManager>().InActivePetrolTrigger();
     }
     co_await platform::NextFrame();
   }

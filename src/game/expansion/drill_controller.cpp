@@ -76,7 +76,7 @@ platform::Routine DrillController::Drilled() {
   co_await platform::WaitSeconds(kFinishStepSeconds);
 
   if (GameManager* game = GameManager::instance.Get()) {
-    if (GameObject* flow = SitePart(game->flowParticle, game->drillId)) flow->SetActive(true);
+    if (const auto flow = SitePart(game->flowParticle, game->drillId)) flow->SetActive(true);
   }
   if (CameraManager* cameras = CameraManager::instance.Get()) cameras->ActivateMainCam();
   if (UiManager* ui = UiManager::instance.Get()) RestartOn(ui->bar, "MoveLeft");
@@ -90,7 +90,7 @@ void DrillController::FinishDrilled() {
   if (game) RestartOn(game->plane, "FadeOut");
   if (fillBlend) fillBlend->SetActive(false);
   if (game && unlocks) {
-    if (GameObject* rig = SitePart(unlocks->drillComponents, game->drillId)) rig->SetActive(false);
+    if (const auto rig = SitePart(unlocks->drillComponents, game->drillId)) rig->SetActive(false);
   }
   if (ui && ui->bar) ui->bar->SetActive(false);
   if (game && unlocks && game->drillId == kFirstSite) {

@@ -26,12 +26,12 @@ class DrillSpecification : public platform::Behaviour<DrillSpecification> {
   }
 };
 
-// The part of site `drillId` in a list kept by drill id (rigs, drill cameras, oil flows), or
-// nullptr when the id is outside the list or the part is gone.
-inline platform::GameObject* SitePart(const std::vector<platform::Ref<platform::GameObject>>& byDrillId,
-                                      std::int32_t drillId) {
-  if (drillId < 0 || static_cast<std::size_t>(drillId) >= byDrillId.size()) return nullptr;
-  return byDrillId[static_cast<std::size_t>(drillId)].Get();
+// The part of site `drillId` in a list kept by drill id (rigs, drill cameras, oil flows); absent
+// when the id is outside the list or the part is gone.
+inline platform::Ref<platform::GameObject> SitePart(
+    const std::vector<platform::Ref<platform::GameObject>>& byDrillId, std::int32_t drillId) {
+  if (drillId < 0 || static_cast<std::size_t>(drillId) >= byDrillId.size()) return {};
+  return byDrillId[static_cast<std::size_t>(drillId)];
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "game/core/tags.h"
 #include "platform/core/game_object.h"
+#include "platform/physics/collider.h"
 
 namespace game {
 

@@ -16,9 +16,7 @@ namespace {
 
 // The pump fills to the player's limit, not an assistant's, so that a full pump is one full load.
 int PlayerCarryLimit() {
-  const platform::Ref<PlayerController> player(
-      GameManager::instance->mainPlayer->GetComponent<PlayerController>());
-  return player->carryLimit;
+  return GameManager::instance->mainPlayer->Require<PlayerController>().carryLimit;
 }
 
 constexpr float kJumpHeight = 1.0f;
@@ -70,7 +68,8 @@ void OilGenerator::MakeCan() {
   const platform::Ref<platform::GameObject> made(can);
   slots_.Occupy(slot, made);
   flying_.push_back(made);
-  scene().tweens().Jump(can.transform(), posRefNormal[slot]->position(), kJumpHeight, 1, kJumpSeconds,
+  scene().tweens().Jump(can.transform(), posRefNormal[slot]->position(), kJumpSeconds,
+                        {.height = kJumpHeight},
                         {.ease = platform::Ease::Linear,
                          .onComplete =
                              [this, made] {

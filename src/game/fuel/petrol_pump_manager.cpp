@@ -114,15 +114,16 @@ void PetrolPumpManager::SetTriggers(bool enabled) {
 }
 
 void PetrolPumpManager::JumpNozzle(const platform::Transform& to) {
-  scene().tweens().Jump(nozzle->transform(), to.localPosition(), kNozzleJumpHeight, 1, kNozzleJumpSeconds,
-                        {.local = true, .owner = this});
+  scene().tweens().Jump(nozzle->transform(), to.localPosition(), kNozzleJumpSeconds,
+                        {.height = kNozzleJumpHeight}, {.local = true, .owner = this});
 }
 
 // The level lives on the shared material, so pumps whose tanks share it show one level.
 platform::Material& PetrolPumpManager::TankMaterial() const {
-  const platform::Ref<platform::MeshRenderer> renderer(tankOil->GetComponent<platform::MeshRenderer>());
-  const platform::MaterialRef material = renderer->sharedMaterial();
-  if (!material) throw platform::MissingReference("the tank's renderer has no material");
+  const platform::MaterialRef material = tankOil->Require<platform::MeshRenderer>().sharedMaterial();
+  if (!material)
+    throw platform::MissingReference("missing reference: the MeshRenderer on " + tankOil->Path() +
+                                     " has no material");
   return *material;
 }
 float PetrolPumpManager::TankLevel() const {

@@ -106,8 +106,8 @@ class RefiningStation : public platform::Behaviour<Station> {
     slots_.Occupy(slot, can);
     platform::Transform& moving = can->transform();
     platform::TweenPool& tweens = this->scene().tweens();
-    Track(can, tweens.Jump(moving, posRefRefined[slot]->position(), kSlotJumpHeight, 1, kSlotJumpSeconds,
-                           {.ease = platform::Ease::Linear, .owner = this}));
+    Track(can, tweens.Jump(moving, posRefRefined[slot]->position(), kSlotJumpSeconds,
+                           {.height = kSlotJumpHeight}, {.ease = platform::Ease::Linear, .owner = this}));
     Track(can, tweens.Rotate(moving, platform::Vec3(0.0f), kStraightenSeconds, {.owner = this}));
   }
 

@@ -11,6 +11,7 @@
 #include "game/expansion/buy_zone.h"
 #include "game/expansion/drill_site.h"
 #include "game/staff/can_trigger.h"
+#include "platform/physics/collider.h"
 #include "platform/scene/scene.h"
 #include "platform/tweens/tween_pool.h"
 
@@ -129,11 +130,11 @@ void PlayerController::PassEnded(CarryStop stop) {
 // The three buy tags differ only in what kind of object their zone opens.
 void PlayerController::EnterBuyZone(GameObject& zone) {
   colliding = true;
-  const Ref<Specifications> buyZone(zone.GetComponent<Specifications>());
+  const Specifications& buyZone = zone.Require<Specifications>();
   const std::vector<Ref<GameObject>>& unlockObjects = UnlockManager::instance->unlockObjects;
   // A zone pointing past the list opens nothing; the flag stays set as for any entry.
-  if (buyZone->currentId < 0 || buyZone->currentId >= static_cast<int>(unlockObjects.size())) return;
-  StartRoutine(Buy(zone, unlockObjects[buyZone->currentId]));
+  if (buyZone.currentId < 0 || buyZone.currentId >= static_cast<int>(unlockObjects.size())) return;
+  StartRoutine(Buy(zone, unlockObjects[buyZone.currentId]));
 }
 
 Routine PlayerController::Buy(Ref<GameObject> zone, Ref<GameObject> objectToUnlock) {
@@ -141,14 +142,14 @@ Routine PlayerController::Buy(Ref<GameObject> zone, Ref<GameObject> objectToUnlo
     // Another routine of this zone, from an earlier visit, may have paid it off: the zone is then
     // gone, or goes at the end of this frame, and there is nothing left to pay or open.
     if (!zone || zone->isMarkedForDestroy()) co_return;
-    const Ref<Specifications> buyZone(zone->GetComponent<Specifications>());
+    const Ref<Specifications> buyZone = zone->Require<Specifications>();
     if (buyZone->price > 0 && UiManager::instance->cashAmount > 0 && colliding) {
       GameObject& bundle = scene().Instantiate(*GameManager::instance->cash,
                                                transform().position() + Vec3(0.0f, kPayThrowLift, 0.0f));
       const Ref<GameObject> thrown(bundle);
       platform::Scene* site = &scene();
-      scene().tweens().Jump(bundle.transform(), buyZone->reachPos->position(), kPayThrowHeight, 1,
-                            kPayThrowSeconds, {.onComplete = [site, thrown] {
+      scene().tweens().Jump(bundle.transform(), buyZone->reachPos->position(), kPayThrowSeconds,
+                            {.height = kPayThrowHeight}, {.onComplete = [site, thrown] {
                               if (thrown) site->Destroy(*thrown);
                             }});
       co_await platform::WaitSeconds(kPaySeconds);
@@ -174,22 +175,21 @@ Routine PlayerController::Buy(Ref<GameObject> zone, Ref<GameObject> objectToUnlo
 // A drill site is entered once: its zone goes, and the game manager's sequence takes over.
 void PlayerController::EnterDrillArea(GameObject& zone) {
   GameManager& game = *GameManager::instance;
-  game.drillId = Ref<DrillSpecification>(zone.GetComponent<DrillSpecification>())->unlockId;
+  game.drillId = zone.Require<DrillSpecification>().unlockId;
   scene().Destroy(zone);
   game.DrillCall();
 }
 
 // One opening per visit: the latch stays clear while the worker stands at the desk.
 void PlayerController::EnterManagerZone(GameObject& zone) {
-  const Ref<CanTrigger> latch(zone.GetComponent<CanTrigger>());
-  if (!latch->canTrigger) return;
-  latch->canTrigger = false;
+  CanTrigger& latch = zone.Require<CanTrigger>();
+  if (!latch.canTrigger) return;
+  latch.canTrigger = false;
   UiManager::instance->OpenUpgradePanel();
 }
 
 void PlayerController::LeaveManagerZone(GameObject& zone) {
-  const Ref<CanTrigger> latch(zone.GetComponent<CanTrigger>());
-  latch->canTrigger = true;
+  zone.Require<CanTrigger>().canTrigger = true;
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "game/core/npc_manager.h"
 #include "game/core/tags.h"
 #include "platform/core/game_object.h"
+#include "platform/physics/collider.h"
 #include "platform/routines/routine.h"
 
 namespace game {

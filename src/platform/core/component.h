@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/field_locator.h"
 #include "platform/core/ref.h"
 #include "platform/core/reference_visitor.h"
 #include "platform/routines/routine.h"
@@ -43,6 +44,9 @@ class Component : public Object {
   virtual std::unique_ptr<Component> Clone() const = 0;
   // Lets the scene remap the handles a copy holds into its own subtree.
   virtual void VisitReferences(ReferenceVisitor&) {}
+  // The name of the declared field stored at `address`, or empty (faults name the field whose
+  // handle was missing).
+  virtual std::string FieldAt(const void*) const { return {}; }
   // Calls a named operation (delayed calls, buttons); false when the class has none of that name.
   virtual bool CallOperation(std::string_view) { return false; }
   virtual bool HasOperation(std::string_view) const { return false; }
@@ -119,6 +123,14 @@ class Behaviour : public Base {
 
   void VisitReferences(ReferenceVisitor& visitor) override {
     if constexpr (HasFields<Derived>) static_cast<Derived&>(*this).Fields(visitor);
+  }
+
+  std::string FieldAt(const void* address) const override {
+    FieldLocator locator(address);
+    // Fields declarations take the component as they bind it; the locator only compares addresses.
+    if constexpr (HasFields<Derived>)
+      const_cast<Derived&>(static_cast<const Derived&>(*this)).Fields(locator);
+    return locator.found();
   }
 
   bool CallOperation(std::string_view name) override {

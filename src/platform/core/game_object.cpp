@@ -1,5 +1,7 @@
 #include "platform/core/game_object.h"
 
+#include <fmt/format.h>
+
 #include "platform/scene/scene.h"
 
 namespace platform {
@@ -48,6 +50,10 @@ GameObject* GameObject::FindChild(std::string_view path) const {
 
 std::string GameObject::Path() const {
   return parentObject() ? parentObject()->Path() + "/" + name : name;
+}
+
+void GameObject::ThrowMissing(const std::string& typeName, std::string_view where) const {
+  throw MissingReference(fmt::format("missing reference: no {} on {}{}", typeName, Path(), where));
 }
 
 void GameObject::OnParentChanged() {

@@ -17,6 +17,7 @@
 #include "platform/core/ref.h"
 #include "platform/core/transform.h"
 #include "platform/core/transform_storage.h"
+#include "platform/core/type_name.h"
 
 namespace platform {
 
@@ -81,6 +82,19 @@ class GameObject : public Object {
       if (T* t = child->GetComponentInChildren<T>()) return t;
     return nullptr;
   }
+  // The component this object must have; without one the call that asked ends with a missing
+  // reference that names the type and this object.
+  template <class T>
+  T& Require() const {
+    if (T* t = GetComponent<T>()) return *t;
+    ThrowMissing(ReadableTypeName<T>(), "");
+  }
+  // On this object or its nearest parent that has one; likewise a fault when none has.
+  template <class T>
+  T& RequireInParent() const {
+    if (T* t = GetComponentInParent<T>()) return *t;
+    ThrowMissing(ReadableTypeName<T>(), " or a parent of it");
+  }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> found;
@@ -100,6 +114,7 @@ class GameObject : public Object {
   friend class Scene;
   friend class Transform;
 
+  [[noreturn]] void ThrowMissing(const std::string& typeName, std::string_view where) const;
   void OnParentChanged();
   void UpdateLiveState();
 

@@ -58,12 +58,4 @@ Vec3 LerpClamped(const Vec3& from, const Vec3& to, float t) {
   return glm::mix(from, to, std::clamp(t, 0.0f, 1.0f));
 }
 
-bool IsFinite(const Vec3& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-bool IsFinite(const Quat& q) {
-  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-}
-
 }  // namespace platform

@@ -31,7 +31,4 @@ Quat SlerpClamped(const Quat& from, const Quat& to, float t);
 
 Vec3 LerpClamped(const Vec3& from, const Vec3& to, float t);
 
-bool IsFinite(const Vec3& v);
-bool IsFinite(const Quat& q);
-
 }  // namespace platform

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include <fmt/format.h>
+
 namespace platform {
 namespace {
 
@@ -39,6 +41,16 @@ void Acquire(Object* object, std::uint32_t& index, std::uint32_t& generation) {
 }
 
 }  // namespace
+
+MissingReference::MissingReference(const std::string& typeName, const void* handle)
+    : std::runtime_error(fmt::format("missing reference: the {} was destroyed or never set", typeName)),
+      typeName_(typeName),
+      handle_(handle) {}
+
+std::string MissingReference::InField(std::string_view field) const {
+  return fmt::format("missing reference: the {} in field \"{}\" was destroyed or never set", typeName_,
+                     field);
+}
 
 Object::Object() {
   Acquire(this, index_, generation_);

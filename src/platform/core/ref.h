@@ -7,15 +7,30 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
+
+#include "platform/core/type_name.h"
 
 namespace platform {
 
-// Thrown when code dereferences a handle whose object is gone. The host's guard catches it,
-// ends the call that made it and logs it.
+// Thrown when code dereferences a handle whose object is gone, or asks for a component that must
+// be there and is not. The host's guard catches it, ends the call that made it and logs it.
 class MissingReference : public std::runtime_error {
  public:
+  // A fault in words of its own ("no Rigidbody on Site/Car").
   explicit MissingReference(const std::string& what) : std::runtime_error(what) {}
+  // A handle for a `typeName` that named nothing. `handle` is where the handle is stored: the
+  // guard compares it with the fields of the failing component to say which field it was.
+  MissingReference(const std::string& typeName, const void* handle);
+
+  const void* handle() const { return handle_; }
+  // The same fault, naming the field that holds the handle.
+  std::string InField(std::string_view field) const;
+
+ private:
+  std::string typeName_;
+  const void* handle_ = nullptr;
 };
 
 // Base of everything a handle can name: scene objects and components.
@@ -75,7 +90,8 @@ class Ref {
  private:
   T& Checked() const {
     T* object = Get();
-    if (!object) throw MissingReference("missing reference: the object was destroyed or never set");
+    if (!object) [[unlikely]]
+      throw MissingReference(ReadableTypeName<T>(), this);
     return *object;
   }
 

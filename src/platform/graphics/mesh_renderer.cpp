@@ -6,18 +6,6 @@
 
 namespace platform {
 
-std::string_view MeshKindName(MeshKind kind) {
-  for (const auto& entry : EnumNames(kind))
-    if (entry.value == kind) return entry.name;
-  return "?";
-}
-
-std::optional<MeshKind> MeshKindFromName(std::string_view name) {
-  for (const auto& entry : EnumNames(MeshKind{}))
-    if (entry.name == name) return entry.value;
-  return std::nullopt;
-}
-
 MeshRenderer::MeshRenderer(const MeshRenderer& other)
     : Behaviour(other), mesh(other.mesh), castShadows(other.castShadows), color(other.color) {
   for (const Slot& slot : other.slots_) slots_.push_back({slot.material, false});

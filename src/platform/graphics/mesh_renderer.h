@@ -9,7 +9,6 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -19,9 +18,6 @@
 #include "platform/graphics/mesh_kind.h"
 
 namespace platform {
-
-std::string_view MeshKindName(MeshKind kind);
-std::optional<MeshKind> MeshKindFromName(std::string_view name);
 
 class MeshRenderer : public Behaviour<MeshRenderer> {
  public:

@@ -6,14 +6,31 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <vector>
 
+#include "platform/core/enum_names.h"
 #include "platform/core/math.h"
 
 namespace platform {
 
 enum class Key { Q, A, W, S, D, E, Up, Down, Left, Right, Space, Escape };
+// As input scripts name them.
+constexpr std::array<EnumName<Key>, 12> EnumNames(Key) {
+  return {{{"Q", Key::Q},
+           {"A", Key::A},
+           {"W", Key::W},
+           {"S", Key::S},
+           {"D", Key::D},
+           {"E", Key::E},
+           {"Up", Key::Up},
+           {"Down", Key::Down},
+           {"Left", Key::Left},
+           {"Right", Key::Right},
+           {"Space", Key::Space},
+           {"Escape", Key::Escape}}};
+}
 
 struct Touch {
   int id = 0;

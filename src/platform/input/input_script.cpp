@@ -1,26 +1,11 @@
 #include "platform/input/input_script.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <sstream>
-#include <utility>
 
 namespace platform {
 namespace {
-
-constexpr std::array<std::pair<std::string_view, Key>, 12> kKeyNames{{{"Q", Key::Q},
-                                                                      {"A", Key::A},
-                                                                      {"W", Key::W},
-                                                                      {"S", Key::S},
-                                                                      {"D", Key::D},
-                                                                      {"E", Key::E},
-                                                                      {"Up", Key::Up},
-                                                                      {"Down", Key::Down},
-                                                                      {"Left", Key::Left},
-                                                                      {"Right", Key::Right},
-                                                                      {"Space", Key::Space},
-                                                                      {"Escape", Key::Escape}}};
 
 bool ReadNumber(std::istringstream& in, float& out) {
   return static_cast<bool>(in >> out) && std::isfinite(out);
@@ -32,12 +17,6 @@ bool ParseNumber(const std::string& word, float& out) {
 }
 
 }  // namespace
-
-std::optional<Key> KeyFromName(std::string_view name) {
-  for (const auto& [keyName, key] : kKeyNames)
-    if (keyName == name) return key;
-  return std::nullopt;
-}
 
 InputScript InputScript::Parse(std::string_view text, std::vector<Error>& errors) {
   InputScript script;
@@ -72,7 +51,7 @@ InputScript InputScript::Parse(std::string_view text, std::vector<Error>& errors
       if (glm::length(event.value) > 1.0f) event.value = glm::normalize(event.value);
     } else if (command == "key" || command == "hold" || command == "release") {
       in >> argument;
-      const auto key = KeyFromName(argument);
+      const auto key = EnumFromName<Key>(argument);
       if (!key) {
         errors.push_back({number, "unknown key \"" + argument + "\""});
         continue;

@@ -10,7 +10,6 @@
 //   6.0  pointer up
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +17,6 @@
 #include "platform/input/input.h"
 
 namespace platform {
-
-std::optional<Key> KeyFromName(std::string_view name);
 
 class InputScript {
  public:

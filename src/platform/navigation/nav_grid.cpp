@@ -11,6 +11,8 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "platform/core/finite.h"
+
 namespace platform {
 namespace {
 
@@ -22,22 +24,18 @@ constexpr double kMaxCellsAcross = 32000;
 // neighbour's edge.
 constexpr float kCellInset = 0.01f;
 
-bool Finite(glm::vec2 v) {
-  return std::isfinite(v.x) && std::isfinite(v.y);
-}
-
 struct Bounds {
   glm::vec2 min;
   glm::vec2 max;
 };
 
 bool Usable(const NavBox& box) {
-  return Finite(box.center) && Finite(box.halfSize) && std::isfinite(box.yawDegrees) &&
+  return IsFinite(box.center) && IsFinite(box.halfSize) && std::isfinite(box.yawDegrees) &&
          box.halfSize.x > 0.0f && box.halfSize.y > 0.0f;
 }
 
 bool Usable(const NavRound& round) {
-  return Finite(round.a) && Finite(round.b) && std::isfinite(round.radius) && round.radius > 0.0f;
+  return IsFinite(round.a) && IsFinite(round.b) && std::isfinite(round.radius) && round.radius > 0.0f;
 }
 
 Bounds BoundsOf(const NavBox& box) {
@@ -86,7 +84,7 @@ int ClampedIndex(float cellCoordinate, int count) {
 
 NavGrid::NavGrid(const NavGridDef& def, std::span<const NavFootprint> footprints) {
   const glm::vec2 size = def.max - def.min;
-  if (!Finite(def.min) || !Finite(def.max) || !(size.x > 0.0f) || !(size.y > 0.0f)) {
+  if (!IsFinite(def.min) || !IsFinite(def.max) || !(size.x > 0.0f) || !(size.y > 0.0f)) {
     error_ = fmt::format("navigation grid bounds ({}, {})..({}, {}) hold no area", def.min.x, def.min.y,
                          def.max.x, def.max.y);
     return;
@@ -207,7 +205,7 @@ glm::vec2 NavGrid::ClampIntoCell(glm::vec2 ground, int cell) const {
 }
 
 bool NavGrid::IsWalkable(glm::vec2 ground) const {
-  if (!Valid() || !Finite(ground)) return false;
+  if (!Valid() || !IsFinite(ground)) return false;
   const glm::vec2 local = (ground - min_) / cellSize_;
   if (local.x < 0.0f || local.y < 0.0f || local.x >= width_ || local.y >= height_) return false;
   const int cell = CellOf(ground);
@@ -296,7 +294,7 @@ bool NavGrid::Straight(int a, int b, int c) const {
 
 NavPathStatus NavGrid::FindPath(glm::vec2 from, glm::vec2 to, std::vector<glm::vec2>& points) {
   points.clear();
-  if (!Valid() || !Finite(from) || !Finite(to)) return NavPathStatus::kNoPath;
+  if (!Valid() || !IsFinite(from) || !IsFinite(to)) return NavPathStatus::kNoPath;
   const bool startFree = IsWalkable(from);
   const int startCell = startFree ? CellOf(from) : NearestCell(from, 0);
   if (startCell < 0) return NavPathStatus::kNoPath;

@@ -7,6 +7,8 @@
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
 
+#include "platform/core/finite.h"
+
 namespace platform {
 namespace {
 
@@ -17,17 +19,13 @@ constexpr float kSamePoint = 1e-4f;
 constexpr float kSampleSpacing = 0.1f;
 constexpr int kMinSamples = 8;
 
-bool Finite(const glm::vec3& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 }  // namespace
 
 SplinePath::SplinePath(std::span<const glm::vec3> points, bool closed) : closed_(closed) {
   std::vector<glm::vec3> p;
   p.reserve(points.size());
   for (std::size_t i = 0; i < points.size(); ++i) {
-    if (!Finite(points[i])) {
+    if (!IsFinite(points[i])) {
       error_ = fmt::format("path point {} is not a finite position", i);
       return;
     }

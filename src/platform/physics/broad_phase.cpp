@@ -10,6 +10,8 @@
 
 #include <glm/common.hpp>
 
+#include "platform/core/finite.h"
+
 namespace platform {
 namespace {
 
@@ -198,10 +200,7 @@ void BroadPhase::Prefetch(const Aabb& bounds, int depth) const {
 
 std::optional<ProxyRayHit> BroadPhase::RayCast(const glm::vec3& origin, const glm::vec3& direction,
                                                float maxDistance, const RayHitTest& hitDistance) {
-  const auto finite = [](const glm::vec3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-  };
-  if (!finite(origin) || !finite(direction) || !(maxDistance >= 0.0f)) return std::nullopt;
+  if (!IsFinite(origin) || !IsFinite(direction) || !(maxDistance >= 0.0f)) return std::nullopt;
   std::optional<ProxyRayHit> best;
   const std::uint32_t mark = NextVisitMark();
   const auto consider = [&](ProxyId id) {

@@ -13,6 +13,8 @@
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
 
+#include "platform/core/finite.h"
+
 namespace platform {
 namespace {
 
@@ -23,16 +25,6 @@ constexpr float kTinySq = 1e-12f;
 constexpr float kParallelEdgesSq = 1e-6f;
 // Edge axes must beat face axes by this factor, so resting boxes keep a steady face normal.
 constexpr float kFaceAxisBias = 1.05f;
-
-bool IsFinite(const glm::vec3& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-bool IsFinite(const glm::mat4& m) {
-  return IsFinite(glm::vec3(m[0])) && IsFinite(glm::vec3(m[1])) && IsFinite(glm::vec3(m[2])) &&
-         IsFinite(glm::vec3(m[3])) && std::isfinite(m[0].w) && std::isfinite(m[1].w) &&
-         std::isfinite(m[2].w) && std::isfinite(m[3].w);
-}
 
 // NaN fails the comparison, so this rejects it along with zero and negative sizes.
 bool IsPositiveSize(float v) {

@@ -7,7 +7,9 @@
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
 
+#include "platform/core/finite.h"
 #include "platform/core/game_object.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/scene.h"
 
@@ -43,10 +45,59 @@ Shape Place(const LocalShape& local, const Mat4& world) {
 
 }  // namespace
 
-Physics::Physics(Scene& scene)
-    : scene_(scene), statics_{BroadPhase(kCellSize), {}}, movers_{BroadPhase(kCellSize), {}} {}
+Physics::Physics(Scene& scene) : world_(std::make_unique<World>(*this, scene)) {}
 
-Physics::~Physics() {
+Physics::~Physics() = default;
+
+void Physics::Step(float h) {
+  world_->Step(h);
+}
+
+void Physics::DeliverTriggerEvents() {
+  world_->DeliverTriggerEvents();
+}
+
+std::optional<RaycastHit> Physics::RayCast(const Vec3& origin, const Vec3& direction, float maxDistance) {
+  return world_->RayCast(origin, direction, maxDistance);
+}
+
+std::size_t Physics::colliderCount() const {
+  return world_->colliderCount();
+}
+
+std::size_t Physics::bodyCount() const {
+  return world_->bodyCount();
+}
+
+void Physics::Register(Collider& collider) {
+  world_->Register(collider);
+}
+
+void Physics::Unregister(Collider& collider) {
+  world_->Unregister(collider);
+}
+
+void Physics::ColliderChanged(Collider& collider) {
+  world_->ColliderChanged(collider);
+}
+
+void Physics::Register(Rigidbody& body) {
+  world_->Register(body);
+}
+
+void Physics::Unregister(Rigidbody& body) {
+  world_->Unregister(body);
+}
+
+// ---- the world ----
+
+Physics::World::World(Physics& physics, Scene& scene)
+    : physics_(physics),
+      scene_(scene),
+      statics_{BroadPhase(kCellSize), {}},
+      movers_{BroadPhase(kCellSize), {}} {}
+
+Physics::World::~World() {
   // Whatever is still registered outlives this world (objects kept across scenes): let it go.
   for (const ColliderState& state : colliders_) {
     state.collider->physics_ = nullptr;
@@ -58,17 +109,17 @@ Physics::~Physics() {
 
 // ---- registration ----
 
-ProxyId Physics::AddProxy(Grid& grid, std::uint32_t slot, const Aabb& bounds) {
+ProxyId Physics::World::AddProxy(Grid& grid, std::uint32_t slot, const Aabb& bounds) {
   const ProxyId proxy = grid.broadPhase.Add(bounds, &grid == &movers_);
   if (proxy >= grid.slotOfProxy.size()) grid.slotOfProxy.resize(proxy + 1);
   grid.slotOfProxy[proxy] = slot;
   return proxy;
 }
 
-void Physics::Register(Collider& collider) {
+void Physics::World::Register(Collider& collider) {
   if (collider.physics_) return;
   const auto slot = static_cast<std::uint32_t>(colliders_.size());
-  collider.physics_ = this;
+  collider.physics_ = &physics_;
   collider.slot_ = slot;
   collider.serial_ = nextSerial_++;
   colliders_.push_back(ColliderState{.collider = &collider,
@@ -84,7 +135,7 @@ void Physics::Register(Collider& collider) {
   groupsChanged_ = true;
 }
 
-void Physics::Unregister(Collider& collider) {
+void Physics::World::Unregister(Collider& collider) {
   const std::uint32_t slot = collider.slot_;
   GridOf(colliders_[slot]).broadPhase.Remove(colliders_[slot].proxy);
   if (slot + 1 != colliders_.size()) {
@@ -102,20 +153,20 @@ void Physics::Unregister(Collider& collider) {
   groupsChanged_ = true;
 }
 
-void Physics::ColliderChanged(Collider& collider) {
+void Physics::World::ColliderChanged(Collider& collider) {
   ColliderState& state = colliders_[collider.slot_];
   state.local = collider.localShape();
   state.isTrigger = collider.isTrigger();
   PlaceCollider(collider.slot_);
 }
 
-void Physics::Register(Rigidbody& body) {
+void Physics::World::Register(Rigidbody& body) {
   if (body.physics_) return;
   if (bodyOfObject_.contains(&body.gameObject())) {
     Report(body, "is a second rigid body on its object; it is left out");
     return;
   }
-  body.physics_ = this;
+  body.physics_ = &physics_;
   bodyOfObject_[&body.gameObject()] = static_cast<std::int32_t>(bodies_.size());
   bodies_.push_back(BodyState{.rigidbody = &body,
                               .transform = &body.transform(),
@@ -127,7 +178,7 @@ void Physics::Register(Rigidbody& body) {
   attachmentsChanged_ = true;
 }
 
-void Physics::Unregister(Rigidbody& body) {
+void Physics::World::Unregister(Rigidbody& body) {
   const auto found =
       std::find_if(bodies_.begin(), bodies_.end(), [&](const BodyState& b) { return b.rigidbody == &body; });
   const auto index = static_cast<std::int32_t>(found - bodies_.begin());
@@ -143,7 +194,7 @@ void Physics::Unregister(Rigidbody& body) {
 
 // ---- placing colliders ----
 
-void Physics::PlaceCollider(std::uint32_t slot) {
+void Physics::World::PlaceCollider(std::uint32_t slot) {
   ColliderState& state = colliders_[slot];
   Pose& pose = poses_[slot];
   pose.stamp = pose.transform->poseStamp();
@@ -157,7 +208,7 @@ void Physics::PlaceCollider(std::uint32_t slot) {
   GridOf(state).broadPhase.Move(state.proxy, BoundsOf(state.shape));
 }
 
-void Physics::AttachToBody(std::uint32_t slot) {
+void Physics::World::AttachToBody(std::uint32_t slot) {
   ColliderState& state = colliders_[slot];
   std::int32_t body = kNoBody;
   if (!bodyOfObject_.empty()) {
@@ -181,7 +232,7 @@ void Physics::AttachToBody(std::uint32_t slot) {
   state.proxy = AddProxy(GridOf(state), slot, bounds);
 }
 
-void Physics::SyncColliders() {
+void Physics::World::SyncColliders() {
   if (attachmentsChanged_) {
     for (std::uint32_t slot = 0; slot < colliders_.size(); ++slot) AttachToBody(slot);
     attachmentsChanged_ = false;
@@ -198,7 +249,7 @@ void Physics::SyncColliders() {
 }
 
 // Each body's colliders as one run of bodyColliders_, in registration order.
-void Physics::GroupCollidersByBody() {
+void Physics::World::GroupCollidersByBody() {
   for (BodyState& body : bodies_) body.colliderCount = 0;
   for (const ColliderState& state : colliders_) {
     if (state.body != kNoBody) ++bodies_[state.body].colliderCount;
@@ -226,7 +277,7 @@ void Physics::GroupCollidersByBody() {
 
 // ---- the step ----
 
-void Physics::Step(float h) {
+void Physics::World::Step(float h) {
   if (!(h > 0.0f) || !std::isfinite(h)) return;
   SyncColliders();
   nearbyStatics_.clear();
@@ -245,7 +296,7 @@ void Physics::Step(float h) {
   FindTriggerEvents();
 }
 
-void Physics::MoveBody(BodyState& body, float h) {
+void Physics::World::MoveBody(BodyState& body, float h) {
   Rigidbody& rigidbody = *body.rigidbody;
   std::optional<Vec3> velocity = NextVelocity(body, h);
   const float thickness = GatherBodyShapes(body);
@@ -258,7 +309,7 @@ void Physics::MoveBody(BodyState& body, float h) {
   // (a walking worker) covers exactly the ground asked for, while a thrown one comes to rest.
   if (supported && rigidbody.useGravity) {
     const float speed = std::sqrt(velocity->x * velocity->x + velocity->z * velocity->z);
-    const float loss = friction * std::abs(gravity.y) * h;
+    const float loss = physics_.friction * std::abs(physics_.gravity.y) * h;
     const float kept = speed > loss ? (speed - loss) / speed : 0.0f;
     velocity->x *= kept;
     velocity->z *= kept;
@@ -271,9 +322,10 @@ void Physics::MoveBody(BodyState& body, float h) {
 
 // The velocity for this step, gravity and pending forces included; nothing for a body that does
 // not move (kinematic, or at a position that is not a number).
-std::optional<Vec3> Physics::NextVelocity(BodyState& body, float h) {
+std::optional<Vec3> Physics::World::NextVelocity(BodyState& body, float h) {
   Rigidbody& rigidbody = *body.rigidbody;
-  const Vec3 acceleration = rigidbody.pendingAcceleration_ + (rigidbody.useGravity ? gravity : Vec3(0.0f));
+  const Vec3 acceleration =
+      rigidbody.pendingAcceleration_ + (rigidbody.useGravity ? physics_.gravity : Vec3(0.0f));
   rigidbody.pendingAcceleration_ = Vec3(0.0f);
   if (rigidbody.isKinematic) return std::nullopt;
   if (!IsFinite(body.transform->position())) {
@@ -292,7 +344,7 @@ std::optional<Vec3> Physics::NextVelocity(BodyState& body, float h) {
 
 // The body's solid shapes into bodyShapes_, the bounds of all its colliders into its search
 // box; gives the thinnest part of the solid ones.
-float Physics::GatherBodyShapes(BodyState& body) {
+float Physics::World::GatherBodyShapes(BodyState& body) {
   bodyShapes_.clear();
   float thickness = std::numeric_limits<float>::infinity();
   body.searched = EmptyAabb();
@@ -309,7 +361,7 @@ float Physics::GatherBodyShapes(BodyState& body) {
 
 // The static colliders near the whole way the body may go this step: its obstacles now, its
 // trigger candidates after the move.
-void Physics::SearchNearby(BodyState& body, const Vec3& travel) {
+void Physics::World::SearchNearby(BodyState& body, const Vec3& travel) {
   const Aabb bounds = body.searched;
   if (!bounds.IsEmpty())
     body.searched = Union(bounds, {bounds.min + travel, bounds.max + travel}).Expanded(kQueryMargin);
@@ -321,7 +373,7 @@ void Physics::SearchNearby(BodyState& body, const Vec3& travel) {
 
 // Moves the body's solid shapes by velocity x h in substeps, pushing them out of obstacles and
 // the ground after each; the velocity loses what points into what it touched. Gives the move.
-Vec3 Physics::Slide(const BodyState& body, Vec3& velocity, bool& supported, float h, float thickness) {
+Vec3 Physics::World::Slide(const BodyState& body, Vec3& velocity, bool& supported, float h, float thickness) {
   obstacles_.clear();
   for (std::uint32_t i = 0; i < body.nearbyCount; ++i) {
     const std::uint32_t slot = nearbyStatics_[body.firstNearby + i];
@@ -365,7 +417,7 @@ Vec3 Physics::Slide(const BodyState& body, Vec3& velocity, bool& supported, floa
 
 // The body's colliders move with it; placing them again from their matrices would give the
 // same shapes, at more cost.
-void Physics::MoveBodyColliders(const BodyState& body, const Vec3& offset) {
+void Physics::World::MoveBodyColliders(const BodyState& body, const Vec3& offset) {
   for (std::uint32_t i = 0; i < body.colliderCount; ++i) {
     const std::uint32_t slot = bodyColliders_[body.firstCollider + i];
     ColliderState& state = colliders_[slot];
@@ -379,7 +431,7 @@ void Physics::MoveBodyColliders(const BodyState& body, const Vec3& offset) {
 
 // A body's colliders against the static ones found near its way (searched again if a push took
 // them farther), while those are still in cache from the move.
-void Physics::FindStaticTriggerOverlaps(const BodyState& body) {
+void Physics::World::FindStaticTriggerOverlaps(const BodyState& body) {
   for (std::uint32_t i = 0; i < body.colliderCount; ++i) {
     const std::uint32_t slot = bodyColliders_[body.firstCollider + i];
     if (IsEmpty(colliders_[slot].shape)) continue;
@@ -397,7 +449,7 @@ void Physics::FindStaticTriggerOverlaps(const BodyState& body) {
   }
 }
 
-void Physics::FindTriggerEvents() {
+void Physics::World::FindTriggerEvents() {
   // Bodies' colliders against each other's.
   movers_.broadPhase.FindPairs(pairs_);
   for (const ProxyPair& pair : pairs_) {
@@ -428,7 +480,7 @@ void Physics::FindTriggerEvents() {
   overlaps_.swap(current_);
 }
 
-void Physics::AddIfTriggerOverlap(std::uint32_t slotA, std::uint32_t slotB) {
+void Physics::World::AddIfTriggerOverlap(std::uint32_t slotA, std::uint32_t slotB) {
   const ColliderState& a = colliders_[slotA];
   const ColliderState& b = colliders_[slotB];
   if (!a.isTrigger && !b.isTrigger) return;
@@ -439,12 +491,12 @@ void Physics::AddIfTriggerOverlap(std::uint32_t slotA, std::uint32_t slotB) {
   current_.push_back(Overlap{first.serial, second.serial, first.collider, second.collider});
 }
 
-bool Physics::StillRegistered(const Ref<Collider>& collider, std::uint64_t serial) const {
+bool Physics::World::StillRegistered(const Ref<Collider>& collider, std::uint64_t serial) const {
   const Collider* c = collider.Get();
-  return c && c->physics_ == this && c->serial_ == serial;
+  return c && c->physics_ == &physics_ && c->serial_ == serial;
 }
 
-void Physics::DeliverTriggerEvents() {
+void Physics::World::DeliverTriggerEvents() {
   delivering_.swap(events_);
   for (const TriggerEvent& event : delivering_) {
     Deliver(event, event.pair.a, event.pair.serialA, event.pair.b, event.pair.serialB);
@@ -453,8 +505,8 @@ void Physics::DeliverTriggerEvents() {
   delivering_.clear();
 }
 
-void Physics::Deliver(const TriggerEvent& event, const Ref<Collider>& self, std::uint64_t selfSerial,
-                      const Ref<Collider>& other, std::uint64_t otherSerial) {
+void Physics::World::Deliver(const TriggerEvent& event, const Ref<Collider>& self, std::uint64_t selfSerial,
+                             const Ref<Collider>& other, std::uint64_t otherSerial) {
   if (!StillRegistered(self, selfSerial)) return;
   GameObject& own = self->gameObject();
   GameObject* bodyObject = nullptr;
@@ -485,7 +537,8 @@ void Physics::Deliver(const TriggerEvent& event, const Ref<Collider>& self, std:
 
 // ---- queries ----
 
-std::optional<RaycastHit> Physics::RayCast(const Vec3& origin, const Vec3& direction, float maxDistance) {
+std::optional<RaycastHit> Physics::World::RayCast(const Vec3& origin, const Vec3& direction,
+                                                  float maxDistance) {
   if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance)) {
     scene_.log().WriteOnce(
         "error: physics: a ray cast from or along a value that is not a number hits nothing");
@@ -495,7 +548,7 @@ std::optional<RaycastHit> Physics::RayCast(const Vec3& origin, const Vec3& direc
   if (!(length > 0.0f) || !(maxDistance >= 0.0f)) return std::nullopt;
   const Ray ray{.origin = origin, .direction = direction / length, .maxDistance = maxDistance};
   const auto canHit = [&](const ColliderState& state) {
-    return (queriesHitTriggers || !state.isTrigger) &&
+    return (physics_.queriesHitTriggers || !state.isTrigger) &&
            state.collider->gameObject().layer != Layer::IgnoreRaycast;
   };
   std::optional<std::uint32_t> nearest;
@@ -523,7 +576,7 @@ std::optional<RaycastHit> Physics::RayCast(const Vec3& origin, const Vec3& direc
       .collider = state.collider, .point = hit->point, .normal = hit->normal, .distance = hit->distance};
 }
 
-void Physics::Report(const Component& component, std::string_view problem) {
+void Physics::World::Report(const Component& component, std::string_view problem) {
   scene_.log().WriteOnce(fmt::format("error: physics: {} on {} {}", component.TypeName(),
                                      component.gameObject().Path(), problem));
 }

@@ -20,25 +20,19 @@
 // Ray casts see the colliders as the last step (or a later enabling) placed them.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <limits>
+#include <memory>
 #include <optional>
-#include <string_view>
-#include <unordered_map>
-#include <vector>
 
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
-#include "platform/physics/broad_phase.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/collision_shapes.h"
 
 namespace platform {
 
-class GameObject;
+class Collider;
 class Rigidbody;
 class Scene;
-class Transform;
 
 struct RaycastHit {
   Ref<Collider> collider;
@@ -68,67 +62,12 @@ class Physics {
   std::optional<RaycastHit> RayCast(const Vec3& origin, const Vec3& direction,
                                     float maxDistance = std::numeric_limits<float>::infinity());
 
-  std::size_t colliderCount() const { return colliders_.size(); }
-  std::size_t bodyCount() const { return bodies_.size(); }
+  std::size_t colliderCount() const;
+  std::size_t bodyCount() const;
 
  private:
   friend class Collider;
   friend class Rigidbody;
-
-  static constexpr std::int32_t kNoBody = -1;
-
-  struct ColliderState {
-    Collider* collider;
-    std::uint64_t serial;
-    ProxyId proxy;  // in the grid of its kind: statics_ or movers_
-    LocalShape local;
-    Shape shape;
-    std::int32_t body;
-    bool isTrigger;
-  };
-
-  // Which transform places a collider and its pose stamp when it was placed; apart from the
-  // rest, as every step reads it for every collider.
-  struct Pose {
-    const Transform* transform;
-    std::uint64_t stamp;
-  };
-
-  struct BodyState {
-    Rigidbody* rigidbody;
-    Transform* transform;
-    // This body's colliders: a range of bodyColliders_.
-    std::uint32_t firstCollider;
-    std::uint32_t colliderCount;
-    // Static colliders near the whole way it went this step: a range of nearbyStatics_, found
-    // within `searched`.
-    std::uint32_t firstNearby;
-    std::uint32_t nearbyCount;
-    Aabb searched;
-  };
-
-  // Colliders without a body never meet each other, so they live in a grid of their own that
-  // only bodies search; bodies' colliders live in a small grid that is paired with itself.
-  struct Grid {
-    BroadPhase broadPhase;
-    std::vector<std::uint32_t> slotOfProxy;
-  };
-
-  // A trigger pair that overlapped at the end of a step, lower serial first.
-  struct Overlap {
-    std::uint64_t serialA;
-    std::uint64_t serialB;
-    Ref<Collider> a;
-    Ref<Collider> b;
-    bool Before(const Overlap& other) const {
-      return serialA != other.serialA ? serialA < other.serialA : serialB < other.serialB;
-    }
-  };
-
-  struct TriggerEvent {
-    bool enter;
-    Overlap pair;
-  };
 
   void Register(Collider& collider);
   void Unregister(Collider& collider);
@@ -136,50 +75,10 @@ class Physics {
   void Register(Rigidbody& body);
   void Unregister(Rigidbody& body);
 
-  Grid& GridOf(const ColliderState& state) { return state.body == kNoBody ? statics_ : movers_; }
-  ProxyId AddProxy(Grid& grid, std::uint32_t slot, const Aabb& bounds);
-  void PlaceCollider(std::uint32_t slot);
-  void AttachToBody(std::uint32_t slot);
-  void SyncColliders();
-  void GroupCollidersByBody();
-  void MoveBody(BodyState& body, float h);
-  std::optional<Vec3> NextVelocity(BodyState& body, float h);
-  float GatherBodyShapes(BodyState& body);
-  void SearchNearby(BodyState& body, const Vec3& travel);
-  Vec3 Slide(const BodyState& body, Vec3& velocity, bool& supported, float h, float thickness);
-  void MoveBodyColliders(const BodyState& body, const Vec3& offset);
-  void FindStaticTriggerOverlaps(const BodyState& body);
-  void FindTriggerEvents();
-  void AddIfTriggerOverlap(std::uint32_t slotA, std::uint32_t slotB);
-  void Deliver(const TriggerEvent& event, const Ref<Collider>& self, std::uint64_t selfSerial,
-               const Ref<Collider>& other, std::uint64_t otherSerial);
-  bool StillRegistered(const Ref<Collider>& collider, std::uint64_t serial) const;
-  void Report(const Component& component, std::string_view problem);
-
-  Scene& scene_;
-  Grid statics_;
-  Grid movers_;
-  std::vector<ColliderState> colliders_;  // dense; a collider knows its slot
-  std::vector<Pose> poses_;               // by slot, as colliders_
-  std::vector<BodyState> bodies_;
-  std::unordered_map<const GameObject*, std::int32_t> bodyOfObject_;
-  std::vector<std::uint32_t> bodyColliders_;  // collider slots grouped by body
-  bool attachmentsChanged_ = false;
-  bool groupsChanged_ = false;
-  std::uint64_t nextSerial_ = 1;
-
-  std::vector<Overlap> overlaps_;  // sorted by serials
-  std::vector<Overlap> current_;
-  std::vector<TriggerEvent> events_;
-  std::vector<TriggerEvent> entering_;
-  std::vector<TriggerEvent> delivering_;
-
-  // Rebuilt every step; kept to spare allocations.
-  std::vector<std::uint32_t> nearbyStatics_;
-  std::vector<ProxyPair> pairs_;
-  std::vector<ProxyId> found_;
-  std::vector<std::uint32_t> obstacles_;
-  std::vector<Shape> bodyShapes_;
+  // The colliders, bodies, grids and overlaps live in physics_world.h, which only the physics'
+  // own sources include.
+  class World;
+  std::unique_ptr<World> world_;
 };
 
 }  // namespace platform

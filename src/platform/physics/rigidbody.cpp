@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/finite.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/scene.h"

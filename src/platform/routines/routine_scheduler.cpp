@@ -111,7 +111,7 @@ void RoutineScheduler::Finish(Promise& routine) {
     try {
       std::rethrow_exception(routine.failure);
     } catch (const std::exception& failure) {
-      scene_.ReportFailure(owner, "routine", failure.what());
+      scene_.ReportFailure(owner, "routine", failure);
     } catch (...) {
       scene_.ReportFailure(owner, "routine", "unknown exception");
     }

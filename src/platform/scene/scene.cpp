@@ -197,6 +197,12 @@ void Scene::RunPendingStarts() {
   }
 }
 
+void Scene::ReportFailure(const Component& component, std::string_view phase, const std::exception& failure) {
+  const auto* missing = dynamic_cast<const MissingReference*>(&failure);
+  const std::string field = missing && missing->handle() ? component.FieldAt(missing->handle()) : "";
+  ReportFailure(component, phase, field.empty() ? std::string(failure.what()) : missing->InField(field));
+}
+
 void Scene::ReportFailure(const Component& component, std::string_view phase, std::string_view what) {
   log_.WriteOnce(fmt::format("error: {} on {} in {}: {}", component.TypeName(), component.gameObject().Path(),
                              phase, what));

@@ -6,6 +6,7 @@
 // The host drives it frame by frame; see host.h for the order.
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,11 +76,13 @@ class Scene {
     try {
       call();
     } catch (const std::exception& failure) {
-      ReportFailure(component, phase, failure.what());
+      ReportFailure(component, phase, failure);
     } catch (...) {
       ReportFailure(component, phase, "unknown exception");
     }
   }
+  // A missing reference held by one of the component's fields is reported with that field's name.
+  void ReportFailure(const Component& component, std::string_view phase, const std::exception& failure);
   void ReportFailure(const Component& component, std::string_view phase, std::string_view what);
 
   // Calls `step` for every live, started component, in creation order. Components created

@@ -132,10 +132,7 @@ class FieldBinder {
 
   template <NamedEnum E>
   void Bind(E& value) {
-    const auto table = EnumNames(value);
-    std::vector<std::string_view> names;
-    for (const auto& entry : table) names.push_back(entry.name);
-    if (const auto index = ReadName(names)) value = std::begin(table)[*index].value;
+    if (const auto index = ReadName(EnumNameList<E>())) value = std::begin(EnumNames(value))[*index].value;
   }
 
   template <class U>

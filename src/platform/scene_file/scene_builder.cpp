@@ -307,10 +307,8 @@ void SceneBuilder::ApplyProperties(const nlohmann::json& entry, GameObject& obje
     }
   }
   if (const auto layer = entry.find("layer"); layer != entry.end()) {
-    std::vector<std::string_view> names;
-    for (const auto& e : EnumNames(Layer{})) names.push_back(e.name);
     std::string problem;
-    if (const auto index = ReadName(*layer, names, problem)) {
+    if (const auto index = ReadName(*layer, EnumNameList<Layer>(), problem)) {
       object.layer = EnumNames(Layer{})[*index].value;
     } else {
       Fault(at("layer"), where("layer"), std::move(problem));

@@ -8,8 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <numbers>
-#include <optional>
-#include <string_view>
 
 #include "platform/core/enum_names.h"
 
@@ -52,12 +50,6 @@ constexpr std::array<EnumName<Ease>, kEaseCount> EnumNames(Ease) {
   }};
 }
 // clang-format on
-
-// The name of `ease` in EnumNames.
-std::string_view EaseName(Ease ease);
-std::optional<Ease> EaseFromName(std::string_view name);
-// The same lookup in the form a field binder can call for any enumeration it meets.
-bool FromName(std::string_view name, Ease& out);
 
 float Evaluate(Ease ease, float t);
 

@@ -5,15 +5,6 @@
 
 namespace platform {
 
-bool FromName(std::string_view name, TweenAnimationKind& out) {
-  for (const auto& entry : EnumNames(TweenAnimationKind{})) {
-    if (entry.name != name) continue;
-    out = entry.value;
-    return true;
-  }
-  return false;
-}
-
 void TweenAnimation::Start() {
   EnsureTween();
 }
@@ -53,10 +44,10 @@ TweenHandle TweenAnimation::Create() {
     case TweenAnimationKind::Scale:
       return tweens.Scale(target, endValue, duration, std::move(options));
     case TweenAnimationKind::PunchScale:
-      return tweens.PunchScale(target, endValue, duration, vibrato, elasticity, std::move(options));
+      return tweens.PunchScale(target, endValue, duration, shake, std::move(options));
     case TweenAnimationKind::Jump:
     case TweenAnimationKind::LocalJump:
-      return tweens.Jump(target, endValue, jumpHeight, jumps, duration, std::move(options));
+      return tweens.Jump(target, endValue, duration, jump, std::move(options));
   }
   return {};
 }

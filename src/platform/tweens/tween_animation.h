@@ -50,7 +50,6 @@ constexpr std::array<EnumName<TweenAnimationKind>, 11> EnumNames(TweenAnimationK
       {"LocalJump", TweenAnimationKind::LocalJump},
   }};
 }
-bool FromName(std::string_view name, TweenAnimationKind& out);
 
 class TweenAnimation : public Behaviour<TweenAnimation> {
  public:
@@ -67,10 +66,8 @@ class TweenAnimation : public Behaviour<TweenAnimation> {
   int loops = 1;  // plays in all; -1 for ever
   LoopType loopType = LoopType::Restart;
   bool autoPlay = true;
-  float jumpHeight = 1.0f;
-  int jumps = 1;
-  int vibrato = 10;
-  float elasticity = 1.0f;
+  JumpArc jump;      // for the jump kinds
+  PunchShake shake;  // for PunchScale
 
   template <class V>
   void Fields(V& v) {
@@ -84,10 +81,10 @@ class TweenAnimation : public Behaviour<TweenAnimation> {
     v("loops", loops);
     v("loopType", loopType);
     v("autoPlay", autoPlay);
-    v("jumpHeight", jumpHeight);
-    v("jumps", jumps);
-    v("vibrato", vibrato);
-    v("elasticity", elasticity);
+    v("jumpHeight", jump.height);
+    v("jumps", jump.jumps);
+    v("vibrato", shake.vibrato);
+    v("elasticity", shake.elasticity);
   }
 
   void Start() override;

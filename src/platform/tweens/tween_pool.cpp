@@ -28,7 +28,7 @@ Vec3 Mix(const Vec3& from, const Vec3& to, float e) {
 }
 
 // Height (0..1) of `x` jumps along one unit of progress each: a parabola per jump.
-float JumpArc(float x, float jumps) {
+float ArcHeight(float x, float jumps) {
   if (x <= 0.0f || x >= jumps) return 0.0f;
   const float phase = x - std::floor(x);
   return 4.0f * phase * (1.0f - phase);
@@ -98,7 +98,7 @@ std::uint16_t CountOf(float n) {
 
 float Hop(const TransformTrack& track, float e) {
   const float jumps = track.count;
-  return track.shape * JumpArc(e * jumps, jumps);
+  return track.shape * ArcHeight(e * jumps, jumps);
 }
 
 [[gnu::always_inline]] inline void Apply(TransformTrack& track, float e, float t) {
@@ -245,15 +245,6 @@ std::uint64_t HashId(std::string_view id) {
 }  // namespace tween_detail
 
 using namespace tween_detail;
-
-bool FromName(std::string_view name, LoopType& out) {
-  for (const auto& entry : EnumNames(LoopType{})) {
-    if (entry.name != name) continue;
-    out = entry.value;
-    return true;
-  }
-  return false;
-}
 
 namespace {
 
@@ -580,22 +571,23 @@ TweenHandle TweenPool::Scale(Transform& target, const Vec3& scale, float duratio
                        nullptr, duration, options);
 }
 
-TweenHandle TweenPool::PunchScale(Transform& target, const Vec3& punch, float duration, int vibrato,
-                                  float elasticity, TweenOptions options) {
+TweenHandle TweenPool::PunchScale(Transform& target, const Vec3& punch, float duration, PunchShake shake,
+                                  TweenOptions options) {
   // Two swings a vibration, and at least one out and one back.
-  const float halfWaves = std::max(2.0f, std::round(2.0f * static_cast<float>(vibrato) * duration));
+  const float halfWaves = std::max(2.0f, std::round(2.0f * static_cast<float>(shake.vibrato) * duration));
   return lanes_->Start(TransformTrack{&target, Motion::Punch, CountOf(halfWaves),
-                                      std::clamp(elasticity, 0.0f, 1.0f), target.localScale(), punch},
+                                      std::clamp(shake.elasticity, 0.0f, 1.0f), target.localScale(), punch},
                        target.gameObject(), nullptr, duration, options);
 }
 
-TweenHandle TweenPool::Jump(Transform& target, const Vec3& position, float height, int jumps, float duration,
+TweenHandle TweenPool::Jump(Transform& target, const Vec3& position, float duration, JumpArc arc,
                             TweenOptions options) {
   const Vec3 from = options.local ? target.localPosition() : target.position();
   const Vec3 to = options.relative ? from + position : position;
   const Motion motion = options.local ? Motion::JumpLocal : Motion::Jump;
-  return lanes_->Start(TransformTrack{&target, motion, CountOf(static_cast<float>(jumps)), height, from, to},
-                       target.gameObject(), nullptr, duration, options);
+  return lanes_->Start(
+      TransformTrack{&target, motion, CountOf(static_cast<float>(arc.jumps)), arc.height, from, to},
+      target.gameObject(), nullptr, duration, options);
 }
 
 TweenHandle TweenPool::Float(Component& holder, float& field, float to, float duration,

@@ -5,7 +5,7 @@
 // over a duration, with an ease. Game code starts them through the scene's pool:
 //
 //   scene().tweens().Move(can.transform(), slot.position(), 0.3f, {.onComplete = [this] { Land(); }});
-//   scene().tweens().Jump(can.transform(), target, 1.0f, 1, 0.2f, {.ease = Ease::Linear});
+//   scene().tweens().Jump(can.transform(), target, 0.2f, {.height = 1.0f}, {.ease = Ease::Linear});
 //
 // Start values are read in the starting call; a tween ends exactly on its target; a tween whose
 // target object (or explicit owner) is destroyed goes with it at frame step 7, without its
@@ -42,7 +42,6 @@ enum class LoopType : std::uint8_t { Restart, Yoyo };
 constexpr std::array<EnumName<LoopType>, 2> EnumNames(LoopType) {
   return {{{"Restart", LoopType::Restart}, {"Yoyo", LoopType::Yoyo}}};
 }
-bool FromName(std::string_view name, LoopType& out);
 
 using TweenCallback = InplaceFunction<void(), 48>;
 using FloatSetter = InplaceFunction<void(float), 32>;
@@ -68,6 +67,19 @@ struct TweenOptions {
   bool keepWhenComplete = false;
 };
 
+// A punch's shake: `vibrato` swings a second, each swing back `elasticity` (0..1) as far as the
+// one before.
+struct PunchShake {
+  int vibrato = 10;
+  float elasticity = 1.0f;
+};
+
+// A jump's path: `jumps` arcs of `height` above the straight way to the target.
+struct JumpArc {
+  float height = 1.0f;
+  int jumps = 1;
+};
+
 class TweenPool {
  public:
   explicit TweenPool(Scene& scene);
@@ -87,14 +99,13 @@ class TweenPool {
                        TweenOptions options = {});
   // Local scale.
   TweenHandle Scale(Transform& target, const Vec3& scale, float duration, TweenOptions options = {});
-  // Shakes the local scale by up to `punch` and back, `vibrato` times a second, each swing back
-  // `elasticity` (0..1) as far as the one before; it ends on the start scale. The punch has its own
-  // decaying profile, so the ease is not used.
-  TweenHandle PunchScale(Transform& target, const Vec3& punch, float duration, int vibrato = 10,
-                         float elasticity = 1.0f, TweenOptions options = {});
-  // `jumps` arcs of `height` above the straight path (world up, or the parent's up with `.local`),
-  // landing exactly on `position`.
-  TweenHandle Jump(Transform& target, const Vec3& position, float height, int jumps, float duration,
+  // Shakes the local scale by up to `punch` and back as `shake` says; it ends on the start scale.
+  // The punch has its own decaying profile, so the ease is not used.
+  TweenHandle PunchScale(Transform& target, const Vec3& punch, float duration, PunchShake shake = {},
+                         TweenOptions options = {});
+  // Along `arc` (its height counts along world up, or the parent's up with `.local`), landing
+  // exactly on `position`.
+  TweenHandle Jump(Transform& target, const Vec3& position, float duration, JumpArc arc,
                    TweenOptions options = {});
   // A float field of `holder`; the tween goes when the holder's object is destroyed.
   TweenHandle Float(Component& holder, float& field, float to, float duration, TweenOptions options = {});

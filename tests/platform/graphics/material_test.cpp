@@ -152,10 +152,10 @@ TEST(Material, PropertiesAndKeywordsHaveDefinedDefaults) {
 TEST(MeshKind, EveryKindHasAName) {
   for (int i = 0; i <= static_cast<int>(platform::MeshKind::TrashCan); ++i) {
     const auto kind = static_cast<platform::MeshKind>(i);
-    const std::string_view name = platform::MeshKindName(kind);
-    EXPECT_EQ(platform::MeshKindFromName(name), kind) << name;
+    const std::string_view name = platform::NameOf(kind);
+    EXPECT_EQ(platform::EnumFromName<platform::MeshKind>(name), kind) << name;
   }
-  EXPECT_EQ(platform::MeshKindFromName("box"), std::nullopt) << "names are exact";
+  EXPECT_EQ(platform::EnumFromName<platform::MeshKind>("box"), std::nullopt) << "names are exact";
 }
 
 }  // namespace

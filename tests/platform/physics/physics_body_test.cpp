@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "physics_fixture.h"
+#include "platform/core/finite.h"
 #include "platform/scene/host.h"
 
 namespace {
@@ -22,7 +23,7 @@ TEST_F(BodyTest, AFallingBodyLandsOnTheGroundAndStaysThere) {
   GameObject& walker = Walker("Worker", {0, 5, 0}, {0, 0, 0});
   Seconds(2);
   EXPECT_NEAR(walker.transform().position().y, 1.0f, 1e-4f) << "a capsule 2 high stands with its centre at 1";
-  EXPECT_EQ(BodyOf(walker).velocity.y, 0.0f);
+  EXPECT_EQ(walker.Require<platform::Rigidbody>().velocity.y, 0.0f);
 }
 
 TEST_F(BodyTest, APlayerPushedIntoAWallSlidesAlongItAndNeverPassesAtAnySpeed) {
@@ -86,9 +87,9 @@ TEST_F(BodyTest, AnImpulseThrowsABodyUpAndForwardAndItComesBackDown) {
 
 TEST_F(BodyTest, AKinematicBodyIgnoresItsVelocityAndGravity) {
   GameObject& car = Ball("Car", {0, 3, 0});
-  BodyOf(car).isKinematic = true;
-  BodyOf(car).useGravity = true;
-  BodyOf(car).velocity = {5, 0, 0};
+  car.Require<platform::Rigidbody>().isKinematic = true;
+  car.Require<platform::Rigidbody>().useGravity = true;
+  car.Require<platform::Rigidbody>().velocity = {5, 0, 0};
   Seconds(1);
   EXPECT_EQ(car.transform().position(), Vec3(0, 3, 0));
 }
@@ -97,17 +98,17 @@ TEST_F(BodyTest, BadValuesAreLoggedOnceAndGoNoFurther) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   GameObject& sane = Walker("Sane", {0, 1, 0}, {1, 0, 0});
   GameObject& fast = Walker("Fast", {5, 1, 0}, {0, 0, 0});
-  BodyOf(fast).velocity = {0, nan, 0};
+  fast.Require<platform::Rigidbody>().velocity = {0, nan, 0};
   GameObject& lost = Walker("Lost", {10, 1, 0}, {0, 0, 0});
   lost.transform().SetPosition({nan, 1, 0});
   GameObject& flat = Box("Flat", {20, 1, 0}, {1, 1, 1});
   flat.transform().SetLocalScale({1, nan, 1});
-  BodyOf(sane).AddForce({nan, 0, 0}, platform::ForceMode::Impulse);
+  sane.Require<platform::Rigidbody>().AddForce({nan, 0, 0}, platform::ForceMode::Impulse);
   Seconds(1);
 
   EXPECT_NEAR(sane.transform().position().x, 1.0f, 0.03f);
   EXPECT_TRUE(platform::IsFinite(fast.transform().position()));
-  EXPECT_EQ(BodyOf(fast).velocity, Vec3(0.0f));
+  EXPECT_EQ(fast.Require<platform::Rigidbody>().velocity, Vec3(0.0f));
   EXPECT_FALSE(scene().physics().RayCast({15, 1, 0}, {1, 0, 0}))
       << "a shape with a bad scale is hit by nothing";
   for (const std::string line : {

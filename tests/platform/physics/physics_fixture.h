@@ -79,10 +79,6 @@ class PhysicsFixture : public HostFixture {
 
   void Listen(platform::GameObject& object) { object.AddComponent<TriggerLog>(events); }
 
-  static platform::Rigidbody& BodyOf(platform::GameObject& object) {
-    return *object.GetComponent<platform::Rigidbody>();
-  }
-
   std::vector<std::string> events;
 };
 

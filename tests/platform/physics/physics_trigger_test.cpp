@@ -45,14 +45,14 @@ TEST_F(TriggerTest, TableOfTriggerCases) {
       {"a body entering a zone: both sides hear it, once",
        [&] {
          Zone("Zone", {0, 0, 0}, {2, 2, 2});
-         BodyOf(Ball("Ball", {-3, 0, 0})).velocity = {5, 0, 0};
+         Ball("Ball", {-3, 0, 0}).Require<platform::Rigidbody>().velocity = {5, 0, 0};
          Seconds(0.5);
        },
        {"Zone enter Ball", "Ball enter Zone"}},
       {"a body passing through: a leave when they part",
        [&] {
          Zone("Zone", {0, 0, 0}, {2, 2, 2});
-         BodyOf(Ball("Ball", {-3, 0, 0})).velocity = {5, 0, 0};
+         Ball("Ball", {-3, 0, 0}).Require<platform::Rigidbody>().velocity = {5, 0, 0};
          Seconds(1.5);
        },
        {"Zone enter Ball", "Ball enter Zone", "Zone leave Ball", "Ball leave Zone"}},
@@ -84,7 +84,7 @@ TEST_F(TriggerTest, TableOfTriggerCases) {
       {"a solid wall touching a body: no trigger event",
        [&] {
          Listen(Box("Wall", {0, 0, 0}, {2, 2, 2}));
-         BodyOf(Ball("Ball", {-3, 0, 0})).velocity = {5, 0, 0};
+         Ball("Ball", {-3, 0, 0}).Require<platform::Rigidbody>().velocity = {5, 0, 0};
          Seconds(1);
        },
        {}},

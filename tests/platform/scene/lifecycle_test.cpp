@@ -104,8 +104,9 @@ TEST_F(LifecycleTest, AFailingStepEndsThereIsLoggedOnceAndOthersGoOn) {
   EXPECT_EQ(thrower.after, 0);
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "Fine.Update"), 3);
   ASSERT_EQ(log().lines().size(), 1u);
-  EXPECT_EQ(log().lines()[0],
-            "error: Thrower on Broken in Update: missing reference: the object was destroyed or never set");
+  EXPECT_EQ(
+      log().lines()[0],
+      "error: Thrower on Broken in Update: missing reference: the GameObject was destroyed or never set");
 }
 
 TEST_F(LifecycleTest, FixedStepsFollowTheAccumulatorAndCatchUpIsCapped) {

@@ -5,9 +5,9 @@
 namespace {
 
 using platform::Ease;
-using platform::EaseFromName;
-using platform::EaseName;
+using platform::EnumFromName;
 using platform::Evaluate;
+using platform::NameOf;
 
 Ease EaseAt(std::size_t index) {
   return static_cast<Ease>(index);
@@ -16,18 +16,18 @@ Ease EaseAt(std::size_t index) {
 TEST(EasingTest, EveryCurveStartsAtZeroEndsAtOneAndIsFoundByItsName) {
   for (std::size_t i = 0; i < platform::kEaseCount; ++i) {
     const Ease ease = EaseAt(i);
-    SCOPED_TRACE(EaseName(ease));
+    SCOPED_TRACE(NameOf(ease));
     EXPECT_NEAR(Evaluate(ease, 0.0f), 0.0f, 1e-6f);
     EXPECT_NEAR(Evaluate(ease, 1.0f), 1.0f, 1e-6f);
-    EXPECT_EQ(EaseFromName(EaseName(ease)), ease);
+    EXPECT_EQ(EnumFromName<Ease>(NameOf(ease)), ease);
   }
 }
 
 TEST(EasingTest, InOutCurvesPassThroughTheMiddle) {
   for (std::size_t i = 0; i < platform::kEaseCount; ++i) {
     const Ease ease = EaseAt(i);
-    if (!EaseName(ease).starts_with("InOut")) continue;
-    SCOPED_TRACE(EaseName(ease));
+    if (!NameOf(ease).starts_with("InOut")) continue;
+    SCOPED_TRACE(NameOf(ease));
     EXPECT_NEAR(Evaluate(ease, 0.5f), 0.5f, 1e-6f);
   }
 }
@@ -58,18 +58,15 @@ TEST(EasingTest, CurvesHaveTheirKnownValues) {
            Case{Ease::InBounce, 0.5f, 0.234375f},
            Case{Ease::OutElastic, 0.1f, 1.25f},
        }) {
-    SCOPED_TRACE(EaseName(c.ease));
+    SCOPED_TRACE(NameOf(c.ease));
     EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-5f);
   }
 }
 
-TEST(EasingTest, UnknownNamesAreRefusedAndLeaveTheValue) {
-  Ease ease = Ease::InBack;
-  EXPECT_FALSE(platform::FromName("outquad", ease));
-  EXPECT_FALSE(platform::FromName("", ease));
-  EXPECT_EQ(ease, Ease::InBack);
-  EXPECT_TRUE(platform::FromName("OutQuad", ease));
-  EXPECT_EQ(ease, Ease::OutQuad);
+TEST(EasingTest, UnknownNamesAreRefused) {
+  EXPECT_EQ(EnumFromName<Ease>("outquad"), std::nullopt);
+  EXPECT_EQ(EnumFromName<Ease>(""), std::nullopt);
+  EXPECT_EQ(EnumFromName<Ease>("OutQuad"), Ease::OutQuad);
   EXPECT_EQ(platform::kDefaultEase, Ease::OutQuad);
 }
 

@@ -154,16 +154,12 @@ TEST_F(TweenAnimationTest, EachKindPlaysItsTweenToTheEndValue) {
 }
 
 TEST_F(TweenAnimationTest, SceneNamesOfKindsAndLoopTypes) {
-  TweenAnimationKind kind = TweenAnimationKind::Move;
-  EXPECT_TRUE(platform::FromName("PunchScale", kind));
-  EXPECT_EQ(kind, TweenAnimationKind::PunchScale);
-  EXPECT_TRUE(platform::FromName("LocalRotateBy", kind));
-  EXPECT_EQ(kind, TweenAnimationKind::LocalRotateBy);
-  EXPECT_FALSE(platform::FromName("Fade", kind));
-  LoopType loop = LoopType::Restart;
-  EXPECT_TRUE(platform::FromName("Yoyo", loop));
-  EXPECT_EQ(loop, LoopType::Yoyo);
-  EXPECT_FALSE(platform::FromName("PingPong", loop));
+  using platform::EnumFromName;
+  EXPECT_EQ(EnumFromName<TweenAnimationKind>("PunchScale"), TweenAnimationKind::PunchScale);
+  EXPECT_EQ(EnumFromName<TweenAnimationKind>("LocalRotateBy"), TweenAnimationKind::LocalRotateBy);
+  EXPECT_EQ(EnumFromName<TweenAnimationKind>("Fade"), std::nullopt);
+  EXPECT_EQ(EnumFromName<LoopType>("Yoyo"), LoopType::Yoyo);
+  EXPECT_EQ(EnumFromName<LoopType>("PingPong"), std::nullopt);
 }
 
 }  // namespace

@@ -117,17 +117,17 @@ TEST_F(TweenTest, EveryKindEndsExactlyOnItsTargetAndCompletesOnce) {
        [](const Transform& t) { EXPECT_EQ(t.localScale(), Vec3(0.1f, 2.7f, 1.3f)); }},
       {"punch scale", false,
        [](TweenPool& p, Transform& t, auto done) {
-         return p.PunchScale(t, {0.3f, 0.3f, 0.3f}, 0.5f, 10, 1.0f, {.onComplete = done});
+         return p.PunchScale(t, {0.3f, 0.3f, 0.3f}, 0.5f, {}, {.onComplete = done});
        },
        [](const Transform& t) { EXPECT_EQ(t.localScale(), Vec3(1, 1, 1)); }},
       {"jump", false,
        [](TweenPool& p, Transform& t, auto done) {
-         return p.Jump(t, {7.1f, 0.3f, -2.2f}, 1.0f, 2, 0.5f, {.onComplete = done});
+         return p.Jump(t, {7.1f, 0.3f, -2.2f}, 0.5f, {.height = 1.0f, .jumps = 2}, {.onComplete = done});
        },
        [](const Transform& t) { EXPECT_EQ(t.position(), Vec3(7.1f, 0.3f, -2.2f)); }},
       {"local jump", true,
        [](TweenPool& p, Transform& t, auto done) {
-         return p.Jump(t, {-0.7f, 0.1f, 1.9f}, 1.0f, 1, 0.5f, {.local = true, .onComplete = done});
+         return p.Jump(t, {-0.7f, 0.1f, 1.9f}, 0.5f, {.height = 1.0f}, {.local = true, .onComplete = done});
        },
        [](const Transform& t) { EXPECT_EQ(t.localPosition(), Vec3(-0.7f, 0.1f, 1.9f)); }},
   };
@@ -153,7 +153,7 @@ TEST_F(TweenTest, EveryKindEndsExactlyOnItsTargetAndCompletesOnce) {
 TEST_F(TweenTest, WorldMovesOfAChildReachTheWorldTarget) {
   GameObject& child = MakeChild("Child", {1, 0, 0});
   tweens().Move(child.transform(), {3, 4, 5}, 0.25f);
-  tweens().Jump(child.transform(), {3, 4, 5}, 2.0f, 1, 0.25f);
+  tweens().Jump(child.transform(), {3, 4, 5}, 0.25f, {.height = 2.0f});
   Seconds(0.25);
   ExpectNear(child.transform().position(), {3, 4, 5});
 }
@@ -217,7 +217,8 @@ TEST_F(TweenTest, AJumpPeaksAtItsHeightAboveTheStraightPathAndLands) {
   for (const Case& c : {Case{1, 2.0f}, Case{3, 0.5f}}) {
     SCOPED_TRACE(c.jumps);
     GameObject& can = Make("Can", {0, 1, 0});
-    tweens().Jump(can.transform(), {6, 1, 0}, c.height, c.jumps, 1.0f, {.ease = Ease::Linear});
+    tweens().Jump(can.transform(), {6, 1, 0}, 1.0f, {.height = c.height, .jumps = c.jumps},
+                  {.ease = Ease::Linear});
     float highest = 0.0f;
     int landings = 0;  // frames at which the can touches the path between the start and the end
     for (int frame = 1; frame <= 60; ++frame) {
@@ -236,7 +237,7 @@ TEST_F(TweenTest, AJumpPeaksAtItsHeightAboveTheStraightPathAndLands) {
 TEST_F(TweenTest, APunchSwingsOutAndBackAndEndsOnTheStartScale) {
   GameObject& label = Make("Label");
   label.transform().SetLocalScale({2, 2, 2});
-  tweens().PunchScale(label.transform(), {0.3f, 0.3f, 0.3f}, 0.5f, 10, 0.5f);
+  tweens().PunchScale(label.transform(), {0.3f, 0.3f, 0.3f}, 0.5f, {.elasticity = 0.5f});
   float widest = 2.0f;
   float narrowest = 2.0f;
   for (int i = 0; i < 29; ++i) {
@@ -294,8 +295,8 @@ TEST_F(TweenTest, ATweenWhoseOwnerIsDestroyedGoesToo) {
   GameObject& can = Make("Can");
   GameObject& pump = Make("Pump");
   Gauge& owner = pump.AddComponent<Gauge>();
-  const TweenHandle handle =
-      tweens().Jump(can.transform(), {1, 0, 0}, 1.0f, 1, 0.5f, {.onComplete = Count(), .owner = owner});
+  const TweenHandle handle = tweens().Jump(can.transform(), {1, 0, 0}, 0.5f, {.height = 1.0f},
+                                           {.onComplete = Count(), .owner = owner});
   Frames(5);
   scene().Destroy(pump);
   Seconds(1.0);
@@ -309,10 +310,11 @@ TEST_F(TweenTest, CompletionsCanStartTweensWhileThePoolGrows) {
   for (int i = 0; i < 200; ++i) {
     GameObject& can = Make("Can" + std::to_string(i));
     cans.push_back(&can);
-    tweens().Move(can.transform(), {1, 0, 0}, 0.1f, {.onComplete = [this, &can, i] {
-                    ++completions;
-                    tweens().Jump(can.transform(), {2, 0, float(i)}, 1.0f, 1, 0.1f, {.onComplete = Count()});
-                  }});
+    tweens().Move(
+        can.transform(), {1, 0, 0}, 0.1f, {.onComplete = [this, &can, i] {
+          ++completions;
+          tweens().Jump(can.transform(), {2, 0, float(i)}, 0.1f, {.height = 1.0f}, {.onComplete = Count()});
+        }});
   }
   Seconds(0.1);
   EXPECT_EQ(completions, 200);

@@ -1,0 +1,147 @@
+// The storage behind Physics: the colliders and bodies it places and moves, the two broad-phase
+// grids, and the overlaps and events of trigger pairs. Only the physics' own sources include it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+#include "platform/physics/broad_phase.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collision_shapes.h"
+#include "platform/physics/physics.h"
+
+namespace platform {
+
+class Component;
+class GameObject;
+class Transform;
+
+class Physics::World {
+ public:
+  World(Physics& physics, Scene& scene);
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+  ~World();
+
+  void Register(Collider& collider);
+  void Unregister(Collider& collider);
+  void ColliderChanged(Collider& collider);
+  void Register(Rigidbody& body);
+  void Unregister(Rigidbody& body);
+
+  void Step(float h);
+  void DeliverTriggerEvents();
+  std::optional<RaycastHit> RayCast(const Vec3& origin, const Vec3& direction, float maxDistance);
+
+  std::size_t colliderCount() const { return colliders_.size(); }
+  std::size_t bodyCount() const { return bodies_.size(); }
+
+ private:
+  static constexpr std::int32_t kNoBody = -1;
+
+  struct ColliderState {
+    Collider* collider;
+    std::uint64_t serial;
+    ProxyId proxy;  // in the grid of its kind: statics_ or movers_
+    LocalShape local;
+    Shape shape;
+    std::int32_t body;
+    bool isTrigger;
+  };
+
+  // Which transform places a collider and its pose stamp when it was placed; apart from the
+  // rest, as every step reads it for every collider.
+  struct Pose {
+    const Transform* transform;
+    std::uint64_t stamp;
+  };
+
+  struct BodyState {
+    Rigidbody* rigidbody;
+    Transform* transform;
+    // This body's colliders: a range of bodyColliders_.
+    std::uint32_t firstCollider;
+    std::uint32_t colliderCount;
+    // Static colliders near the whole way it went this step: a range of nearbyStatics_, found
+    // within `searched`.
+    std::uint32_t firstNearby;
+    std::uint32_t nearbyCount;
+    Aabb searched;
+  };
+
+  // Colliders without a body never meet each other, so they live in a grid of their own that
+  // only bodies search; bodies' colliders live in a small grid that is paired with itself.
+  struct Grid {
+    BroadPhase broadPhase;
+    std::vector<std::uint32_t> slotOfProxy;
+  };
+
+  // A trigger pair that overlapped at the end of a step, lower serial first.
+  struct Overlap {
+    std::uint64_t serialA;
+    std::uint64_t serialB;
+    Ref<Collider> a;
+    Ref<Collider> b;
+    bool Before(const Overlap& other) const {
+      return serialA != other.serialA ? serialA < other.serialA : serialB < other.serialB;
+    }
+  };
+
+  struct TriggerEvent {
+    bool enter;
+    Overlap pair;
+  };
+
+  Grid& GridOf(const ColliderState& state) { return state.body == kNoBody ? statics_ : movers_; }
+  ProxyId AddProxy(Grid& grid, std::uint32_t slot, const Aabb& bounds);
+  void PlaceCollider(std::uint32_t slot);
+  void AttachToBody(std::uint32_t slot);
+  void SyncColliders();
+  void GroupCollidersByBody();
+  void MoveBody(BodyState& body, float h);
+  std::optional<Vec3> NextVelocity(BodyState& body, float h);
+  float GatherBodyShapes(BodyState& body);
+  void SearchNearby(BodyState& body, const Vec3& travel);
+  Vec3 Slide(const BodyState& body, Vec3& velocity, bool& supported, float h, float thickness);
+  void MoveBodyColliders(const BodyState& body, const Vec3& offset);
+  void FindStaticTriggerOverlaps(const BodyState& body);
+  void FindTriggerEvents();
+  void AddIfTriggerOverlap(std::uint32_t slotA, std::uint32_t slotB);
+  void Deliver(const TriggerEvent& event, const Ref<Collider>& self, std::uint64_t selfSerial,
+               const Ref<Collider>& other, std::uint64_t otherSerial);
+  bool StillRegistered(const Ref<Collider>& collider, std::uint64_t serial) const;
+  void Report(const Component& component, std::string_view problem);
+
+  Physics& physics_;  // its settings: gravity, friction, whether rays hit triggers
+  Scene& scene_;
+  Grid statics_;
+  Grid movers_;
+  std::vector<ColliderState> colliders_;  // dense; a collider knows its slot
+  std::vector<Pose> poses_;               // by slot, as colliders_
+  std::vector<BodyState> bodies_;
+  std::unordered_map<const GameObject*, std::int32_t> bodyOfObject_;
+  std::vector<std::uint32_t> bodyColliders_;  // collider slots grouped by body
+  bool attachmentsChanged_ = false;
+  bool groupsChanged_ = false;
+  std::uint64_t nextSerial_ = 1;
+
+  std::vector<Overlap> overlaps_;  // sorted by serials
+  std::vector<Overlap> current_;
+  std::vector<TriggerEvent> events_;
+  std::vector<TriggerEvent> entering_;
+  std::vector<TriggerEvent> delivering_;
+
+  // Rebuilt every step; kept to spare allocations.
+  std::vector<std::uint32_t> nearbyStatics_;
+  std::vector<ProxyPair> pairs_;
+  std::vector<ProxyId> found_;
+  std::vector<std::uint32_t> obstacles_;
+  std::vector<Shape> bodyShapes_;
+};
+
+}  // namespace platform
