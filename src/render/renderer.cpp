@@ -44,4 +44,13 @@ glm::vec2 Renderer::MeasureText(std::string_view text, float size) const {
   return passes_->overlay.Font().Measure(text, size);
 }
 
+std::optional<PixelRect> Renderer::LabelRect(const WorldLabel& label, const Camera& camera) const {
+  const auto placed = passes_->overlay.PlaceLabel(label, camera);
+  return placed ? std::optional(placed->rect) : std::nullopt;
+}
+
+PixelRect Renderer::ItemRect(const UiItem& item, glm::vec2 viewport, float uiScale) const {
+  return passes_->overlay.ItemRect(item, viewport, uiScale);
+}
+
 }  // namespace render

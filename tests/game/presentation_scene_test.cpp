@@ -60,7 +60,7 @@ TEST_F(PresentationSceneTest, TheRefinerTurnsSeeThroughWhenTheWorkerWalksRoundBe
 
 TEST_F(PresentationSceneTest, TheWorkersCounterFacesTheWayTheCameraLooksWhicheverWayTheWorkerTurns) {
   Seconds(0.5, Stick({0.0f, -1.0f}));  // the worker turns to face the camera
-  const platform::GameObject* counter = scene().Find("Player/CounterPanel");
+  const platform::GameObject* counter = scene().Find("Player/Counter");
   ASSERT_NE(counter, nullptr);
   ASSERT_NE(counter->GetComponent<game::CameraLookAt>(), nullptr);
   const platform::Vec3 forward = counter->transform().forward();
