@@ -33,8 +33,10 @@ void Renderer::Draw(const DrawList& list) {
   glFrontFace(GL_CW);
 
   passes_->meshes.Prepare(list);
-  passes_->meshes.DrawGeometry(list);
+  passes_->meshes.DrawGround(list);
+  // Shadows lie on the ground; whatever stands on it is drawn over them.
   passes_->shadows.Draw(list, passes_->meshes.Meshes());
+  passes_->meshes.DrawGeometry(list);
   passes_->meshes.DrawTransparent(list);
   passes_->overlay.Draw(list);
   stats_ = FrameStats{passes_->meshes.DrawCallsLastFrame(), list.meshes.size()};
