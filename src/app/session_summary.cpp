@@ -12,8 +12,7 @@ namespace app {
 
 void PrintSummary(GameSession& session, int frames) {
   platform::Scene& scene = session.scene();
-  std::cout << fmt::format("ran {} frames ({:.2f} s of game time)\n", frames,
-                           scene.time().time);
+  std::cout << fmt::format("ran {} frames ({:.2f} s of game time)\n", frames, scene.time().time);
   if (const game::UiManager* ui = game::UiManager::instance.Get())
     std::cout << fmt::format("balance: {}\n", ui->cashAmount);
   for (game::PlayerController* player : platform::FindLiveComponents<game::PlayerController>(scene)) {
@@ -23,6 +22,5 @@ void PrintSummary(GameSession& session, int frames) {
   }
   std::cout << fmt::format("objects: {}\n", scene.objectCount());
 }
-
 
 }  // namespace app

@@ -45,7 +45,8 @@ std::optional<int> RunWindow(const Options& options) {
     const double now = window->Time();
     const int frames = pacer.Advance(now - last);
     last = now;
-    for (int i = 0; i < frames && !window->ShouldClose(); ++i, ++played) session.RunFrame(window->TakeInput());
+    for (int i = 0; i < frames && !window->ShouldClose(); ++i, ++played)
+      session.RunFrame(window->TakeInput());
 
     const glm::ivec2 size = window->FramebufferSize();
     if (size.x <= 0 || size.y <= 0) {

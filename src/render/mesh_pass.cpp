@@ -186,7 +186,8 @@ void MeshPass::BuildRuns(const DrawList& list, std::size_t begin, std::size_t en
     const bool blend = mesh.material.transparent;
     const bool depthWrite = mesh.material.depthWrite;
     if (!runs_.empty() && runs_.back().first + runs_.back().count == slot && runs_.back().mesh == mesh.mesh &&
-        runs_.back().blend == blend && runs_.back().depthWrite == depthWrite && runs_.back().ground == ground) {
+        runs_.back().blend == blend && runs_.back().depthWrite == depthWrite &&
+        runs_.back().ground == ground) {
       ++runs_.back().count;
     } else {
       runs_.push_back(Run{mesh.mesh, blend, depthWrite, ground, slot, 1});

@@ -58,7 +58,7 @@ class MeshPass {
   GlBuffer instanceBuffer_;
   GLint viewProjection_, toLight_, lightColour_, skyAmbient_, groundAmbient_, cameraPosition_, fillRange_;
 
-  std::vector<std::size_t> order_;  // indices into the draw list's meshes, in draw order
+  std::vector<std::size_t> order_;                // indices into the draw list's meshes, in draw order
   std::vector<std::optional<float>> groundTops_;  // by draw-list index: the top of a ground layer
   std::vector<Instance> instances_;
   std::vector<Run> runs_;

@@ -16,8 +16,8 @@
 #include "platform/graphics/mesh_renderer.h"
 #include "platform/scene/scene_query.h"
 #include "platform/scene_file/scene_file.h"
-#include "platform/ui/ui_element.h"
 #include "platform/services/settings.h"
+#include "platform/ui/ui_element.h"
 
 namespace {
 

@@ -181,9 +181,8 @@ class SitePictures : public testing_support::DefaultSiteFixture {
         << "the balance is cut off: " << Describe(cashRect);
     for (std::size_t i = cashIndex + 1; i < hud.size(); ++i)
       EXPECT_FALSE(Overlap(hud[i], cashRect)) << "a HUD item " << Describe(hud[i]) << " covers the balance";
-    const int white =
-        CountPixels(image, glm::ivec2(cashRect.topLeft), glm::ivec2(cashRect.topLeft + cashRect.size),
-                    [](glm::u8vec4 p) { return p.r > 230 && p.g > 230 && p.b > 230; });
+    const int white = CountPixels(image, glm::ivec2(cashRect.topLeft),
+                                  glm::ivec2(cashRect.topLeft + cashRect.size), testing::IsWhite);
     EXPECT_GT(white, static_cast<int>(cashRect.size.x * cashRect.size.y * 0.1f))
         << "the digits are not white";
 
@@ -196,13 +195,9 @@ class SitePictures : public testing_support::DefaultSiteFixture {
       const glm::vec2 low = *OnScreen(list, feet + Vec3(0.0f, 1.8f, 0.0f));
       const glm::vec2 high = *OnScreen(list, feet);
       const float half = 0.6f * (high.y - low.y);
-      const glm::vec3 shirt =
-          glm::normalize(glm::vec3(player->GetComponent<platform::MeshRenderer>()->sharedMaterial()->color));
-      const int shirtPixels = CountPixels(
-          image, glm::ivec2(low.x - half, low.y), glm::ivec2(high.x + half, high.y), [&](glm::u8vec4 p) {
-            const glm::vec3 colour = glm::vec3(p) / 255.0f;
-            return glm::length(colour) > 0.1f && glm::dot(glm::normalize(colour), shirt) > 0.995f;
-          });
+      const glm::vec3 shirt(player->GetComponent<platform::MeshRenderer>()->sharedMaterial()->color);
+      const int shirtPixels = CountPixels(image, glm::ivec2(low.x - half, low.y),
+                                          glm::ivec2(high.x + half, high.y), testing::OfHue(shirt));
       EXPECT_GT(shirtPixels, 20) << "no shirt where the worker stands";
       for (const PixelRect& item : hud) {
         EXPECT_FALSE(!moment.modal && Overlap(item, PixelRect{low - glm::vec2(half * 0.5f, 0.0f),

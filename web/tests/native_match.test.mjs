@@ -14,8 +14,9 @@ import { changedShare, screenshot, startBrowser, waitForFrames } from './browser
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const native = process.env.OILSITE_NATIVE ?? join(root, 'build', 'debug', 'src', 'app', 'oilsite');
 const pictures = join(root, 'build', 'web-tests');
-// Pixels that differ clearly (by more than 40 in a channel) between the two pictures: edges only.
-const mostChanged = 0.02;
+// Pixels that differ clearly (by more than 40 in a channel) between the two pictures: a few edges
+// (0.03 % when measured), where the yard hiding its pads made 3.3 %.
+const mostChanged = 0.01;
 
 let session;
 before(async () => {
