@@ -329,6 +329,24 @@ TEST_F(SceneViewTest, TheJoystickShowsOnlyWhilePressed) {
   EXPECT_TRUE(ItemsOf<UiJoystick>(View()).empty());
 }
 
+// While the worker is hidden (at a rig) a finger held on the screen has nothing to steer.
+TEST_F(SceneViewTest, TheJoystickIsNotDrawnWhileWhatItSteersIsHidden) {
+  BuildSite();
+  joystick->steers = worker;
+  platform::InputFrame press;
+  press.pointerHeld = true;
+  press.screenSize = Vec2(kScreen);
+  press.pointerPosition = {320.0f, 250.0f};
+  Frames(2, press);
+  EXPECT_EQ(ItemsOf<UiJoystick>(View()).size(), 1u);
+  worker->SetActive(false);
+  Frames(1, press);
+  EXPECT_TRUE(ItemsOf<UiJoystick>(View()).empty());
+  worker->SetActive(true);
+  Frames(1, press);
+  EXPECT_EQ(ItemsOf<UiJoystick>(View()).size(), 1u);
+}
+
 TEST_F(SceneViewTest, ReadingTheSceneChangesNothingInIt) {
   BuildSite();
   MaterialRef shared = Colour(kGrass);
