@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ using testing::SharedRenderer;
 constexpr glm::ivec2 kScreens[] = {{1280, 720}, {720, 1280}};
 // A world label may take this share of the screen at most: a counter or a sign, not a wall.
 constexpr float kMostScreenPerLabel = 0.02f;
+// Texts this close in the world hang from one canvas: a counter is 1.6 m wide, stations stand metres
+// apart.
+constexpr float kOneCanvas = 0.5f;
 // What a moment is about keeps this many pixels clear of the screen's edges.
 constexpr float kEdgeMargin = 8.0f;
 
@@ -104,6 +108,7 @@ class SitePictures : public testing_support::DefaultSiteFixture {
     for (const Vec3& target : waypoints) {
       int frames = 0;
       while (!StepTowards(target, reach)) {
+        if (watchFirstLoop && frames % 10 == 0) WatchReadable();
         if (++frames > 60 * 20) {
           ADD_FAILURE() << "the worker did not reach (" << target.x << ", " << target.z << ")";
           return;
@@ -111,6 +116,20 @@ class SitePictures : public testing_support::DefaultSiteFixture {
       }
     }
     Frames(1);  // let go of the stick
+  }
+
+  // On the first loop a player reads as it walks: each covered label is reported once, with where
+  // it first was.
+  void WatchReadable() {
+    for (const glm::ivec2 screen : kScreens) {
+      DrawList list;
+      FillDrawList(scene(), screen, list);
+      for (const std::string& covered : Covered(list)) {
+        const Vec3 at = player->transform().position();
+        seenCovered.try_emplace(fmt::format("{}x{}: {}", screen.x, screen.y, covered),
+                                fmt::format("walking at ({:.1f}, {:.1f})", at.x, at.z));
+      }
+    }
   }
 
   // Plays frames with `input` until `done` holds; fails the test after `seconds`.
@@ -158,10 +177,62 @@ class SitePictures : public testing_support::DefaultSiteFixture {
     return rects;
   }
 
+  // World labels and gauges by what they say, where they are drawn. Texts that hang from one
+  // canvas (a counter's count and its "/" total, which touch and overlap while the count punches)
+  // read as one.
+  static std::vector<std::pair<std::string, PixelRect>> Labels(const DrawList& list) {
+    const Renderer& renderer = SharedRenderer().GetRenderer();
+    std::vector<std::pair<std::string, PixelRect>> labels;
+    std::vector<glm::vec3> points;
+    for (const WorldLabel& label : list.labels) {
+      const auto rect = renderer.LabelRect(label, list.camera);
+      if (!rect) continue;
+      const auto same = std::find_if(points.begin(), points.end(), [&](glm::vec3 point) {
+        return glm::distance(point, label.position) < kOneCanvas;
+      });
+      if (same == points.end()) {
+        labels.emplace_back(label.text, *rect);
+        points.push_back(label.position);
+        continue;
+      }
+      auto& [text, joined] = labels[static_cast<std::size_t>(same - points.begin())];
+      const glm::vec2 low = glm::min(joined.topLeft, rect->topLeft);
+      const glm::vec2 high = glm::max(joined.topLeft + joined.size, rect->topLeft + rect->size);
+      text = label.pivotX < 0.5f ? text + label.text : label.text + text;
+      joined = PixelRect{low, high - low};
+    }
+    for (std::size_t i = 0; i < list.worldItems; ++i) {
+      labels.emplace_back("a world gauge",
+                          renderer.ItemRect(list.ui[i], glm::vec2(list.camera.viewport), list.uiScale));
+    }
+    return labels;
+  }
+
+  // What a player must read and cannot: labels on the screen that the HUD or another label covers.
+  std::vector<std::string> Covered(const DrawList& list) const {
+    const std::vector<std::pair<std::string, PixelRect>> labels = Labels(list);
+    const std::vector<PixelRect> hud = HudRects(list);
+    const PixelRect wholeScreen{glm::vec2(0.0f), glm::vec2(list.camera.viewport)};
+    std::vector<std::string> covered;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      const auto& [text, rect] = labels[i];
+      if (!Overlap(rect, wholeScreen)) continue;
+      for (const PixelRect& item : hud) {
+        if (Overlap(rect, item)) covered.push_back("the HUD " + Describe(item) + " covers \"" + text + "\"");
+      }
+      for (std::size_t j = i + 1; j < labels.size(); ++j) {
+        if (Overlap(rect, labels[j].second)) {
+          covered.push_back("\"" + text + "\" " + Describe(rect) + " and \"" + labels[j].first + "\" " +
+                            Describe(labels[j].second) + " overlap");
+        }
+      }
+    }
+    return covered;
+  }
+
   void Check(const Moment& moment, const DrawList& list, const Image& image) {
     const glm::vec2 viewport(list.camera.viewport);
     const float screenArea = viewport.x * viewport.y;
-    const Renderer& renderer = SharedRenderer().GetRenderer();
     const std::vector<PixelRect> hud = HudRects(list);
 
     // The balance: its label is drawn whole on the screen, nothing of the HUD lies over it, and
@@ -209,32 +280,14 @@ class SitePictures : public testing_support::DefaultSiteFixture {
     // World labels and gauges stay labels: none takes more than its share of the screen (what of
     // it is on the screen).
     const PixelRect wholeScreen{glm::vec2(0.0f), viewport};
-    std::vector<std::pair<std::string, PixelRect>> labels;
-    for (const WorldLabel& label : list.labels) {
-      if (const auto rect = renderer.LabelRect(label, list.camera)) labels.emplace_back(label.text, *rect);
-    }
-    for (std::size_t i = 0; i < list.worldItems; ++i)
-      labels.emplace_back("a world gauge", renderer.ItemRect(list.ui[i], viewport, list.uiScale));
+    const std::vector<std::pair<std::string, PixelRect>> labels = Labels(list);
     for (const auto& [text, rect] : labels) {
       EXPECT_LE(SharedArea(rect, wholeScreen), kMostScreenPerLabel * screenArea)
           << "\"" << text << "\" covers " << Describe(rect);
     }
 
-    // Nothing a player must read on the first loop covers anything else to read.
     if (moment.firstLoop) {
-      for (std::size_t i = 0; i < labels.size(); ++i) {
-        const auto& [text, rect] = labels[i];
-        const bool seen = Overlap(rect, wholeScreen);
-        for (const PixelRect& item : hud) {
-          EXPECT_FALSE(seen && Overlap(rect, item))
-              << "the HUD " << Describe(item) << " covers \"" << text << "\"";
-        }
-        for (std::size_t j = i + 1; j < labels.size(); ++j) {
-          EXPECT_FALSE(seen && Overlap(rect, labels[j].second))
-              << "\"" << text << "\" " << Describe(rect) << " and \"" << labels[j].first << "\" "
-              << Describe(labels[j].second) << " overlap";
-        }
-      }
+      for (const std::string& covered : Covered(list)) ADD_FAILURE() << covered;
     }
 
     // What the moment is about is in view and not under the HUD.
@@ -270,6 +323,8 @@ class SitePictures : public testing_support::DefaultSiteFixture {
   }
 
   std::filesystem::path folder;
+  bool watchFirstLoop = false;
+  std::map<std::string, std::string> seenCovered;
   platform::GameObject* player = nullptr;
   game::PlayerController* controller = nullptr;
 };
@@ -292,6 +347,7 @@ TEST_F(SitePictures, AScriptedSessionReadsWellAtEveryMoment) {
             {"the fuel station", station},
             {"the cash", cashPile}}});
 
+  watchFirstLoop = true;
   WalkVia({pumpStand});
   Until([&] { return controller->currentCarrying == controller->carryLimit; }, 15.0, "a full load");
   WalkVia({pumpStand + Vec3(1.5f, 0.0f, 3.0f)});
@@ -333,6 +389,8 @@ TEST_F(SitePictures, AScriptedSessionReadsWellAtEveryMoment) {
   WalkVia({cashPile});
   Until([&] { return game::UiManager::instance->cashAmount > before; }, 10.0, "cash collected");
   Picture({"cash", true, true, false, {{"the cash pile", cashPile}}});
+  watchFirstLoop = false;
+  for (const auto& [covered, where] : seenCovered) ADD_FAILURE() << where << ", " << covered;
 
   WalkVia({managerZone});
   Seconds(0.6);
