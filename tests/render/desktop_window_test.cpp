@@ -1,5 +1,5 @@
 // The desktop window, as `./play` opens it for a player: on a virtual X display a mouse drag walks
-// the worker onto the first oil pump, and a capture of the window is checked as the site's pictures
+// the worker over the first oil pump and on westwards, and a capture of the window is checked as the site's pictures
 // are, as far as pixels tell: the balance reads at the top, the worker shows in the middle, and no
 // label's white fills the window. The capture stays in the test's folder.
 #include <gtest/gtest.h>
@@ -56,7 +56,7 @@ TEST_F(DesktopWindow, AMouseDragWalksTheWorkerOntoAnOilPumpAndTheWindowReadsWell
   if (WIFEXITED(status) && WEXITSTATUS(status) == kNoDisplay) GTEST_SKIP() << played;
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << played;
 
-  // The summary the window prints when it closes: the worker stands at the pump with cans.
+  // The summary the window prints when it closes: the worker went west over the pump and has cans.
   std::smatch worker;
   ASSERT_TRUE(
       std::regex_search(played, worker, std::regex(R"(worker: at \((-?[0-9.]+), .*carrying ([0-9]+) of)")))

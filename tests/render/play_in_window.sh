@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Plays the desktop window as a player would, on a virtual X display: waits for the window, drags
-# the mouse from below the worker to the left so the joystick walks it west onto the first oil
-# pump, lets the cans jump on, captures the window and closes it with Escape.
+# the mouse from below the worker to the left so the joystick walks it west over the first oil
+# pump, whose cans jump on, and on towards the fence, captures the window and closes it with
+# Escape. Every step is slow enough for a game that draws few frames a second (a sanitizer build
+# on a busy machine): the press is seen where it began, and the walk is long enough to reach the
+# pump, while a fast game walks on past it with its cans.
 #   play_in_window.sh OILSITE OUTPUT_FOLDER
 # Writes OUTPUT_FOLDER/window.png and OUTPUT_FOLDER/oilsite.log (what the game printed). Exits 77
 # when no virtual display can start here, 1 when anything else goes wrong.
@@ -48,15 +51,16 @@ if [ -z "$window" ]; then
 fi
 eval "$(xdotool getwindowgeometry --shell "$window")"
 # The pumps fill while the window settles.
-sleep 4
+sleep 6
 x=$((X + WIDTH / 2))
 y=$((Y + HEIGHT * 3 / 4))
 xdotool mousemove --sync "$x" "$y" mousedown 1
+sleep 0.5
 for step in 1 2 3 4 5 6; do
   xdotool mousemove --sync $((x - step * 25)) "$y"
-  sleep 0.02
+  sleep 0.1
 done
-sleep 1.8
+sleep 4
 xdotool mouseup 1
 sleep 2.5
 import -window "$window" "$out/window.png"
