@@ -1,7 +1,7 @@
 // The desktop window, as `./play` opens it for a player: on a virtual X display a mouse drag walks
-// the worker over the first oil pump and on westwards, and a capture of the window is checked as the site's pictures
-// are, as far as pixels tell: the balance reads at the top, the worker shows in the middle, and no
-// label's white fills the window. The capture stays in the test's folder.
+// the worker over the first oil pump and on westwards, and a capture of the window is checked as
+// the site's pictures are, as far as pixels tell: the balance reads at the top, the worker shows in
+// the middle, and no label's white fills the window. The capture stays in the test's folder.
 #include <gtest/gtest.h>
 
 #include <stb/stb_image.h>
