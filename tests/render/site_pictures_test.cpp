@@ -75,7 +75,9 @@ struct Moment {
   bool firstLoop = false;
   // A panel over the game, which may cover the world and the worker.
   bool modal = false;
-  std::vector<Subject> subjects;
+  std::vector<Subject> subjects{};
+  // Signs that must be read whole on the screen.
+  std::vector<std::string> signs{};
 };
 
 class SitePictures : public testing_support::DefaultSiteFixture {
@@ -290,6 +292,19 @@ class SitePictures : public testing_support::DefaultSiteFixture {
       for (const std::string& covered : Covered(list)) ADD_FAILURE() << covered;
     }
 
+    // The site as it is, on any screen: the drawing camera keeps the field of view it was given.
+    EXPECT_EQ(list.camera.verticalFovDegrees, platform::Camera::Active(scene())->fieldOfView)
+        << "a field widened for the screen's shape distorts the site";
+
+    for (const std::string& sign : moment.signs) {
+      const auto found =
+          std::find_if(labels.begin(), labels.end(), [&](const auto& label) { return label.first == sign; });
+      ASSERT_NE(found, labels.end()) << sign << " is not drawn";
+      const PixelRect& rect = found->second;
+      EXPECT_NEAR(SharedArea(rect, wholeScreen), rect.size.x * rect.size.y, 1.0f)
+          << sign << " is cut off: " << Describe(rect);
+    }
+
     // What the moment is about is in view and not under the HUD.
     for (const Subject& subject : moment.subjects) {
       EXPECT_TRUE(InView(list, subject.point)) << subject.what << " is out of view";
@@ -338,28 +353,27 @@ TEST_F(SitePictures, AScriptedSessionReadsWellAtEveryMoment) {
   const Vec3 managerZone = At("Site/ManagerDeskArea/Zone");
 
   Frames(30);
-  Picture({"start",
-           true,
-           true,
-           false,
-           {{"the oil wells", wells},
-            {"the refinery", refiner},
-            {"the fuel station", station},
-            {"the cash", cashPile}}});
+  Picture({.name = "start",
+           .firstLoop = true,
+           .subjects = {{"the oil wells", wells},
+                        {"the refinery", refiner},
+                        {"the fuel station", station},
+                        {"the cash", cashPile}},
+           .signs = {"OIL WELLS", "REFINERY", "FUEL STATION"}});
 
   watchFirstLoop = true;
   WalkVia({pumpStand});
   Until([&] { return controller->currentCarrying == controller->carryLimit; }, 15.0, "a full load");
   WalkVia({pumpStand + Vec3(1.5f, 0.0f, 3.0f)});
-  Picture({"carrying",
-           true,
-           true,
-           false,
-           {{"the carried cans", player->transform().position() + Vec3(0.0f, 2.0f, 0.0f)}}});
+  Picture({.name = "carrying",
+           .firstLoop = true,
+           .subjects = {{"the carried cans", player->transform().position() + Vec3(0.0f, 2.0f, 0.0f)}}});
 
   WalkVia({intake});
   Until([&] { return controller->currentCarrying == 0; }, 10.0, "the cans thrown in");
-  Picture({"refiner", true, true, false, {{"the refinery", refiner + Vec3(0.0f, 2.0f, 0.0f)}}});
+  Picture({.name = "refiner",
+           .firstLoop = true,
+           .subjects = {{"the refinery", refiner + Vec3(0.0f, 2.0f, 0.0f)}}});
 
   WalkVia({Vec3(intake.x, 0.0f, intake.z - 2.5f), Vec3(output.x, 0.0f, intake.z - 2.5f), output});
   Until([&] { return controller->currentCarrying >= 3; }, 15.0, "refined cans picked up");
@@ -376,25 +390,23 @@ TEST_F(SitePictures, AScriptedSessionReadsWellAtEveryMoment) {
   };
   Until([&] { return filling() != nullptr; }, 40.0, "a car filling at the pump");
   if (const game::AI_Controller* car = filling()) {
-    Picture({"filling",
-             true,
-             true,
-             false,
-             {{"the petrol pump", station + Vec3(0.0f, 1.0f, 0.0f)},
-              {"the car's gauge", car->fillAmount->transform().position()},
-              {"the pump's gauge", At("Site/PetrolPump1/Gauge")}}});
+    Picture({.name = "filling",
+             .firstLoop = true,
+             .subjects = {{"the petrol pump", station + Vec3(0.0f, 1.0f, 0.0f)},
+                          {"the car's gauge", car->fillAmount->transform().position()},
+                          {"the pump's gauge", At("Site/PetrolPump1/Gauge")}}});
   }
 
   const int before = game::UiManager::instance->cashAmount;
   WalkVia({cashPile});
   Until([&] { return game::UiManager::instance->cashAmount > before; }, 10.0, "cash collected");
-  Picture({"cash", true, true, false, {{"the cash pile", cashPile}}});
+  Picture({.name = "cash", .firstLoop = true, .subjects = {{"the cash pile", cashPile}}});
   watchFirstLoop = false;
   for (const auto& [covered, where] : seenCovered) ADD_FAILURE() << where << ", " << covered;
 
   WalkVia({managerZone});
   Seconds(0.6);
-  Picture({"upgrades", true, false, true, {}});
+  Picture({.name = "upgrades", .modal = true});
   for (const glm::ivec2 screen : kScreens) {
     for (const auto* button : platform::FindLiveComponents<platform::Button>(scene())) {
       const platform::Rect rect = *button->element()->ScreenRect(Vec2(screen));
@@ -425,12 +437,10 @@ TEST_F(SitePictures, AScriptedSessionReadsWellAtEveryMoment) {
     FillDrawList(scene(), kScreens[0], list);
     EXPECT_FALSE(DrawsJoystick(list)) << "a joystick ring under the finger while the worker is hidden";
   }
-  Picture({"drilling",
-           false,
-           false,
-           false,
-           {{"the drill", At("Site/DrillSiteArea/DrillRig/Bit")},
-            {"the rig", At("Site/DrillSiteArea/DrillRig/Motor")}}});
+  Picture({.name = "drilling",
+           .workerShown = false,
+           .subjects = {{"the drill", At("Site/DrillSiteArea/DrillRig/Bit")},
+                        {"the rig", At("Site/DrillSiteArea/DrillRig/Motor")}}});
 
   Until([&] { return !drillCameraDraws(); }, 30.0, "the view back from the rig", press);
   {
@@ -442,7 +452,7 @@ TEST_F(SitePictures, AScriptedSessionReadsWellAtEveryMoment) {
     EXPECT_FALSE(DrawsJoystick(list)) << "a joystick ring while the worker is hidden";
   }
   Seconds(1.5);
-  Picture({"drilled", true, false, false, {{"the oil flow", At("Site/DrillSiteArea/OilFlow/Jet")}}});
+  Picture({.name = "drilled", .subjects = {{"the oil flow", At("Site/DrillSiteArea/OilFlow/Jet")}}});
 }
 
 }  // namespace
