@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "app/game_session.h"
+#include "app/session_summary.h"
 #include "app/window_glfw.h"
 #include "platform/scene/frame_pacer.h"
 #include "render/render_error.h"
@@ -38,12 +39,14 @@ std::optional<int> RunWindow(const Options& options) {
   platform::FramePacer pacer(kFrameSeconds);
   render::DrawList list;
   double last = window->Time();
+  int played = 0;
   while (!window->ShouldClose()) {
     window->PollEvents();
     const double now = window->Time();
     const int frames = pacer.Advance(now - last);
     last = now;
-    for (int i = 0; i < frames && !window->ShouldClose(); ++i) session.RunFrame(window->TakeInput());
+    for (int i = 0; i < frames && !window->ShouldClose(); ++i, ++played)
+      session.RunFrame(window->TakeInput());
 
     const glm::ivec2 size = window->FramebufferSize();
     if (size.x <= 0 || size.y <= 0) {
@@ -57,6 +60,7 @@ std::optional<int> RunWindow(const Options& options) {
   }
   // The renderer's GL objects go while the window's context is still there.
   renderer.reset();
+  PrintSummary(session, played);
   return 0;
 }
 

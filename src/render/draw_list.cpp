@@ -44,6 +44,7 @@ void DrawList::Clear() {
   meshes.clear();
   labels.clear();
   ui.clear();
+  worldItems = 0;
 }
 
 }  // namespace render

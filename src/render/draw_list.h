@@ -150,7 +150,9 @@ struct DrawList {
   std::vector<MeshInstance> meshes;
   std::vector<WorldLabel> labels;
   std::vector<UiItem> ui;  // drawn in order, later items on top
-  float uiScale = 1.0f;    // pixels per UI unit
+  // The first worldItems of ui are gauges and panels on world canvases; the HUD comes after them.
+  std::size_t worldItems = 0;
+  float uiScale = 1.0f;  // pixels per UI unit
 
   // Empties the lists but keeps their storage, so refilling each frame allocates nothing.
   void Clear();

@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "render/gl_state.h"
+#include "render/ground_layers.h"
 
 namespace render {
 namespace {
@@ -118,10 +119,17 @@ void MeshPass::Prepare(const DrawList& list) {
   const auto& meshes = list.meshes;
   order_.resize(meshes.size());
   for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+  groundTops_.resize(meshes.size());
+  for (std::size_t i = 0; i < meshes.size(); ++i)
+    groundTops_[i] = GroundLayerTop(meshes[i], meshes_.Range(meshes[i].mesh), list.environment.groundHeight);
   const auto distance = [&](std::size_t i) {
     return glm::distance(glm::vec3(meshes[i].world[3]), list.camera.position);
   };
   std::sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
+    const std::optional<float>& ga = groundTops_[a];
+    const std::optional<float>& gb = groundTops_[b];
+    if (ga.has_value() != gb.has_value()) return ga.has_value();
+    if (ga && *ga != *gb) return *ga < *gb;
     const Material& ma = meshes[a].material;
     const Material& mb = meshes[b].material;
     const int qa = ma.EffectiveQueue(), qb = mb.EffectiveQueue();
@@ -156,33 +164,43 @@ void MeshPass::Prepare(const DrawList& list) {
                     instances_.data());
   }
 
-  const auto firstTransparent = std::find_if(order_.begin(), order_.end(), [&](std::size_t i) {
+  const auto firstAboveGround =
+      std::find_if(order_.begin(), order_.end(), [&](std::size_t i) { return !groundTops_[i]; });
+  const auto firstTransparent = std::find_if(firstAboveGround, order_.end(), [&](std::size_t i) {
     return meshes[i].material.EffectiveQueue() > kLastGeometryQueue;
   });
+  const auto groundEnd = static_cast<std::size_t>(firstAboveGround - order_.begin());
   const auto split = static_cast<std::size_t>(firstTransparent - order_.begin());
   runs_.clear();
-  BuildRuns(list, 0, split);
+  BuildRuns(list, 0, groundEnd, true);
+  groundRuns_ = runs_.size();
+  BuildRuns(list, groundEnd, split, false);
   geometryRuns_ = runs_.size();
-  BuildRuns(list, split, order_.size());
+  BuildRuns(list, split, order_.size(), false);
   drawCalls_ = 0;
 }
 
-void MeshPass::BuildRuns(const DrawList& list, std::size_t begin, std::size_t end) {
+void MeshPass::BuildRuns(const DrawList& list, std::size_t begin, std::size_t end, bool ground) {
   for (std::size_t slot = begin; slot < end; ++slot) {
     const MeshInstance& mesh = list.meshes[order_[slot]];
     const bool blend = mesh.material.transparent;
     const bool depthWrite = mesh.material.depthWrite;
     if (!runs_.empty() && runs_.back().first + runs_.back().count == slot && runs_.back().mesh == mesh.mesh &&
-        runs_.back().blend == blend && runs_.back().depthWrite == depthWrite) {
+        runs_.back().blend == blend && runs_.back().depthWrite == depthWrite &&
+        runs_.back().ground == ground) {
       ++runs_.back().count;
     } else {
-      runs_.push_back(Run{mesh.mesh, blend, depthWrite, slot, 1});
+      runs_.push_back(Run{mesh.mesh, blend, depthWrite, ground, slot, 1});
     }
   }
 }
 
+void MeshPass::DrawGround(const DrawList& list) {
+  DrawRuns(list, 0, groundRuns_);
+}
+
 void MeshPass::DrawGeometry(const DrawList& list) {
-  DrawRuns(list, 0, geometryRuns_);
+  DrawRuns(list, groundRuns_, geometryRuns_);
 }
 
 void MeshPass::DrawTransparent(const DrawList& list) {
@@ -220,12 +238,14 @@ void MeshPass::DrawRuns(const DrawList& list, std::size_t firstRun, std::size_t 
       glDisable(GL_BLEND);
     }
     glDepthMask(run.depthWrite ? GL_TRUE : GL_FALSE);
+    glDepthFunc(run.ground ? GL_ALWAYS : GL_LEQUAL);
     glDrawElementsInstanced(GL_TRIANGLES, range.indexCount, GL_UNSIGNED_INT,
                             reinterpret_cast<const void*>(range.firstIndex * sizeof(std::uint32_t)),
                             static_cast<GLsizei>(run.count));
     ++drawCalls_;
   }
   glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
 }

@@ -1,8 +1,10 @@
-// Draws the frame's mesh instances: opaque ones grouped by kind into instanced draws, transparent ones
-// back to front, both in render-queue order, honouring blend and depth-write flags.
+// Draws the frame's mesh instances: the ground's flat layers first, lowest first (ground_layers.h),
+// then the other opaque ones grouped by kind into instanced draws and the transparent ones back to
+// front, both in render-queue order, honouring blend and depth-write flags.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -18,9 +20,11 @@ class MeshPass {
  public:
   explicit MeshPass(ShaderDialect dialect);
 
-  // Orders the instances and uploads their data; once per frame, before the two draws.
+  // Orders the instances and uploads their data; once per frame, before the three draws.
   void Prepare(const DrawList& list);
-  // Queues up to the engine's opaque limit (2500), the ones blob shadows fall on.
+  // The ground's layers, each over the last; blob shadows fall on them.
+  void DrawGround(const DrawList& list);
+  // The rest of the queues up to the engine's opaque limit (2500).
   void DrawGeometry(const DrawList& list);
   // Queues above it, sorted far to near within each queue.
   void DrawTransparent(const DrawList& list);
@@ -40,11 +44,12 @@ class MeshPass {
     MeshKind mesh;
     bool blend;
     bool depthWrite;
+    bool ground;  // drawn over whatever depth is there
     std::size_t first;
     std::size_t count;
   };
 
-  void BuildRuns(const DrawList& list, std::size_t begin, std::size_t end);
+  void BuildRuns(const DrawList& list, std::size_t begin, std::size_t end, bool ground);
   void DrawRuns(const DrawList& list, std::size_t firstRun, std::size_t endRun);
 
   MeshLibrary meshes_;
@@ -53,10 +58,12 @@ class MeshPass {
   GlBuffer instanceBuffer_;
   GLint viewProjection_, toLight_, lightColour_, skyAmbient_, groundAmbient_, cameraPosition_, fillRange_;
 
-  std::vector<std::size_t> order_;  // indices into the draw list's meshes, in draw order
+  std::vector<std::size_t> order_;                // indices into the draw list's meshes, in draw order
+  std::vector<std::optional<float>> groundTops_;  // by draw-list index: the top of a ground layer
   std::vector<Instance> instances_;
   std::vector<Run> runs_;
-  std::size_t geometryRuns_ = 0;  // runs_[0, geometryRuns_) draw before the shadows
+  std::size_t groundRuns_ = 0;    // runs_[0, groundRuns_) draw before the shadows
+  std::size_t geometryRuns_ = 0;  // runs_[groundRuns_, geometryRuns_) after them
   int drawCalls_ = 0;
 };
 

@@ -172,11 +172,35 @@ void OverlayPass::AddText(std::string_view text, glm::vec2 topLeft, float size, 
   });
 }
 
+std::optional<OverlayPass::PlacedLabel> OverlayPass::PlaceLabel(const WorldLabel& label,
+                                                                const Camera& camera) const {
+  const glm::vec4 clip = camera.ViewProjection() * glm::vec4(label.position, 1.0f);
+  if (clip.w <= camera.nearPlane) return std::nullopt;  // behind the camera
+  const glm::vec2 viewport(camera.viewport);
+  const float pixelsPerUnitAtOneMetre =
+      viewport.y / (2.0f * std::tan(glm::radians(camera.verticalFovDegrees) * 0.5f));
+  const float size = label.size * pixelsPerUnitAtOneMetre / clip.w;
+  const glm::vec2 extent = font_.Measure(label.text, size);
+  return PlacedLabel{PixelRect{ClipToPixel(clip, viewport) - glm::vec2(label.pivotX, 0.5f) * extent, extent},
+                     size};
+}
+
+PixelRect OverlayPass::ItemRect(const UiItem& item, glm::vec2 viewport, float uiScale) const {
+  if (const auto* panel = std::get_if<UiPanel>(&item)) return ResolveLayout(panel->layout, viewport, uiScale);
+  if (const auto* bar = std::get_if<UiFilledImage>(&item))
+    return ResolveLayout(bar->layout, viewport, uiScale);
+  if (const auto* text = std::get_if<UiText>(&item)) {
+    const glm::vec2 extent = font_.Measure(text->text, text->size * uiScale);
+    return PixelRect{
+        text->layout.anchor * viewport + text->layout.offset * uiScale - text->layout.pivot * extent, extent};
+  }
+  const auto& stick = std::get<UiJoystick>(item);
+  const float radius = stick.radius * uiScale;
+  return PixelRect{stick.centre * uiScale - glm::vec2(radius), glm::vec2(2.0f * radius)};
+}
+
 void OverlayPass::AddLabels(const DrawList& list) {
   const glm::mat4 viewProjection = list.camera.ViewProjection();
-  const glm::vec2 viewport(list.camera.viewport);
-  const float pixelsPerUnitAtOneMetre =
-      viewport.y / (2.0f * std::tan(glm::radians(list.camera.verticalFovDegrees) * 0.5f));
   // Far labels first, so nearer ones overlap them.
   labelOrder_.resize(list.labels.size());
   for (std::size_t i = 0; i < labelOrder_.size(); ++i) labelOrder_[i] = i;
@@ -189,13 +213,8 @@ void OverlayPass::AddLabels(const DrawList& list) {
   });
   for (const std::size_t i : labelOrder_) {
     const WorldLabel& label = list.labels[i];
-    const glm::vec4 clip = viewProjection * glm::vec4(label.position, 1.0f);
-    if (clip.w <= list.camera.nearPlane) continue;  // behind the camera
-    const glm::vec2 centre = ClipToPixel(clip, viewport);
-    const float size = label.size * pixelsPerUnitAtOneMetre / clip.w;
-    const glm::vec2 extent = font_.Measure(label.text, size);
-    AddText(label.text, centre - glm::vec2(label.pivotX, 0.5f) * extent, size, label.colour,
-            label.outlineColour);
+    if (const std::optional<PlacedLabel> placed = PlaceLabel(label, list.camera))
+      AddText(label.text, placed->rect.topLeft, placed->lineHeight, label.colour, label.outlineColour);
   }
 }
 
@@ -210,11 +229,8 @@ void OverlayPass::AddItem(const UiItem& item, glm::vec2 viewport, float uiScale)
              glm::vec4(kBarKind, bar->cornerRadius * uiScale, glm::clamp(bar->amount, 0.0f, 1.0f),
                        static_cast<float>(bar->direction)));
   } else if (const auto* text = std::get_if<UiText>(&item)) {
-    const float size = text->size * uiScale;
-    const glm::vec2 extent = font_.Measure(text->text, size);
-    const glm::vec2 topLeft =
-        text->layout.anchor * viewport + text->layout.offset * uiScale - text->layout.pivot * extent;
-    AddText(text->text, topLeft, size, text->colour, text->outlineColour);
+    const PixelRect rect = ItemRect(item, viewport, uiScale);
+    AddText(text->text, rect.topLeft, text->size * uiScale, text->colour, text->outlineColour);
   } else if (const auto* stick = std::get_if<UiJoystick>(&item)) {
     const glm::vec2 centre = stick->centre * uiScale;
     const float radius = stick->radius * uiScale;

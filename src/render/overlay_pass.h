@@ -3,6 +3,7 @@
 // is a single draw call however many items it has.
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,15 @@ class OverlayPass {
   void Draw(const DrawList& list);
 
   const FontAtlas& Font() const { return font_; }
+  // Where a world label's text is drawn for this camera, and its line height in pixels; nullopt
+  // behind it.
+  struct PlacedLabel {
+    PixelRect rect;
+    float lineHeight;
+  };
+  std::optional<PlacedLabel> PlaceLabel(const WorldLabel& label, const Camera& camera) const;
+  // Where a UI item is drawn on a viewport.
+  PixelRect ItemRect(const UiItem& item, glm::vec2 viewport, float uiScale) const;
 
  private:
   struct OverlayVertex {

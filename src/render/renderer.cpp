@@ -33,8 +33,10 @@ void Renderer::Draw(const DrawList& list) {
   glFrontFace(GL_CW);
 
   passes_->meshes.Prepare(list);
-  passes_->meshes.DrawGeometry(list);
+  passes_->meshes.DrawGround(list);
+  // Shadows lie on the ground; whatever stands on it is drawn over them.
   passes_->shadows.Draw(list, passes_->meshes.Meshes());
+  passes_->meshes.DrawGeometry(list);
   passes_->meshes.DrawTransparent(list);
   passes_->overlay.Draw(list);
   stats_ = FrameStats{passes_->meshes.DrawCallsLastFrame(), list.meshes.size()};
@@ -42,6 +44,15 @@ void Renderer::Draw(const DrawList& list) {
 
 glm::vec2 Renderer::MeasureText(std::string_view text, float size) const {
   return passes_->overlay.Font().Measure(text, size);
+}
+
+std::optional<PixelRect> Renderer::LabelRect(const WorldLabel& label, const Camera& camera) const {
+  const auto placed = passes_->overlay.PlaceLabel(label, camera);
+  return placed ? std::optional(placed->rect) : std::nullopt;
+}
+
+PixelRect Renderer::ItemRect(const UiItem& item, glm::vec2 viewport, float uiScale) const {
+  return passes_->overlay.ItemRect(item, viewport, uiScale);
 }
 
 }  // namespace render

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include <glm/glm.hpp>
 
 #include "render/draw_list.h"
+#include "render/overlay_pass.h"
 #include "render/shader_program.h"
 
 namespace render {
@@ -30,6 +32,9 @@ class Renderer {
   FrameStats LastFrame() const { return stats_; }
   // Width and height in pixels of text drawn with lines `size` pixels high, for laying out the HUD.
   glm::vec2 MeasureText(std::string_view text, float size) const;
+  // Where the list's world label or UI item is drawn: what covers what on the screen.
+  std::optional<PixelRect> LabelRect(const WorldLabel& label, const Camera& camera) const;
+  PixelRect ItemRect(const UiItem& item, glm::vec2 viewport, float uiScale) const;
 
  private:
   struct Passes;

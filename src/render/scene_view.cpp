@@ -71,10 +71,10 @@ void SetCamera(const platform::Scene& scene, glm::ivec2 viewport, DrawList& list
   list.camera.viewport = viewport;
   const platform::Camera* camera = platform::Camera::Active(scene);
   if (!camera) return;
-  list.camera.position = camera->transform().position();
+  const float aspect = static_cast<float>(viewport.x) / static_cast<float>(std::max(viewport.y, 1));
+  list.camera.position = camera->ViewPosition(aspect);
   list.camera.rotation = camera->transform().rotation();
-  list.camera.verticalFovDegrees = camera->VerticalFieldOfView(static_cast<float>(viewport.x) /
-                                                               static_cast<float>(std::max(viewport.y, 1)));
+  list.camera.verticalFovDegrees = camera->VerticalFieldOfView();
   list.camera.nearPlane = std::max(camera->nearClip, 1e-4f);
   list.camera.farPlane = std::max(camera->farClip, list.camera.nearPlane * 2.0f);
   list.environment.clearColour = glm::vec4(glm::vec3(camera->backgroundColor), 1.0f);
@@ -214,7 +214,7 @@ void AddElement(const platform::UiElement& element, glm::vec2 screen, DrawList& 
 
 void AddJoysticks(const platform::Scene& scene, glm::vec2 screen, DrawList& list) {
   for (const platform::Joystick* joystick : platform::FindLiveComponents<platform::Joystick>(scene)) {
-    if (!joystick->IsDragging()) continue;
+    if (!joystick->IsDragging() || !joystick->IsShown()) continue;
     UiJoystick stick;
     stick.centre = joystick->basePosition();
     stick.radius = joystick->RadiusInPixels(screen);
@@ -236,6 +236,7 @@ void FillDrawList(const platform::Scene& scene, glm::ivec2 viewport, DrawList& l
   // World gauges first, so the screen HUD always lies over them.
   for (const platform::UiElement* element : elements)
     if (!element->IsOnScreen()) AddElement(*element, screen, list);
+  list.worldItems = list.ui.size();
   for (const platform::UiElement* element : elements)
     if (element->IsOnScreen()) AddElement(*element, screen, list);
   AddJoysticks(scene, screen, list);

@@ -4,6 +4,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "render/gl_state.h"
+#include "render/ground_layers.h"
 
 namespace render {
 namespace {
@@ -70,9 +71,9 @@ void ShadowPass::Draw(const DrawList& list, const MeshLibrary& meshes) {
   blobs_.clear();
   const float ground = list.environment.groundHeight;
   for (const MeshInstance& mesh : list.meshes) {
-    // A ground plane lies on its own shadow.
-    if (!mesh.castShadow || mesh.mesh == MeshKind::Plane) continue;
+    // A layer of the ground lies on its own shadow.
     const MeshRange& range = meshes.Range(mesh.mesh);
+    if (!mesh.castShadow || mesh.mesh == MeshKind::Plane || GroundLayerTop(mesh, range, ground)) continue;
     const glm::vec3 centre =
         glm::vec3(mesh.world * glm::vec4(0.5f * (range.boundsMin + range.boundsMax), 1.0f));
     const glm::vec3 half = 0.5f * (range.boundsMax - range.boundsMin) * kFootprintGrowth;
@@ -97,10 +98,13 @@ void ShadowPass::Draw(const DrawList& list, const MeshLibrary& meshes) {
                GL_STREAM_DRAW);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  // Drawn on the ground's layers before anything stands on them, so no layer's depth can hide them.
   glDepthMask(GL_FALSE);
+  glDepthFunc(GL_ALWAYS);
   glDisable(GL_CULL_FACE);
   glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(blobs_.size()));
   glEnable(GL_CULL_FACE);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);

@@ -1,6 +1,6 @@
 // The built-in site's presentation: the crate and the refiner turn see-through when the following
-// camera comes to where they hide the worker, the worker's counter faces the way the camera looks,
-// and a level file sets the presentation and ads fields by name.
+// camera comes to where they hide the worker, the worker's counter and every other world label
+// and gauge face the way the camera looks, and a level file sets the presentation and ads fields by name.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -14,8 +14,10 @@
 #include "game/presentation/camera_look_at.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/mesh_renderer.h"
+#include "platform/scene/scene_query.h"
 #include "platform/scene_file/scene_file.h"
 #include "platform/services/settings.h"
+#include "platform/ui/ui_element.h"
 
 namespace {
 
@@ -60,7 +62,7 @@ TEST_F(PresentationSceneTest, TheRefinerTurnsSeeThroughWhenTheWorkerWalksRoundBe
 
 TEST_F(PresentationSceneTest, TheWorkersCounterFacesTheWayTheCameraLooksWhicheverWayTheWorkerTurns) {
   Seconds(0.5, Stick({0.0f, -1.0f}));  // the worker turns to face the camera
-  const platform::GameObject* counter = scene().Find("Player/CounterPanel");
+  const platform::GameObject* counter = scene().Find("Player/Counter");
   ASSERT_NE(counter, nullptr);
   ASSERT_NE(counter->GetComponent<game::CameraLookAt>(), nullptr);
   const platform::Vec3 forward = counter->transform().forward();
@@ -68,6 +70,27 @@ TEST_F(PresentationSceneTest, TheWorkersCounterFacesTheWayTheCameraLooksWhicheve
   EXPECT_NEAR(forward.x, cameraForward.x, 1e-4f);
   EXPECT_NEAR(forward.y, cameraForward.y, 1e-4f);
   EXPECT_NEAR(forward.z, cameraForward.z, 1e-4f);
+}
+
+// A gauge or label that kept its own turn would be seen edge-on from some side: a car's gauge as a
+// pole when it drives across the view. Cars are on the road after a few seconds.
+TEST_F(PresentationSceneTest, EveryWorldLabelAndGaugeFacesTheWayTheCameraLooks) {
+  Seconds(6.0);
+  const platform::Vec3 cameraForward = platform::Camera::Main(scene())->transform().forward();
+  int worldCanvases = 0;
+  int onCars = 0;
+  for (const platform::Canvas* canvas : platform::FindLiveComponents<platform::Canvas>(scene())) {
+    if (canvas->space != platform::CanvasSpace::World) continue;
+    ++worldCanvases;
+    if (canvas->gameObject().name == "Gauge" && canvas->transform().parent() &&
+        canvas->transform().parent()->gameObject().name.starts_with("Car"))
+      ++onCars;
+    SCOPED_TRACE(canvas->gameObject().name);
+    EXPECT_NE(canvas->gameObject().GetComponent<game::CameraLookAt>(), nullptr);
+    EXPECT_GT(glm::dot(canvas->transform().forward(), cameraForward), 0.9999f);
+  }
+  EXPECT_GT(worldCanvases, 8);
+  EXPECT_GT(onCars, 2) << "cars on the road, with their gauges";
 }
 
 }  // namespace

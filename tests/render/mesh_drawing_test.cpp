@@ -216,6 +216,45 @@ TEST(MeshDrawing, AMeshCastsABlobShadowOnTheGroundBelowIt) {
   EXPECT_LT(groundUnderBox(true), groundUnderBox(false) - 30);
 }
 
+// Layers of the ground a fraction of a millimetre apart, seen from far off, cannot be told apart by
+// depth: the higher one shows wherever it lies, whichever order the list gives them, and a shadow
+// falls on a pad as on the yard.
+TEST(MeshDrawing, TheGroundsLayersShowHighestOnTopAndTakeTheShadowsOnThemWhateverTheDepthSays) {
+  const glm::vec3 eye{0.0f, 40.0f, -60.0f};
+  struct Case {
+    const char* what;
+    bool padFirst;
+  };
+  for (const Case& c : {Case{"the pad listed first", true}, Case{"the pad listed last", false}}) {
+    SCOPED_TRACE(c.what);
+    DrawList list = Frame(kSize, eye, glm::vec3(0.0f));
+    list.environment.shadowStrength = 0.8f;
+    const MeshInstance yard = Mesh(MeshKind::Box, At({0.0f, -0.01f, 0.0f}, {40.0f, 0.02f, 40.0f}), kBlue);
+    // Its top 0.3 mm above the yard's, and a box that stands over its middle.
+    const MeshInstance pad = Mesh(MeshKind::Box, At({0.0f, -0.0097f, 0.0f}, {8.0f, 0.02f, 8.0f}), kRed);
+    MeshInstance post = Mesh(MeshKind::Box, At({0.0f, 1.4f, 0.0f}, {2.0f, 0.2f, 2.0f}), glm::vec4(1.0f));
+    list.meshes = c.padFirst ? std::vector{pad, yard, post} : std::vector{yard, pad, post};
+    const Image image = SharedRenderer().Render(list);
+
+    const glm::mat4 viewProjection = list.camera.ViewProjection();
+    const auto pixel = [&](glm::vec3 point) {
+      return glm::ivec2(ClipToPixel(viewProjection * glm::vec4(point, 1.0f), glm::vec2(kSize)));
+    };
+    const glm::ivec2 low = pixel({-3.0f, 0.0f, -3.0f}), high = pixel({3.0f, 0.0f, 3.0f});
+    const glm::ivec2 from = glm::min(low, high), to = glm::max(low, high);
+    const int inside = (to.x - from.x) * (to.y - from.y);
+    // The post hides part of the pad; the rest is the pad's red, shaded where the shadow lies.
+    const int red = CountPixels(image, from, to, IsRed);
+    const int blue = CountPixels(image, from, to, IsBlue);
+    EXPECT_EQ(blue, 0) << "the yard shows through the pad";
+    EXPECT_GT(red, inside / 3);
+    const glm::ivec2 shadowed = pixel({0.0f, 0.0f, -0.6f});
+    const glm::ivec2 lit = pixel({-3.0f, 0.0f, -0.6f});
+    EXPECT_LT(image.Pixel(shadowed.x, shadowed.y).r + 30, image.Pixel(lit.x, lit.y).r)
+        << "the post's shadow lies on the pad";
+  }
+}
+
 TEST(MeshDrawing, HundredsOfCansOfOneKindAreOneDraw) {
   DrawList list = Frame(kSize);
   for (int i = 0; i < 300; ++i) {

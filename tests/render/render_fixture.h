@@ -60,4 +60,17 @@ inline int Brightness(glm::u8vec4 pixel) {
   return (pixel.r + pixel.g + pixel.b) / 3;
 }
 
+// The white of labels and the balance's digits.
+inline bool IsWhite(glm::u8vec4 p) {
+  return p.r > 230 && p.g > 230 && p.b > 230;
+}
+
+// Whether a pixel has the hue of `colour` under any light and is not near black: the worker's shirt.
+inline auto OfHue(glm::vec3 colour) {
+  return [direction = glm::normalize(colour)](glm::u8vec4 p) {
+    const glm::vec3 seen = glm::vec3(p) / 255.0f;
+    return glm::length(seen) > 0.1f && glm::dot(glm::normalize(seen), direction) > 0.995f;
+  };
+}
+
 }  // namespace render::testing

@@ -213,7 +213,7 @@ TEST_F(SceneViewTest, TheCameraThatDrawsGivesTheView) {
   EXPECT_EQ(list.camera.verticalFovDegrees, camera->fieldOfView);
   EXPECT_EQ(glm::vec3(list.environment.clearColour), glm::vec3(camera->backgroundColor));
   // The engine's matrices and the renderer's agree on where a point beside the worker lands, also
-  // on a screen narrower than the camera's reference shape, whose view is widened.
+  // on a screen narrower than the camera's reference shape, which is framed from further back.
   const auto expectAgreement = [&](const DrawList& view) {
     const glm::vec4 world(2.0f, 1.0f, 0.0f, 1.0f);
     const glm::vec4 clip = view.camera.Projection() * view.camera.View() * world;
@@ -224,9 +224,12 @@ TEST_F(SceneViewTest, TheCameraThatDrawsGivesTheView) {
   };
   expectAgreement(list);
   camera->referenceAspect = 2.5f;
-  const DrawList widened = View();
-  EXPECT_GT(widened.camera.verticalFovDegrees, camera->fieldOfView);
-  expectAgreement(widened);
+  const DrawList framed = View();
+  EXPECT_EQ(framed.camera.verticalFovDegrees, camera->fieldOfView) << "no wider field, no distortion";
+  EXPECT_GT(glm::distance(framed.camera.position, worker->transform().position()),
+            glm::distance(camera->transform().position(), worker->transform().position()) * 1.3f);
+  EXPECT_EQ(framed.camera.rotation, camera->transform().rotation());
+  expectAgreement(framed);
   camera->referenceAspect = 0.0f;
 
   GameObject& drill = scene().CreateObject("DrillCamera");
@@ -324,6 +327,24 @@ TEST_F(SceneViewTest, TheJoystickShowsOnlyWhilePressed) {
   EXPECT_NEAR(sticks[0].direction.y, 0.0f, 1e-5f);
   Frames(1);
   EXPECT_TRUE(ItemsOf<UiJoystick>(View()).empty());
+}
+
+// While the worker is hidden (at a rig) a finger held on the screen has nothing to steer.
+TEST_F(SceneViewTest, TheJoystickIsNotDrawnWhileWhatItSteersIsHidden) {
+  BuildSite();
+  joystick->steers = worker;
+  platform::InputFrame press;
+  press.pointerHeld = true;
+  press.screenSize = Vec2(kScreen);
+  press.pointerPosition = {320.0f, 250.0f};
+  Frames(2, press);
+  EXPECT_EQ(ItemsOf<UiJoystick>(View()).size(), 1u);
+  worker->SetActive(false);
+  Frames(1, press);
+  EXPECT_TRUE(ItemsOf<UiJoystick>(View()).empty());
+  worker->SetActive(true);
+  Frames(1, press);
+  EXPECT_EQ(ItemsOf<UiJoystick>(View()).size(), 1u);
 }
 
 TEST_F(SceneViewTest, ReadingTheSceneChangesNothingInIt) {

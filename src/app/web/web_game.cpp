@@ -78,7 +78,7 @@ void WebGame::SetHidden(bool hidden) {
 void WebGame::Frame(double nowMs) {
   if (hidden_) return;
   // The first frame after a start or a hidden spell owes no time: the game picks up where it paused.
-  const int gameFrames = lastMs_ < 0.0 ? 0 : pacer_.Advance((nowMs - lastMs_) / 1000.0);
+  const int gameFrames = lastMs_ < 0.0 || still_ ? 0 : pacer_.Advance((nowMs - lastMs_) / 1000.0);
   lastMs_ = nowMs;
   const glm::ivec2 size = canvas_.FitToPage();
   for (int i = 0; i < gameFrames; ++i) {

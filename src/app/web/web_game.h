@@ -30,6 +30,9 @@ class WebGame {
   void Frame(double nowMs);
   // The tab was hidden or shown again: nothing runs while hidden, and no time is owed afterwards.
   void SetHidden(bool hidden);
+  // Keeps drawing the site as it loaded without running game time, as `oilsite --screenshot
+  // --seconds 0` draws it, so the page's picture can be held against the desktop's.
+  void HoldStill() { still_ = true; }
 
   // A small JSON read-out for the page's tests and figures.
   std::string State();
@@ -49,6 +52,7 @@ class WebGame {
   platform::FramePacer pacer_;
   double lastMs_ = -1.0;
   bool hidden_ = false;
+  bool still_ = false;
   long frames_ = 0;
   double workMs_ = 0.0;
 };

@@ -23,6 +23,11 @@ EM_JS(void, TellPage, (const char* event, const char* detail), {
 EM_JS(bool, PageWantsDemoAds, (), {
   return new URLSearchParams(window.location.search).has("demo-ads");
 });
+
+// "?still" holds the site as it loaded, for comparing the page's picture with the desktop's.
+EM_JS(bool, PageWantsStill, (), {
+  return new URLSearchParams(window.location.search).has("still");
+});
 // clang-format on
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
@@ -51,6 +56,7 @@ EMSCRIPTEN_KEEPALIVE const char* oilsite_state() {
 int main() {
   try {
     game = std::make_unique<app::WebGame>("#canvas", PageWantsDemoAds());
+    if (PageWantsStill()) game->HoldStill();
   } catch (const std::exception& error) {
     TellPage("fatal", error.what());
     return 1;

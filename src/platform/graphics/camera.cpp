@@ -47,32 +47,42 @@ void Camera::OnDisable() {
   std::erase(scene().liveCameras_, Ref<Camera>(this));
 }
 
-Mat4 Camera::ViewMatrix() const {
+Vec3 Camera::ViewPosition(float aspect) const {
   const Vec3 eye = transform().position();
+  aspect = std::max(aspect, 1e-4f);
+  if (aspect >= referenceAspect) return eye;
+  // The width seen at a distance grows with it: the ground the axis points at is framed from
+  // referenceAspect / aspect times as far. A camera that looks level or up frames a point at
+  // kLevelFocus metres instead.
+  constexpr float kLevelFocus = 10.0f;
+  const Vec3 forward = transform().rotation() * kForward;
+  const float focus = forward.y < -1e-3f ? std::max(eye.y, 0.0f) / -forward.y : kLevelFocus;
+  return eye - forward * (focus * (referenceAspect / aspect - 1.0f));
+}
+
+Mat4 Camera::ViewMatrix(float aspect) const {
+  const Vec3 eye = ViewPosition(aspect);
   const Quat rotation = transform().rotation();
   // Left-handed look-at: world +X stays on the right of the picture when looking along +Z.
   return glm::lookAtLH(eye, eye + rotation * kForward, rotation * kUp);
 }
 
-float Camera::VerticalFieldOfView(float aspect) const {
+float Camera::VerticalFieldOfView() const {
   constexpr float kMinDegrees = 1.0f;
   constexpr float kMaxDegrees = 179.0f;
-  const float degrees = std::clamp(fieldOfView, kMinDegrees, kMaxDegrees);
-  aspect = std::max(aspect, 1e-4f);
-  if (aspect >= referenceAspect) return degrees;
-  const float halfTangent = std::tan(0.5f * glm::radians(degrees)) * referenceAspect / aspect;
-  return std::min(glm::degrees(2.0f * std::atan(halfTangent)), kMaxDegrees);
+  return std::clamp(fieldOfView, kMinDegrees, kMaxDegrees);
 }
 
 Mat4 Camera::ProjectionMatrix(float aspect) const {
   const float near = std::max(nearClip, 1e-4f);
   const float far = std::max(farClip, near * 2.0f);
   aspect = std::max(aspect, 1e-4f);
-  return glm::perspectiveLH_NO(glm::radians(VerticalFieldOfView(aspect)), aspect, near, far);
+  return glm::perspectiveLH_NO(glm::radians(VerticalFieldOfView()), aspect, near, far);
 }
 
 std::optional<Vec2> Camera::WorldToScreen(const Vec3& world, Vec2 screenSize) const {
-  const Vec4 clip = ProjectionMatrix(screenSize.x / screenSize.y) * ViewMatrix() * Vec4(world, 1.0f);
+  const float aspect = screenSize.x / screenSize.y;
+  const Vec4 clip = ProjectionMatrix(aspect) * ViewMatrix(aspect) * Vec4(world, 1.0f);
   if (clip.w <= 0.0f) return std::nullopt;
   const Vec2 ndc = Vec2(clip) / clip.w;
   return Vec2((ndc.x + 1.0f) * 0.5f * screenSize.x, (1.0f - ndc.y) * 0.5f * screenSize.y);

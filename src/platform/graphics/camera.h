@@ -27,9 +27,10 @@ class Camera : public Behaviour<Camera> {
   int priority = 0;
   // Vertical, in degrees.
   float fieldOfView = 60.0f;
-  // Screens narrower than this width/height keep the width of view this shape of screen has,
-  // widening the vertical field of view, so a phone held upright still sees the sides of the
-  // scene; 0 keeps the vertical field of view on every screen.
+  // Screens narrower than this width/height keep the width of view this shape of screen has: the
+  // picture is taken from further back along the camera's axis, so a phone held upright still
+  // sees the sides of the scene without the distortion of a wider field; 0 frames every screen
+  // alike. The camera's own transform, which the game moves, never changes for it.
   float referenceAspect = 0.0f;
   float nearClip = 0.1f;
   float farClip = 500.0f;
@@ -50,10 +51,13 @@ class Camera : public Behaviour<Camera> {
   // The earliest enabled live camera on an object tagged "MainCamera", or nullptr.
   static Camera* Main(const Scene& scene);
 
-  // In degrees, for a screen of this width/height: fieldOfView, widened on screens narrower than
-  // referenceAspect.
-  float VerticalFieldOfView(float aspect) const;
-  Mat4 ViewMatrix() const;
+  // In degrees, the same on every screen.
+  float VerticalFieldOfView() const;
+  // Where the picture is taken from on a screen of this width/height: the camera's position, moved
+  // back along its axis on screens narrower than referenceAspect so that the ground at the middle
+  // of the picture is seen as wide as on a reference screen.
+  Vec3 ViewPosition(float aspect) const;
+  Mat4 ViewMatrix(float aspect) const;
   // OpenGL clip space (depth -1..1).
   Mat4 ProjectionMatrix(float aspect) const;
   // Screen pixels (top left origin) of a world point, or nullopt when it is not in front.

@@ -33,6 +33,11 @@ Vec2 KeyboardDirection(const Input& input) {
   return keys == Vec2(0.0f) ? keys : glm::normalize(keys);
 }
 
+bool Joystick::IsShown() const {
+  const GameObject* walked = steers.Get();
+  return !walked || walked->activeInHierarchy();
+}
+
 float Joystick::RadiusInPixels(Vec2 screenSize) const {
   const Canvas* canvas = gameObject().GetComponentInParent<Canvas>();
   const float pixels = radius * (canvas ? canvas->ScaleFactor(screenSize) : 1.0f);

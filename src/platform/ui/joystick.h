@@ -9,6 +9,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/core/ref.h"
 #include "platform/input/input.h"
 #include "platform/ui/pointer_contacts.h"
 
@@ -23,11 +24,15 @@ class Joystick : public Behaviour<Joystick> {
   // Deflections up to this part of a full one report nothing; beyond it the values rise from 0
   // again, so the smallest deflection that moves is a gentle one.
   float deadZone = 0.08f;
+  // What the stick walks: while that object is hidden there is nothing to steer, and the stick is
+  // not drawn under the finger. None: drawn whenever it is held.
+  Ref<GameObject> steers;
 
   template <class V>
   void Fields(V& v) {
     v("radius", radius);
     v("deadZone", deadZone);
+    v("steers", steers);
   }
 
   // x to the right, y up the screen (away from the player); length at most 1.
@@ -38,6 +43,7 @@ class Joystick : public Behaviour<Joystick> {
   // For drawing: whether a finger holds the stick, where it pressed and where the knob is (kept
   // within the radius), in screen pixels.
   bool IsDragging() const { return contact_.has_value(); }
+  bool IsShown() const;
   Vec2 basePosition() const { return base_; }
   Vec2 knobPosition() const { return knob_; }
   float RadiusInPixels(Vec2 screenSize) const;

@@ -60,6 +60,11 @@ Vec3 Canvas::CanvasToWorld(Vec2 point) const {
   return transform().TransformPoint(Vec3(point, 0.0f));
 }
 
+bool Canvas::IsShown() const {
+  const Camera* owner = camera.Get();
+  return !owner || owner == Camera::Active(scene());
+}
+
 Vec2 UiElement::anchoredPosition() const {
   return Vec2(transform().localPosition());
 }
@@ -92,6 +97,10 @@ std::optional<Rect> UiElement::ScreenRect(Vec2 screenSize) const {
 
 std::vector<UiElement*> UiDrawOrder(const Scene& scene) {
   std::vector<UiElement*> elements = FindLiveComponents<UiElement>(scene);
+  std::erase_if(elements, [](const UiElement* element) {
+    const Canvas* root = element->canvas();
+    return root && !root->IsShown();
+  });
   const auto order = [](const UiElement* element) {
     const Canvas* root = element->canvas();
     return root ? root->sortOrder : 0;

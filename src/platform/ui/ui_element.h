@@ -22,6 +22,8 @@
 #include "platform/core/component.h"
 #include "platform/core/enum_names.h"
 #include "platform/core/math.h"
+#include "platform/core/ref.h"
+#include "platform/graphics/camera.h"
 
 namespace platform {
 
@@ -57,6 +59,9 @@ class Canvas : public Behaviour<Canvas> {
   Vec2 size{100.0f, 100.0f};
   // Canvases with a higher order draw over (and take presses before) lower ones.
   int sortOrder = 0;
+  // The HUD of one view: a canvas that belongs to a camera shows, and takes presses, only while
+  // that camera draws, so it goes with the view it explains. None: shown whichever camera draws.
+  Ref<Camera> camera;
 
   template <class V>
   void Fields(V& v) {
@@ -65,6 +70,7 @@ class Canvas : public Behaviour<Canvas> {
     v("matchHeight", matchHeight);
     v("size", size);
     v("sortOrder", sortOrder);
+    v("camera", camera);
   }
 
   // Screen pixels per canvas unit (1 for world canvases).
@@ -73,6 +79,8 @@ class Canvas : public Behaviour<Canvas> {
   Rect RootRect(Vec2 screenSize) const;
   // A point of the canvas plane in the world (world canvases).
   Vec3 CanvasToWorld(Vec2 point) const;
+  // Whether its elements show now: it has no camera, or its camera is the one that draws.
+  bool IsShown() const;
 };
 
 class UiElement : public Behaviour<UiElement> {
@@ -106,8 +114,8 @@ class UiElement : public Behaviour<UiElement> {
   std::optional<Rect> ScreenRect(Vec2 screenSize) const;
 };
 
-// Live elements in drawing order: canvases by sort order, and within one canvas parents before
-// children, siblings in order. The last one drawn at a point is the one on top.
+// Live elements of shown canvases in drawing order: canvases by sort order, and within one canvas
+// parents before children, siblings in order. The last one drawn at a point is the one on top.
 std::vector<UiElement*> UiDrawOrder(const Scene& scene);
 
 }  // namespace platform

@@ -108,29 +108,39 @@ TEST_F(CameraTest, FieldOfViewWidensWhatIsSeen) {
   EXPECT_LT(narrow, wide) << "the same point sits nearer the centre with a wider view";
 }
 
-// A screen narrower than the reference shape sees as far to the sides as that shape would: the
-// point on the right edge of a reference screen is on the right edge of a phone held upright.
-TEST_F(CameraTest, NarrowScreensKeepTheReferenceWidthOfView) {
+// A screen narrower than the reference shape sees as far to the sides as that shape would, from
+// further back and with the same field: the ground on the right edge of a reference screen at the
+// middle of the picture is on the right edge of a phone held upright, and the camera's own place,
+// which the game moves, stays where it was.
+TEST_F(CameraTest, NarrowScreensKeepTheReferenceWidthOfViewFromFurtherBack) {
   Camera& camera = MakeCamera("Main Camera", 0);
   camera.fieldOfView = 60.0f;
   camera.referenceAspect = 1.2f;
-  const float depth = 10.0f;
-  const Vec3 rightEdge{depth * std::tan(glm::radians(30.0f)) * 1.2f, 0.0f, depth};
+  camera.transform().SetPosition({0.0f, 10.0f, -10.0f});
+  camera.transform().SetEulerAngles({45.0f, 0.0f, 0.0f});  // looking down at the origin
+  const float focus = 10.0f * std::sqrt(2.0f);
+  const Vec3 rightEdge{focus * std::tan(glm::radians(30.0f)) * 1.2f, 0.0f, 0.0f};
 
   struct Case {
     Vec2 screen;
     float rightEdgeX;  // where the reference's right edge lands
   };
-  for (const Case& c : {Case{{720.0f, 1280.0f}, 720.0f}, Case{{1000.0f, 1000.0f}, 1000.0f}}) {
+  for (const Case& c : {Case{{720.0f, 1280.0f}, 720.0f}, Case{{1000.0f, 1000.0f}, 1000.0f},
+                        Case{{1200.0f, 1000.0f}, 1200.0f}}) {
     EXPECT_NEAR(camera.WorldToScreen(rightEdge, c.screen)->x, c.rightEdgeX, 0.5f) << c.screen.x;
+    EXPECT_NEAR(camera.WorldToScreen(Vec3(0.0f), c.screen)->y, c.screen.y / 2.0f, 0.5f)
+        << "the middle of the picture stays on the same ground";
   }
-  EXPECT_FLOAT_EQ(camera.VerticalFieldOfView(1280.0f / 720.0f), 60.0f) << "wider screens keep the set field";
-  EXPECT_FLOAT_EQ(camera.VerticalFieldOfView(1.2f), 60.0f);
+  EXPECT_FLOAT_EQ(camera.VerticalFieldOfView(), 60.0f) << "the field is the set one on every screen";
+  EXPECT_EQ(camera.transform().position(), Vec3(0.0f, 10.0f, -10.0f));
+  const Vec3 back = camera.ViewPosition(720.0f / 1280.0f);
+  EXPECT_NEAR(glm::distance(back, Vec3(0.0f)), focus * 1.2f / (720.0f / 1280.0f), 1e-3f);
+  EXPECT_EQ(camera.ViewPosition(1280.0f / 720.0f), Vec3(0.0f, 10.0f, -10.0f)) << "wider screens: as placed";
 
   camera.referenceAspect = 0.0f;
-  EXPECT_FLOAT_EQ(camera.VerticalFieldOfView(0.5f), 60.0f) << "no reference: the field stays as set";
-  camera.referenceAspect = 1e6f;
-  EXPECT_LE(camera.VerticalFieldOfView(0.5f), 179.0f) << "however narrow the screen, the field stays a view";
+  EXPECT_EQ(camera.ViewPosition(0.5f), Vec3(0.0f, 10.0f, -10.0f)) << "no reference: every screen alike";
+  camera.fieldOfView = 400.0f;
+  EXPECT_LE(camera.VerticalFieldOfView(), 179.0f) << "whatever the scene says, the field stays a view";
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/graphics/camera.h"
+#include "platform/ui/button.h"
 #include "platform/ui/ui_graphics.h"
 #include "ui_fixture.h"
 
@@ -155,6 +157,35 @@ TEST_F(UiElementTest, DrawOrderFollowsCanvasOrderThenTheHierarchyAndSkipsHiddenE
   hidden.SetActive(false);
   UiElement& second = scene().CreateObject("Second", &base).AddComponent<UiElement>();
   EXPECT_EQ(platform::UiDrawOrder(scene()), (std::vector<UiElement*>{&first, &second, &overlay}));
+}
+
+// The HUD of a view that another camera takes over goes with that camera: drawn and pressed only
+// while it draws.
+TEST_F(UiElementTest, ACanvasOfACameraShowsAndTakesPressesOnlyWhileThatCameraDraws) {
+  scene().CreateObject("Main Camera").AddComponent<platform::Camera>();
+  GameObject& rigView = scene().CreateObject("RigCamera");
+  platform::Camera& rig = rigView.AddComponent<platform::Camera>();
+  rig.priority = 10;
+  rigView.SetActive(false);
+
+  GameObject& hud = scene().CreateObject("HUD");
+  hud.AddComponent<Canvas>();
+  UiElement& always = scene().CreateObject("Cash", &hud).AddComponent<UiElement>();
+  GameObject& rigHud = scene().CreateObject("RigHUD");
+  rigHud.AddComponent<Canvas>().camera = &rig;
+  GameObject& hint = scene().CreateObject("Hint", &rigHud);
+  UiElement& hintElement = hint.AddComponent<UiElement>();
+  hintElement.size = {4000.0f, 4000.0f};
+  hint.AddComponent<platform::Button>();
+  const Vec2 screen{1280.0f, 720.0f};
+
+  EXPECT_EQ(platform::UiDrawOrder(scene()), std::vector<UiElement*>{&always}) << "the main camera draws";
+  EXPECT_EQ(platform::PressTarget(scene(), {640.0f, 360.0f}, screen), nullptr);
+  rigView.SetActive(true);
+  EXPECT_EQ(platform::UiDrawOrder(scene()), (std::vector<UiElement*>{&always, &hintElement}));
+  EXPECT_EQ(platform::PressTarget(scene(), {640.0f, 360.0f}, screen), &hintElement);
+  rigView.SetActive(false);
+  EXPECT_EQ(platform::UiDrawOrder(scene()), std::vector<UiElement*>{&always}) << "gone with the view";
 }
 
 TEST_F(UiElementTest, AnchoredPositionIsTheLocalPositionAndKeepsDepth) {
