@@ -84,9 +84,12 @@ Routine Carrier::ThrowCans(Ref<GameObject> zone) {
     for (int i = LastIndex(stackedNormalCans); i >= 0; --i) {
       const Ref<GameObject> can = Unloadable(stackedNormalCans, i);
       if (!can) continue;
+      // Read before the can leaves the stack: a zone without its station ends the pass here and
+      // the can stays on the carrier instead of hanging where it was let go.
+      const Vec3 target = station->throwPos->position();
       SendOff(can);
-      scene().tweens().Jump(can->transform(), station->throwPos->position(), build().throwJumpHeight, 1,
-                            kThrowSeconds, {.ease = platform::Ease::Linear});
+      scene().tweens().Jump(can->transform(), target, build().throwJumpHeight, 1, kThrowSeconds,
+                            {.ease = platform::Ease::Linear});
       // The cans left on the stack stay where they are; only the anchor comes down.
       MoveStackAnchor(-build().stackStep);
       CountOneLess();
