@@ -175,11 +175,13 @@ INSTANTIATE_TEST_SUITE_P(
                {"BuyPump3: Specifications: currentId 1 names no entry of UnlockManager.unlockObjects, which "
                 "holds 1"}},
         IdCase{"NegativeBuyZone", R"("currentId": 0)", R"("currentId": -1)", {"currentId -1 names no entry"}},
-        IdCase{"NoUnlockManager",
-               R"({"type": "UnlockManager", "unlockObjects": ["Pump3"], "drillComponents": ["Rig"]},)",
-               "",
-               {"currentId 0 needs a UnlockManager with its unlockObjects, and the scene has none",
-                "unlockId 0 needs a UnlockManager with its drillComponents, and the scene has none"}},
+        IdCase{
+            "NoUnlockManager",
+            R"({"type": "UnlockManager", "unlockObjects": ["Pump3"], "drillComponents": ["Rig"]},)",
+            "",
+            {"currentId 0 names an entry of UnlockManager.unlockObjects, and the scene has no UnlockManager",
+             "unlockId 0 names an entry of UnlockManager.drillComponents, and the scene has no "
+             "UnlockManager"}},
         IdCase{"DrillIdPastEveryList",
                R"("unlockId": 0)",
                R"("unlockId": 1)",

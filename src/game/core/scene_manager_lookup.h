@@ -44,8 +44,8 @@ void CheckIdInList(const platform::Scene& scene, const char* idName, std::int32_
                    std::vector<platform::Ref<Entry>> Manager::*list, std::vector<std::string>& problems) {
   const Manager* manager = SceneManagerOf<Manager>(scene);
   if (!manager) {
-    problems.push_back(fmt::format("{} {} needs a {} with its {}, and the scene has none", idName, id,
-                                   Manager::kTypeName, field));
+    problems.push_back(fmt::format("{} {} names an entry of {}.{}, and the scene has no {}", idName, id,
+                                   Manager::kTypeName, field, Manager::kTypeName));
     return;
   }
   const std::size_t entries = (manager->*list).size();
