@@ -49,7 +49,8 @@ struct Site {
   int pumpSlots = 10;
   int refinedSlots = 6;
   bool pumpCanLoad = true;
-  int petrolCans = 0;  // `currentIndex` at start
+  int petrolCans = 0;           // `currentIndex` at start
+  bool nextPetrolPump = false;  // a second petrol pump beside the first
 };
 
 class CarryScene : public PlayerScene {
@@ -59,6 +60,7 @@ class CarryScene : public PlayerScene {
   static constexpr Vec3 kIntakeSpot{0.0f, 0.0f, 10.0f};
   static constexpr Vec3 kPickUpSpot{0.0f, 0.0f, 18.0f};
   static constexpr Vec3 kPetrolSpot{10.0f, 0.0f, 0.0f};
+  static constexpr Vec3 kNextPetrolSpot{10.0f, 0.0f, 6.0f};
   static constexpr Vec3 kTrashSpot{0.0f, 0.0f, -10.0f};
 
  protected:
@@ -73,7 +75,8 @@ class CarryScene : public PlayerScene {
       refined.transform().SetEulerAngles({0.0f, 90.0f, 0.0f});
       pump = &BuildPump(s, site, normal);
       refiner = &BuildRefiner(s, site, refined);
-      petrol = &BuildPetrolPump(s, site);
+      petrol = &BuildPetrolPump(s, "PetrolPump", kPetrolSpot, site.petrolCans);
+      if (site.nextPetrolPump) nextPetrol = &BuildPetrolPump(s, "NextPetrolPump", kNextPetrolSpot, 0);
       trash = &Zone(s, "Trash", "Trashcan", kTrashSpot, nullptr);
       game->mainPlayer = &player->gameObject();
       extra(s);
@@ -132,13 +135,14 @@ class CarryScene : public PlayerScene {
   }
 
   // What a car does when it has filled up from the pump.
-  void CarTakesACan() {
-    if (!petrol->cans.empty()) {
-      scene().Destroy(*petrol->cans.back());
-      petrol->cans.pop_back();
+  void CarTakesACan(game::PetrolPumpManager& pump) {
+    if (!pump.cans.empty()) {
+      scene().Destroy(*pump.cans.back());
+      pump.cans.pop_back();
     }
-    --petrol->currentIndex;
+    --pump.currentIndex;
   }
+  void CarTakesACan() { CarTakesACan(*petrol); }
 
   // Live copies of a template anywhere in the scene.
   int Live(std::string_view name) { return CountLive(scene(), name); }
@@ -149,6 +153,7 @@ class CarryScene : public PlayerScene {
   game::OilGenerator* pump = nullptr;
   game::RefinedCanGenerator* refiner = nullptr;
   game::PetrolPumpManager* petrol = nullptr;
+  game::PetrolPumpManager* nextPetrol = nullptr;
   GameObject* trash = nullptr;
   float stackStart = 0.0f;
 
@@ -204,20 +209,21 @@ class CarryScene : public PlayerScene {
     return station;
   }
 
-  static game::PetrolPumpManager& BuildPetrolPump(platform::Scene& s, const Site& site) {
-    GameObject& zone = Zone(s, "PetrolPump", "PetrolStation", kPetrolSpot, nullptr);
+  static game::PetrolPumpManager& BuildPetrolPump(platform::Scene& s, const std::string& name,
+                                                  const Vec3& spot, int cans) {
+    GameObject& zone = Zone(s, name, "PetrolStation", spot, nullptr);
     auto& station = zone.AddComponent<game::PetrolPumpManager>();
-    station.startPos = Point(s, "Start", kPetrolSpot + Vec3(2.0f, 2.0f, 0.0f), &zone);
+    station.startPos = Point(s, "Start", spot + Vec3(2.0f, 2.0f, 0.0f), &zone);
     station.startPos->SetEulerAngles({0.0f, 45.0f, 0.0f});
-    station.FinalPos = Point(s, "Final", kPetrolSpot + Vec3(2.5f, 1.0f, 0.5f), &zone);
-    station.currentIndex = site.petrolCans;
+    station.FinalPos = Point(s, "Final", spot + Vec3(2.5f, 1.0f, 0.5f), &zone);
+    station.currentIndex = cans;
     auto& gauge = s.CreateObject("Gauge", &zone).AddComponent<platform::FilledImage>();
     gauge.SetFillAmount(0.0f);
     station.fill = gauge;
     GameObject& hose = s.CreateObject("Hose", &zone);
     station.nozzle = &s.CreateObject("Nozzle", &hose);
-    station.reachPos = Point(s, "Reach", kPetrolSpot + Vec3(0.0f, 0.0f, 3.0f), &hose);
-    station.nozzleOrigin = Point(s, "Rest", kPetrolSpot, &hose);
+    station.reachPos = Point(s, "Reach", spot + Vec3(0.0f, 0.0f, 3.0f), &hose);
+    station.nozzleOrigin = Point(s, "Rest", spot, &hose);
     GameObject& tank = s.CreateObject("Tank", &zone);
     tank.AddComponent<platform::MeshRenderer>().SetSharedMaterial(
         std::make_shared<platform::Material>("Tank"));

@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "player_scene.h"
 
 namespace {
@@ -89,6 +91,23 @@ TEST_F(CashCollectionTest, APileOfThreeIsCollectedWholeAndTheMarkerStopsAtItsSta
   EXPECT_FLOAT_EQ(game->cashPos->position().y, kCashPileY);
   const GameObject& next = PlaceBundle();
   EXPECT_FLOAT_EQ(next.transform().position().y, kCashPileY) << "the next car's bundle lands on the ground";
+}
+
+// Cars keep paying while the worker is away: after some twenty seconds the top bundles stand
+// nearly 3 m up, far above the worker's head, and walking onto the pile still takes every one.
+TEST_F(CashCollectionTest, APileGrownAboveTheWorkersHeadIsCollectedWholeByWalkingOntoIt) {
+  Load();
+  std::vector<Ref<GameObject>> pile;
+  for (int i = 0; i < 18; ++i) pile.emplace_back(PlaceBundle());
+  ASSERT_GT(pile.back()->transform().position().y, 2.8f);
+  Seconds(20.0);
+  WalkUntilTouched();
+  Seconds(1.0);
+  EXPECT_EQ(ui->cashAmount, 1180);
+  for (const auto& bundle : pile) EXPECT_FALSE(bundle) << "a bundle was left on the pile";
+  EXPECT_FLOAT_EQ(game->cashPos->position().y, kCashPileY) << "the marker keeps its steps and its floor";
+  const GameObject& next = PlaceBundle();
+  EXPECT_FLOAT_EQ(next.transform().position().y, kCashPileY);
 }
 
 TEST_F(CashCollectionTest, WithoutTheGameManagerTheBundleStaysAndPlayGoesOn) {

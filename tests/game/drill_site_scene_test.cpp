@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "default_site_fixture.h"
 #include "game/core/game_manager.h"
 #include "game/core/ui_manager.h"
 #include "game/expansion/drill_controller.h"
 #include "platform/graphics/camera.h"
+#include "platform/input/input_script.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/scene.h"
 
@@ -36,16 +38,21 @@ class DrillSiteSceneTest : public testing_support::DefaultSiteFixture {
     for (int frame = 0; frame < 600 && Find("DrillZone"); ++frame) Frames(1, Stick(towards));
     return !Find("DrillZone");
   }
+};
 
-  static platform::InputFrame Pointer() {
-    platform::InputFrame frame;
-    frame.pointerHeld = true;
-    frame.pointerPosition = {640.0f, 360.0f};
-    return frame;
+// The screen held as an input script says it: the mouse button, or a finger as a page reports it
+// (a touch and no pointer).
+class HoldingTheScreen : public DrillSiteSceneTest, public testing::WithParamInterface<const char*> {
+ protected:
+  static platform::InputFrame Held(const char* line) {
+    std::vector<platform::InputScript::Error> errors;
+    platform::InputScript script = platform::InputScript::Parse(line, errors);
+    EXPECT_THAT(errors, testing::IsEmpty());
+    return script.FrameAt(0.0);
   }
 };
 
-TEST_F(DrillSiteSceneTest, HoldingTheScreenDrillsTheSiteAndHandsTheViewBack) {
+TEST_P(HoldingTheScreen, DrillsTheSiteAndHandsTheViewBack) {
   ASSERT_TRUE(LoadDefaultSite());
   GameObject& mainCamera = *scene().Find("Main Camera");
   ASSERT_EQ(platform::Camera::Active(scene()), mainCamera.GetComponent<platform::Camera>());
@@ -60,7 +67,8 @@ TEST_F(DrillSiteSceneTest, HoldingTheScreenDrillsTheSiteAndHandsTheViewBack) {
 
   auto& rig = *Find("DrillRig")->GetComponent<game::DrillController>();
   int heldFrames = 0;
-  for (; heldFrames < 60 * 30 && rig.isCanDrill(); ++heldFrames) Frames(1, Pointer());
+  const platform::InputFrame held = Held(GetParam());
+  for (; heldFrames < 60 * 30 && rig.isCanDrill(); ++heldFrames) Frames(1, held);
   ASSERT_FALSE(rig.isCanDrill()) << "the bit never got deep enough";
   // The bar is laid out so that the arrow has reached the oil at its foot by then.
   EXPECT_LT(game::UiManager::instance->arrow->transform().localPosition().y, 150.0f);
@@ -82,5 +90,11 @@ TEST_F(DrillSiteSceneTest, HoldingTheScreenDrillsTheSiteAndHandsTheViewBack) {
   EXPECT_NEAR(glm::distance(player.transform().position(), spot), 0.0f, 0.05f);
   EXPECT_THAT(log().lines(), testing::IsEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Input, HoldingTheScreen, testing::Values("0 pointer 640 360", "0 touch 640 360"),
+                         [](const auto& info) {
+                           return std::string(info.param).find("touch") != std::string::npos ? "Finger"
+                                                                                             : "MouseButton";
+                         });
 
 }  // namespace

@@ -3,6 +3,8 @@
 // leaves it closed.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "game/staff/can_trigger.h"
 #include "platform/tweens/tween_pool.h"
 #include "platform/ui/ui_element.h"
@@ -123,5 +125,32 @@ TEST_F(ManagerDeskTest, ClosingTwiceInQuickSuccessionLeavesThePanelClosed) {
   Seconds(0.5);
   EXPECT_EQ(panel->transform().localScale(), Vec3(1.0f));
 }
+
+// Close with X, step off and quickly back on: the opening is the last request, so it stands. Each
+// reopening moment falls inside the 0.3 s close, the last one a frame before the close would end.
+class ReopenWhileClosingTest : public ManagerDeskTest, public testing::WithParamInterface<int> {};
+
+TEST_P(ReopenWhileClosingTest, TheOpeningCancelsThePendingClose) {
+  LoadDesk(true);
+  StandAt(kDesk);
+  Seconds(0.5);
+  ui->CloseUpgradePanel();
+  StandAt(kAway);
+  Frames(GetParam() - 1);
+  StandAt(kDesk);
+  EXPECT_FALSE(desk->canTrigger) << "the visit spent the latch";
+  Seconds(1.0);
+  EXPECT_TRUE(PanelOpen());
+  EXPECT_EQ(panel->transform().localScale(), Vec3(1.0f));
+
+  // And it still closes for good afterwards.
+  ui->CloseUpgradePanel();
+  Seconds(1.0);
+  EXPECT_FALSE(PanelOpen());
+  EXPECT_EQ(panel->transform().localScale(), Vec3(0.0f));
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesIntoTheClose, ReopenWhileClosingTest, testing::Values(2, 9, 17),
+                         [](const auto& info) { return "Frame" + std::to_string(info.param); });
 
 }  // namespace

@@ -95,11 +95,7 @@ class PlayerScene : public testing_support::HostFixture {
   }
 
   // A bundle on the pile, as a paying car puts it there.
-  GameObject& PlaceBundle() {
-    GameObject& bundle = scene().Instantiate(*game->cashStack, game->cashPos->position());
-    game->RaiseCashPos();
-    return bundle;
-  }
+  GameObject& PlaceBundle() { return game->PlaceCashBundle(); }
 
   static platform::InputFrame Stick(Vec2 stick) {
     platform::InputFrame frame;

@@ -100,6 +100,48 @@ TEST_F(UnloadTest, FiveRefinedAtAPumpHoldingSevenPlaceTwoAndTheRestAfterACar) {
   EXPECT_NEAR(StackY(), stackStart + 2 * kStep, 1e-4f);
 }
 
+// A worker with ten refined cans fills the first pump to nine and walks on to the next while cars
+// keep taking cans at the first; sweeps of either visit may still be under way. Every refined can
+// ends on one of the pumps at its resting place, on the worker, or used up: none is left in the air.
+class WalkOnTest : public UnloadTest, public testing::WithParamInterface<int> {};
+
+TEST_P(WalkOnTest, EveryRefinedCanEndsOnAPumpOrTheWorker) {
+  LoadSite({.pumpCanLoad = false, .nextPetrolPump = true});
+  GiveCans("RefinedCan", 10);
+  Visit(kPetrolSpot);
+  ASSERT_TRUE(RunUntil([&] { return petrol->currentIndex == 9; }, 10.0));
+  Frames(GetParam());
+  Visit(kNextPetrolSpot);
+  for (int car = 0; car < 3; ++car) {
+    Seconds(0.45);
+    CarTakesACan();
+  }
+  Seconds(2.0);
+  Away();
+  Seconds(3.0);
+
+  int resting = 0;
+  for (game::PetrolPumpManager* pump : {petrol, nextPetrol}) {
+    EXPECT_EQ(pump->currentIndex, static_cast<int>(pump->cans.size()));
+    for (const auto& can : pump->cans) {
+      ASSERT_TRUE(can);
+      EXPECT_NEAR(glm::distance(can->transform().position(), pump->FinalPos->position()), 0.0f, 1e-4f)
+          << "a can left on its way into " << pump->gameObject().name;
+      ++resting;
+    }
+  }
+  for (const auto& can : player->stackedRefinedCans)
+    EXPECT_EQ(can->transform().parent(), &player->transform());
+  EXPECT_EQ(player->currentCarrying, static_cast<int>(player->stackedRefinedCans.size()));
+  EXPECT_EQ(player->cansInFlight(), 0u);
+  EXPECT_EQ(Live("RefinedCan"), resting + player->currentCarrying)
+      << "a can that is neither placed nor carried";
+  EXPECT_EQ(Live("RefinedCan"), 10 - 3);
+}
+
+// Walking on at once, in the middle of a placement, and once the first pump's sweep has settled.
+INSTANTIATE_TEST_SUITE_P(FramesAfterTheNinth, WalkOnTest, testing::Values(0, 10, 25, 120));
+
 TEST_F(UnloadTest, TheTrashTakesThreeNormalThenTwoRefinedOneEveryFifthOfASecond) {
   LoadSite({.pumpCanLoad = false});
   GiveCans("NormalCan", 3);
@@ -213,6 +255,50 @@ INSTANTIATE_TEST_SUITE_P(Routines, GoneCanTest,
                                          Sweep{"TrashNormal", CarryScene::kTrashSpot, "NormalCan"},
                                          Sweep{"TrashRefined", CarryScene::kTrashSpot, "RefinedCan"}),
                          [](const auto& paramInfo) { return paramInfo.param.name; });
+
+// The drill hides the worker, ending its routines, while a can it sent off is on its way: that
+// can still ends where it was going (used up in the refiner, on the pump, in the trash) and the
+// worker no longer counts it.
+class HiddenMidUnloadTest : public UnloadTest, public testing::WithParamInterface<Sweep> {};
+
+TEST_P(HiddenMidUnloadTest, TheCanOnItsWayStillGetsThere) {
+  const bool normal = std::string_view(GetParam().kind) == "NormalCan";
+  LoadSite({.pumpCanLoad = false});
+  GiveCans(GetParam().kind, 3);
+  Visit(GetParam().spot);
+  Seconds(0.1);
+  ASSERT_EQ(player->cansInFlight(), 1u);
+  player->gameObject().SetActive(false);
+  EXPECT_EQ(player->cansInFlight(), 0u);
+  Seconds(2.0);
+  player->gameObject().SetActive(true);
+  Away();
+  Seconds(2.0);
+
+  const auto& stack = normal ? player->stackedNormalCans : player->stackedRefinedCans;
+  EXPECT_EQ(player->currentCarrying, static_cast<int>(stack.size()));
+  EXPECT_EQ(player->currentCarrying, 2) << "one can left, the others stayed on the worker";
+  for (const auto& can : stack) EXPECT_EQ(can->transform().parent(), &player->transform());
+  const int onThePump = static_cast<int>(petrol->cans.size());
+  for (const auto& can : petrol->cans)
+    EXPECT_NEAR(glm::distance(can->transform().position(), petrol->FinalPos->position()), 0.0f, 1e-4f);
+  EXPECT_EQ(Live(GetParam().kind), 2 + onThePump) << "a can hangs where it was let go";
+  const std::string_view routine = GetParam().name;
+  EXPECT_EQ(refiner->refinedCans.size(), routine == "ThrowCans" ? 1u : 0u) << "a thrown can is refined";
+  EXPECT_EQ(onThePump, routine == "PlaceCans" ? 1 : 0);
+
+  // The worker goes on unloading the rest as ever.
+  Visit(GetParam().spot);
+  Seconds(3.0);
+  EXPECT_EQ(player->currentCarrying, 0);
+  EXPECT_TRUE(stack.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Routines, HiddenMidUnloadTest,
+                         testing::Values(Sweep{"ThrowCans", CarryScene::kIntakeSpot, "NormalCan"},
+                                         Sweep{"PlaceCans", CarryScene::kPetrolSpot, "RefinedCan"},
+                                         Sweep{"Trashcan", CarryScene::kTrashSpot, "RefinedCan"}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(UnloadTest, TwoCarriersPlacingAtOnceNeverGiveAPumpATenthCan) {
   HandCarrier* first = nullptr;

@@ -143,28 +143,42 @@ export async function touchDrag(page, from, to, holdMs) {
   await cdp.detach();
 }
 
+// A finger put down at `at` and held there, as a phone's screen sends it; resolves to a function
+// that lifts it.
+export async function holdFinger(page, at) {
+  const cdp = await page.context().newCDPSession(page);
+  const touchPoints = [{ x: at[0], y: at[1], id: 9, radiusX: 4, radiusY: 4, force: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints });
+  return async () => {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await cdp.detach();
+  };
+}
+
 // Walks the worker with the arrow keys until it stands within `reach` metres of `target` (x, z on
 // the ground), steering again every few frames; false if it did not get there in `timeoutMs`.
-export async function walkTo(page, target, reach = 0.3, timeoutMs = 15000) {
+// `arrived(state)` may end the walk earlier, as soon as it holds.
+export async function walkTo(page, target, reach = 0.3, timeoutMs = 15000, arrived = () => false) {
   const held = new Set();
   const hold = async (key, on) => {
     if (on && !held.has(key)) { await page.keyboard.down(key); held.add(key); }
     if (!on && held.has(key)) { await page.keyboard.up(key); held.delete(key); }
   };
   const deadline = Date.now() + timeoutMs;
-  let arrived = false;
-  while (!arrived && Date.now() < deadline) {
-    const [x, , z] = (await state(page)).worker;
+  let there = false;
+  while (!there && Date.now() < deadline) {
+    const now = await state(page);
+    const [x, , z] = now.worker;
     const dx = target[0] - x;
     const dz = target[2] - z;
-    arrived = Math.hypot(dx, dz) < reach;
+    there = Math.hypot(dx, dz) < reach || arrived(now);
     const slack = reach / 2;
-    await hold('ArrowRight', !arrived && dx > slack);
-    await hold('ArrowLeft', !arrived && dx < -slack);
-    await hold('ArrowUp', !arrived && dz > slack);
-    await hold('ArrowDown', !arrived && dz < -slack);
+    await hold('ArrowRight', !there && dx > slack);
+    await hold('ArrowLeft', !there && dx < -slack);
+    await hold('ArrowUp', !there && dz > slack);
+    await hold('ArrowDown', !there && dz < -slack);
     await page.waitForTimeout(30);
   }
   for (const key of [...held]) await hold(key, false);
-  return arrived;
+  return there;
 }

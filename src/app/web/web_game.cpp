@@ -102,12 +102,18 @@ std::string WebGame::State() {
   state["balance"] = ui ? nlohmann::json(ui->cashAmount) : nlohmann::json();
   const game::PlayerController* worker = ui ? ui->pc.Get() : nullptr;
   state["worker"] = worker ? PositionOf(worker->transform()) : nlohmann::json();
+  // A drill sequence hides the worker while the rig is worked.
+  state["workerShown"] = worker && worker->gameObject().activeInHierarchy();
   state["workerOnScreen"] =
       worker && frames_ > 0 ? OnScreen(list_.camera, worker->transform().position()) : nlohmann::json();
   nlohmann::json cash = nlohmann::json::array();
   for (const platform::GameObject* root : host_.scene().Roots())
     CollectTagged(*root, game::tags::kCash, cash);
   state["cash"] = cash;
+  nlohmann::json drillSites = nlohmann::json::array();
+  for (const platform::GameObject* root : host_.scene().Roots())
+    CollectTagged(*root, game::tags::kDrillArea, drillSites);
+  state["drillSites"] = drillSites;
   return state.dump();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
 #include "game/carrying/label_punch.h"
 #include "game/fuel/oil_generator.h"
@@ -85,17 +86,22 @@ Routine Carrier::ThrowCans(Ref<GameObject> zone) {
     for (int i = LastIndex(stackedNormalCans); i >= 0; --i) {
       const Ref<GameObject> can = Unloadable(stackedNormalCans, i);
       if (!can) continue;
-      SendOff(can);
-      scene().tweens().Jump(can->transform(), station->throwPos->position(), kThrowSeconds,
-                            {.height = build().throwJumpHeight}, {.ease = platform::Ease::Linear});
+      // Read before the can leaves the stack: a zone without its station ends the pass here and
+      // the can stays on the carrier instead of hanging where it was let go.
+      const Vec3 target = station->throwPos->position();
+      SendOff(can, [this, can, station] {
+        if (can) scene().Destroy(*can);
+        Unlisted(can, stackedNormalCans);
+        station->LoadRefinedCan();
+      });
+      scene().tweens().Jump(can->transform(), target, kThrowSeconds, {.height = build().throwJumpHeight},
+                            {.ease = platform::Ease::Linear});
       // The cans left on the stack stay where they are; only the anchor comes down.
       MoveStackAnchor(-build().stackStep);
       CountOneLess();
       ShowCount(false);
       co_await platform::WaitSeconds(kThrowSeconds);
-      if (can) scene().Destroy(*can);
-      Unlisted(can, stackedNormalCans);
-      station->LoadRefinedCan();
+      Land(can);
     }
     PassEnded(CarryStop::Refiner);
     co_await platform::NextFrame();
@@ -111,17 +117,19 @@ Routine Carrier::PlaceCans(Ref<GameObject> zone) {
       // The pump counts the cans still on their way to it, so two carriers placing at once never
       // give it a tenth; on a yes it has started its tank and gauge rises and takes the can in.
       if (!pump->BeginPlacingCan(can, kPlaceJumpSeconds)) continue;
-      SendOff(can);
+      SendOff(can, [this, can] {
+        CountOneLess();
+        ShowCount(false);
+        MoveStackAnchor(-build().stackStep);
+        log().Write(kPlacedLine);
+        Unlisted(can, stackedRefinedCans);
+      });
       platform::TweenPool& tweens = scene().tweens();
       tweens.Jump(can->transform(), pump->startPos->position(), kPlaceJumpSeconds,
                   {.height = kPlaceJumpHeight});
       tweens.Rotate(can->transform(), pump->startPos->eulerAngles(), kPlaceJumpSeconds);
       co_await platform::WaitSeconds(kPlaceJumpSeconds);
-      CountOneLess();
-      ShowCount(false);
-      MoveStackAnchor(-build().stackStep);
-      log().Write(kPlacedLine);
-      Unlisted(can, stackedRefinedCans);
+      Land(can);
       co_await platform::WaitSeconds(kPlaceSlideSeconds);
     }
     PassEnded(CarryStop::PetrolPump);
@@ -138,7 +146,7 @@ Routine Carrier::Trashcan(Ref<GameObject> zone) {
       const Ref<GameObject> can = Unloadable(*list, i);
       if (!can) continue;
       if (refined) ShowCounter();
-      SendOff(can);
+      SendOff(can, [this, can, list] { Unlisted(can, *list); });
       platform::Scene* site = &scene();
       site->tweens().Jump(can->transform(), zone->transform().position(), kDumpSeconds,
                           {.height = kDumpJumpHeight}, {.onComplete = [site, can] {
@@ -149,7 +157,7 @@ Routine Carrier::Trashcan(Ref<GameObject> zone) {
       ShowCount(false);
       MoveStackAnchor(-build().stackStep);
       co_await platform::WaitSeconds(kDumpSeconds);
-      Unlisted(can, *list);
+      Land(can);
     }
   }
   HideCounter();
@@ -184,14 +192,28 @@ void Carrier::TakeOntoStack(const Ref<GameObject>& can, CanList& from, CanList& 
   ShowCount(punch);
 }
 
-void Carrier::SendOff(const Ref<GameObject>& can) {
+void Carrier::OnDisable() {
+  // The routines that would have landed these cans have just ended with the carrier.
+  while (!inFlight_.list.empty()) Land(inFlight_.list.front().can);
+}
+
+void Carrier::SendOff(const Ref<GameObject>& can, Landing land) {
   can->transform().SetParent(nullptr);
-  inFlight_.push_back(can);
+  inFlight_.list.push_back({can, std::move(land)});
+}
+
+void Carrier::Land(const Ref<GameObject>& can) {
+  auto& flights = inFlight_.list;
+  const auto flight =
+      std::find_if(flights.begin(), flights.end(), [&can](const Flight& f) { return f.can == can; });
+  if (flight == flights.end()) return;
+  const Landing land = std::move(flight->land);
+  flights.erase(flight);
+  land();
 }
 
 void Carrier::Unlisted(const Ref<GameObject>& can, CanList& list) {
   std::erase(list, can);
-  std::erase(inFlight_, can);
 }
 
 void Carrier::CountOneLess() {
@@ -203,7 +225,8 @@ void Carrier::MoveStackAnchor(float rise) {
 }
 
 bool Carrier::IsInFlight(const Ref<GameObject>& can) const {
-  return std::find(inFlight_.begin(), inFlight_.end(), can) != inFlight_.end();
+  return std::any_of(inFlight_.list.begin(), inFlight_.list.end(),
+                     [&can](const Flight& flight) { return flight.can == can; });
 }
 
 }  // namespace game

@@ -8,6 +8,10 @@
 // sweep therefore re-checks its index against the list before every can, skips entries that
 // are gone, and skips a can that another routine of this carrier has already sent off, so every
 // can is unloaded exactly once and `currentCarrying` never counts a can twice.
+//
+// A can sent off carries with it what its routine does once it has got where it goes. A carrier
+// switched off in the meantime (the drill hides the worker) loses its routines, so it does that
+// part for every can still on its way at once: no can is left in the air, still counted.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +24,7 @@
 #include "platform/core/ref.h"
 #include "platform/core/transform.h"
 #include "platform/routines/routine.h"
+#include "platform/tweens/inplace_function.h"
 
 namespace game {
 
@@ -57,10 +62,12 @@ class Carrier : public platform::Component {
   platform::Routine PlaceCans(platform::Ref<platform::GameObject> zone);
   platform::Routine Trashcan(platform::Ref<platform::GameObject> zone);
 
+  void OnDisable() override;
+
   bool isColliding() const { return colliding; }
   bool isPickOnce() const { return pickOnce; }
   // Cans of this carrier on their way to a station, still listed until they get there.
-  std::size_t cansInFlight() const { return inFlight_.size(); }
+  std::size_t cansInFlight() const { return inFlight_.list.size(); }
 
  protected:
   Carrier() = default;
@@ -80,6 +87,18 @@ class Carrier : public platform::Component {
 
  private:
   using CanList = std::vector<platform::Ref<platform::GameObject>>;
+  using Landing = platform::InplaceFunction<void(), 48>;
+  struct Flight {
+    platform::Ref<platform::GameObject> can;
+    Landing land;
+  };
+  // A copy of a carrier has nothing on its way: the landings belong to the original.
+  struct Flights {
+    Flights() = default;
+    Flights(const Flights&) {}
+    Flights& operator=(const Flights&) = delete;
+    std::vector<Flight> list;
+  };
 
   // The can at `index` if it is there to be picked up or unloaded now, or an absent handle.
   static platform::Ref<platform::GameObject> Pickable(const CanList& list, int index);
@@ -87,15 +106,17 @@ class Carrier : public platform::Component {
   // A pick's part on the carrier: shown, parented, flown onto the stack, listed, counted.
   void TakeOntoStack(const platform::Ref<platform::GameObject>& can, CanList& from, CanList& onto,
                      bool punch);
-  // An unload's first part: off the carrier and marked as on its way.
-  void SendOff(const platform::Ref<platform::GameObject>& can);
-  // And its last: off the list and no longer on its way.
+  // An unload's first part: off the carrier and marked as on its way, with what is left to do
+  // when it gets there.
+  void SendOff(const platform::Ref<platform::GameObject>& can, Landing land);
+  // And its last: the can is no longer on its way, and its landing runs.
+  void Land(const platform::Ref<platform::GameObject>& can);
   void Unlisted(const platform::Ref<platform::GameObject>& can, CanList& list);
   void CountOneLess();
   void MoveStackAnchor(float rise);
   bool IsInFlight(const platform::Ref<platform::GameObject>& can) const;
 
-  CanList inFlight_;
+  Flights inFlight_;
 };
 
 }  // namespace game

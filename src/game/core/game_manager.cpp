@@ -6,6 +6,7 @@
 #include "game/core/ui_manager.h"
 #include "game/core/unlock_manager.h"
 #include "game/expansion/drill_site.h"
+#include "platform/physics/collider.h"
 #include "platform/scene/scene.h"
 #include "platform/tweens/tween_animation.h"
 #include "platform/tweens/tween_pool.h"
@@ -28,6 +29,27 @@ void GameManager::RaiseCashPos() {
 void GameManager::DecreaseCashPos() {
   platform::Vec3 p = cashPos->position();
   cashPos->SetPosition({p.x, std::max(p.y - kDecreaseStep, cashPosFloor), p.z});
+}
+
+platform::GameObject& GameManager::PlaceCashBundle() {
+  GameObject& bundle = scene().Instantiate(*cashStack, cashPos->position());
+  ReachDownToPileFloor(bundle);
+  RaiseCashPos();
+  return bundle;
+}
+
+// Each trigger box grows downwards by the bundle's height above the floor, so its bottom is where
+// it would be on a bundle lying at the floor.
+void GameManager::ReachDownToPileFloor(GameObject& bundle) const {
+  const float scale = bundle.transform().localScale().y;
+  const float aboveFloor = bundle.transform().position().y - cashPosFloor;
+  if (aboveFloor <= 0.0f || scale <= 0.0f) return;
+  const float grow = aboveFloor / scale;
+  for (platform::BoxCollider* box : bundle.GetComponents<platform::BoxCollider>()) {
+    if (!box->isTrigger()) continue;
+    box->SetSize(box->size() + platform::Vec3(0.0f, grow, 0.0f));
+    box->SetCenter(box->center() - platform::Vec3(0.0f, grow / 2.0f, 0.0f));
+  }
 }
 
 void GameManager::DrillCall() {

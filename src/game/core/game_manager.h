@@ -83,6 +83,10 @@ class GameManager : public platform::Behaviour<GameManager> {
 
   void RaiseCashPos();
   void DecreaseCashPos();
+  // A paying car's bundle: a copy of `cashStack` at the marker, then the marker goes up. Its
+  // trigger reaches down to the pile's floor, so a worker walking onto the pile touches every
+  // bundle on it however high the pile has grown.
+  platform::GameObject& PlaceCashBundle();
 
   // Starts the drill sequence of the site `drillId` names; returns at once.
   void DrillCall();
@@ -93,6 +97,7 @@ class GameManager : public platform::Behaviour<GameManager> {
   platform::Routine Drill();
   // Whether `drillId` names a rig, a drill camera and a flow effect alike.
   bool IsDrillSite(std::int32_t id) const;
+  void ReachDownToPileFloor(platform::GameObject& bundle) const;
 
   // The height at which the scene put the marker. Collecting lowers it twice as fast as placing
   // raises it, so without this floor the pile would sink into the ground and its bundles could

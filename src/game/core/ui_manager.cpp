@@ -1,6 +1,8 @@
 #include "game/core/ui_manager.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/core/npc_manager.h"
 #include "game/fuel/oil_generator.h"
@@ -40,18 +42,22 @@ void UiManager::ShowAndSaveCash() {
 }
 
 void UiManager::OpenUpgradePanel() {
+  platform::TweenPool& tweens = scene().tweens();
+  for (const platform::TweenHandle close : std::exchange(panelCloses_, {})) tweens.Kill(close);
   upgradePanel->SetActive(true);
-  scene().tweens().Scale(upgradePanel->transform(), platform::Vec3(1.0f), kPanelSeconds);
+  tweens.Scale(upgradePanel->transform(), platform::Vec3(1.0f), kPanelSeconds);
 }
 
 // Closing again while it shrinks starts a second tween; the first to end hides the panel.
 void UiManager::CloseUpgradePanel() {
+  platform::TweenPool& tweens = scene().tweens();
+  std::erase_if(panelCloses_, [&tweens](platform::TweenHandle close) { return !tweens.IsAlive(close); });
   const platform::Ref<platform::GameObject> panel = upgradePanel;
   auto hide = [panel] {
     if (panel) panel->SetActive(false);
   };
-  scene().tweens().Scale(panel->transform(), platform::Vec3(0.0f), kPanelSeconds,
-                         {.ease = platform::Ease::InBack, .onComplete = hide, .owner = this});
+  panelCloses_.push_back(tweens.Scale(panel->transform(), platform::Vec3(0.0f), kPanelSeconds,
+                                      {.ease = platform::Ease::InBack, .onComplete = hide, .owner = this}));
 }
 
 void UiManager::HireAssistant() {

@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "game/player/player_controller.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/ref.h"
+#include "platform/tweens/tween_pool.h"
 #include "platform/ui/ui_element.h"
 #include "platform/ui/ui_graphics.h"
 
@@ -67,7 +69,8 @@ class UiManager : public platform::Behaviour<UiManager> {
   void AddCash();
   void DeductCash(std::int32_t other);
 
-  // The panel grows open from wherever its scale is, and shrinks away before it goes.
+  // The panel grows open from wherever its scale is, and shrinks away before it goes. The last
+  // request wins: opening while a close is still shrinking the panel cancels that close.
   void OpenUpgradePanel();
   void CloseUpgradePanel();
 
@@ -87,6 +90,8 @@ class UiManager : public platform::Behaviour<UiManager> {
   void ChargeUpgrade();
   void RefreshPump(platform::GameObject& pump);
 
+  // The close tweens still shrinking the panel; each hides it when it ends.
+  std::vector<platform::TweenHandle> panelCloses_;
   // Whether creation found a stored balance: a run goes on from it, a first run starts afresh.
   bool cashWasStored = false;
 };

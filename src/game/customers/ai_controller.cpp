@@ -88,9 +88,7 @@ void AI_Controller::UseCan(PetrolPumpManager& pump) {
 }
 
 void AI_Controller::PayCashBundle() {
-  GameManager& manager = *GameManager::instance;
-  manager.scene().Instantiate(*manager.cashStack, manager.cashPos->position());
-  manager.RaiseCashPos();
+  GameManager::instance->PlaceCashBundle();
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/field_flags.h"
@@ -40,6 +41,8 @@ class Specifications : public platform::Behaviour<Specifications> {
   }
 
   void Start() override;
+  // A zone whose currentId names nothing that UnlockManager holds could never open anything.
+  std::vector<std::string> LoadProblems() const override;
 };
 
 }  // namespace game

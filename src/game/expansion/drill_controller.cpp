@@ -44,11 +44,12 @@ void DrillController::Update() {
 }
 
 // The tweens of earlier held frames are neither stopped nor awaited: they overlap, and the bit
-// keeps sinking while the pointer is held. The step is per frame, not per second.
+// keeps sinking while the screen is held (the mouse button or a finger). The step is per frame, not per
+// second.
 void DrillController::Drill() {
   if (!canDrill) return;
   platform::TweenPool& tweens = scene().tweens();
-  if (input().pointerHeld()) {
+  if (input().pointerOrTouchHeld()) {
     scaleValue += kStepGrowth;
     platform::Transform& bit = drill->transform();
     tweens.MoveY(bit, bit.position().y + scaleValue, kBitSeconds);

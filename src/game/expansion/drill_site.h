@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +25,9 @@ class DrillSpecification : public platform::Behaviour<DrillSpecification> {
   void Fields(V& v) {
     v("unlockId", unlockId, platform::FieldFlag::Required);
   }
+
+  // The id must name the site's rig, drill camera and oil flow, or entering would start nothing.
+  std::vector<std::string> LoadProblems() const override;
 };
 
 // The part of site `drillId` in a list kept by drill id (rigs, drill cameras, oil flows); absent

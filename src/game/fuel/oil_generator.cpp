@@ -25,6 +25,8 @@ constexpr float kJumpSeconds = 0.2f;
 }  // namespace
 
 void OilGenerator::Start() {
+  // A pump the scene pre-stocks keeps those cans on their slots; the next can goes beside them.
+  slots_.Seed(posRefNormal.size(), normalCans);
   totalText->text = "/" + std::to_string(PlayerCarryLimit());
   currentText->text = std::to_string(currentNormal);
   Invoke("LoadNormalCan", kFirstLoadDelay);

@@ -57,6 +57,11 @@ class RefiningStation : public platform::Behaviour<Station> {
   // One call, one refined can; calls never wait for each other.
   void LoadRefinedCan() { this->StartRoutine(CanRefined()); }
 
+  // An output the scene pre-stocks keeps those cans on their slots, and the count with them.
+  void Start() override {
+    slots_.Seed(posRefRefined.size(), refinedCans);
+    currentRefined = slots_.Occupied();
+  }
   void LateUpdate() override { Settle(); }
 
  protected:

@@ -23,6 +23,12 @@ class SlotRow {
       if (!can || hasLeft(can)) can.Reset();
   }
 
+  // The cans a scene put on the row before play, listed in slot order: listed can k rests on slot k.
+  void Seed(std::size_t slotCount, const std::vector<platform::Ref<platform::GameObject>>& listed) {
+    cans_.assign(slotCount, {});
+    std::copy_n(listed.begin(), std::min(listed.size(), slotCount), cans_.begin());
+  }
+
   std::optional<std::size_t> FirstFree() const {
     const auto free =
         std::find_if(cans_.begin(), cans_.end(), [](const auto& can) { return !can.IsAlive(); });

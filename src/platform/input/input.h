@@ -56,6 +56,8 @@ class Input {
   bool GetKeyDown(Key key) const { return Has(frame_.keysDown, key); }
   bool GetKey(Key key) const { return Has(frame_.keysHeld, key); }
   bool pointerHeld() const { return frame_.pointerHeld; }
+  // Holding the screen: the primary button or any finger. A page reports fingers as touches only.
+  bool pointerOrTouchHeld() const { return frame_.pointerHeld || !frame_.touches.empty(); }
   Vec2 pointerPosition() const { return frame_.pointerPosition; }
 
  private:

@@ -7,6 +7,9 @@
 namespace platform {
 namespace {
 
+// A script has one finger.
+constexpr int kScriptFinger = 0;
+
 bool ReadNumber(std::istringstream& in, float& out) {
   return static_cast<bool>(in >> out) && std::isfinite(out);
 }
@@ -60,15 +63,16 @@ InputScript InputScript::Parse(std::string_view text, std::vector<Error>& errors
       event.kind = command == "key"    ? Event::Kind::Key
                    : command == "hold" ? Event::Kind::Hold
                                        : Event::Kind::Release;
-    } else if (command == "pointer") {
+    } else if (command == "pointer" || command == "touch") {
+      const bool touch = command == "touch";
       std::string x, y;
       in >> x >> y;
       if (x == "up") {
-        event.kind = Event::Kind::PointerUp;
+        event.kind = touch ? Event::Kind::TouchUp : Event::Kind::PointerUp;
       } else if (ParseNumber(x, event.value.x) && ParseNumber(y, event.value.y)) {
-        event.kind = Event::Kind::Pointer;
+        event.kind = touch ? Event::Kind::Touch : Event::Kind::Pointer;
       } else {
-        errors.push_back({number, "pointer needs a position or \"up\""});
+        errors.push_back({number, command + " needs a position or \"up\""});
         continue;
       }
     } else {
@@ -105,6 +109,12 @@ InputFrame InputScript::FrameAt(double now) {
         break;
       case Event::Kind::PointerUp:
         frame.pointerHeld = false;
+        break;
+      case Event::Kind::Touch:
+        frame.touches = {Touch{kScriptFinger, e.value}};
+        break;
+      case Event::Kind::TouchUp:
+        frame.touches.clear();
         break;
     }
   }

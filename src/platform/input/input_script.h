@@ -8,6 +8,8 @@
 //   4.0  hold A             A held from now on ("release A" lets it go)
 //   5.0  pointer 640 360    pointer pressed at this screen position
 //   6.0  pointer up
+//   7.0  touch 640 360      a finger put down (or slid) here, as a page reports it: a touch, no pointer
+//   8.0  touch up
 #pragma once
 
 #include <string>
@@ -34,7 +36,7 @@ class InputScript {
  private:
   struct Event {
     double time;
-    enum class Kind { Stick, Key, Hold, Release, Pointer, PointerUp } kind;
+    enum class Kind { Stick, Key, Hold, Release, Pointer, PointerUp, Touch, TouchUp } kind;
     Vec2 value{0.0f};
     Key key = Key::Q;
   };
