@@ -135,12 +135,12 @@ class CarryScene : public PlayerScene {
   }
 
   // What a car does when it has filled up from the pump.
-  void CarTakesACan(game::PetrolPumpManager& pump) {
-    if (!pump.cans.empty()) {
-      scene().Destroy(*pump.cans.back());
-      pump.cans.pop_back();
+  void CarTakesACan(game::PetrolPumpManager& station) {
+    if (!station.cans.empty()) {
+      scene().Destroy(*station.cans.back());
+      station.cans.pop_back();
     }
-    --pump.currentIndex;
+    --station.currentIndex;
   }
   void CarTakesACan() { CarTakesACan(*petrol); }
 

@@ -92,9 +92,10 @@ TEST_P(HoldingTheScreen, DrillsTheSiteAndHandsTheViewBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Input, HoldingTheScreen, testing::Values("0 pointer 640 360", "0 touch 640 360"),
-                         [](const auto& info) {
-                           return std::string(info.param).find("touch") != std::string::npos ? "Finger"
-                                                                                             : "MouseButton";
+                         [](const auto& paramInfo) {
+                           return std::string(paramInfo.param).find("touch") != std::string::npos
+                                      ? "Finger"
+                                      : "MouseButton";
                          });
 
 }  // namespace

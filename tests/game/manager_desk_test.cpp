@@ -151,6 +151,6 @@ TEST_P(ReopenWhileClosingTest, TheOpeningCancelsThePendingClose) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FramesIntoTheClose, ReopenWhileClosingTest, testing::Values(2, 9, 17),
-                         [](const auto& info) { return "Frame" + std::to_string(info.param); });
+                         [](const auto& paramInfo) { return "Frame" + std::to_string(paramInfo.param); });
 
 }  // namespace

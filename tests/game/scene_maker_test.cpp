@@ -73,7 +73,7 @@ TEST_P(PreStockedStation, KeepsItsCansOnTheirSlotsAndPutsTheNextBesideThem) {
 
 INSTANTIATE_TEST_SUITE_P(Stations, PreStockedStation,
                          testing::Values(Stocked{"OilPump", false, 2.3}, Stocked{"Refiner", true, 1.0}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& paramInfo) { return paramInfo.param.name; });
 
 class BareIntakeTest : public CarryScene {
  protected:
@@ -196,6 +196,6 @@ INSTANTIATE_TEST_SUITE_P(
                R"("flowParticle": ["Flow"])",
                R"("flowParticle": [])",
                {"unlockId 0 names no entry of GameManager.flowParticle, which holds 0"}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& paramInfo) { return paramInfo.param.name; });
 
 }  // namespace

@@ -121,12 +121,12 @@ TEST_P(WalkOnTest, EveryRefinedCanEndsOnAPumpOrTheWorker) {
   Seconds(3.0);
 
   int resting = 0;
-  for (game::PetrolPumpManager* pump : {petrol, nextPetrol}) {
-    EXPECT_EQ(pump->currentIndex, static_cast<int>(pump->cans.size()));
-    for (const auto& can : pump->cans) {
+  for (game::PetrolPumpManager* station : {petrol, nextPetrol}) {
+    EXPECT_EQ(station->currentIndex, static_cast<int>(station->cans.size()));
+    for (const auto& can : station->cans) {
       ASSERT_TRUE(can);
-      EXPECT_NEAR(glm::distance(can->transform().position(), pump->FinalPos->position()), 0.0f, 1e-4f)
-          << "a can left on its way into " << pump->gameObject().name;
+      EXPECT_NEAR(glm::distance(can->transform().position(), station->FinalPos->position()), 0.0f, 1e-4f)
+          << "a can left on its way into " << station->gameObject().name;
       ++resting;
     }
   }
@@ -298,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(Routines, HiddenMidUnloadTest,
                          testing::Values(Sweep{"ThrowCans", CarryScene::kIntakeSpot, "NormalCan"},
                                          Sweep{"PlaceCans", CarryScene::kPetrolSpot, "RefinedCan"},
                                          Sweep{"Trashcan", CarryScene::kTrashSpot, "RefinedCan"}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& paramInfo) { return paramInfo.param.name; });
 
 TEST_F(UnloadTest, TwoCarriersPlacingAtOnceNeverGiveAPumpATenthCan) {
   HandCarrier* first = nullptr;
