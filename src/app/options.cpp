@@ -47,8 +47,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
   cli.add_flag(
       "--demo-ads", options.demoAds,
       "Have every ad ready and log each one shown, instead of none; a window shows a placeholder to close");
+  // The player that plays by itself, and the report of a headless run.
+  cli.add_flag("--autoplay", options.autoplay, "Let the game play itself (in the window, or headless)");
+  cli.add_option("--seed", options.seed, "The autoplayer's seed (default 1)");
+  cli.add_option("--report", options.reportDir,
+                 "Write a report of a headless run (DIR/index.html, DIR/summary.json); implies --headless");
   try {
     cli.parse(argc, argv);
+    options.secondsGiven = cli.count("--seconds") > 0;
   } catch (const CLI::ParseError& e) {
     exitCode = cli.exit(e);
     return std::nullopt;
