@@ -112,6 +112,7 @@ std::string LineChart(const ChartAxes& axes, const std::vector<ChartSeries>& ser
     }
   }
   if (frame.xMin > frame.xMax) frame.xMin = 0.0, frame.xMax = 1.0;
+  frame.xMin = std::min(frame.xMin, 0.0);  // time starts at zero
   frame.yMax += (frame.yMax - frame.yMin) * 0.05;
   std::string svg = Open() + Axes(frame, axes, true);
   double legendX = kLeft + 8;
@@ -166,11 +167,12 @@ std::string Timeline(const std::string& xLabel, double endTime, const std::vecto
   svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" class=\"label\" text-anchor=\"middle\">{}</text>\n",
                      (kLeft + kWidth - kRight) / 2, kHeight - 6, Escaped(xLabel));
   // Labels climb in rows, so marks close in time stay readable.
-  const int rows = 9;
+  const std::size_t rows = std::clamp<std::size_t>(marks.size(), 1, 14);
   for (std::size_t i = 0; i < marks.size(); ++i) {
     const double x = frame.X(marks[i].time);
     const double y =
-        kHeight - kBottom - 8 - static_cast<double>(i % rows) * ((kHeight - kTop - kBottom - 8) / rows);
+        kHeight - kBottom - 8 -
+        static_cast<double>(i % rows) * ((kHeight - kTop - kBottom - 8) / static_cast<double>(rows));
     svg += fmt::format("<line x1=\"{0:.1f}\" y1=\"{1:.1f}\" x2=\"{0:.1f}\" y2=\"{2}\" stroke=\"{3}\"/>", x, y,
                        kHeight - kBottom, marks[i].colour);
     svg += fmt::format("<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"3.5\" fill=\"{}\"/>", x, y, marks[i].colour);
