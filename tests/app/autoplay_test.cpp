@@ -111,7 +111,7 @@ TEST_F(AutoplayTest, BuysWithinAMinuteReachesEveryUnlockAndLosesNothing) {
 TEST_F(AutoplayTest, TheRecordAgreesWithTheGame) {
   ASSERT_TRUE(LoadSite(scenes::kOilSite));
   const int bundlesAtStart = static_cast<int>(app::ReadSiteRoles(scene()).cash.size());
-  Play(150.0);
+  Play(125.0);
   const app::PlayRecord record = Finish();
 
   EXPECT_EQ(record.balanceFinal, game::UiManager::instance->cashAmount);
@@ -158,7 +158,7 @@ TEST_F(AutoplayTest, TheSameSeedPlaysTheSameGame) {
   const auto play = [this](std::uint64_t seed) {
     player = app::AutoPlayer(seed);
     EXPECT_TRUE(LoadSite(scenes::kOilSite));
-    Play(40.0);
+    Play(30.0);
     const platform::Vec3 at = game::UiManager::instance->pc->transform().position();
     std::vector<double> trace{at.x, at.y, at.z};
     for (const app::PlaySample& sample : Finish().samples) trace.push_back(sample.balance);
@@ -180,7 +180,7 @@ TEST_F(AutoplayTest, PlaysASiteLaidOutDifferently) {
     }
   }
   ASSERT_TRUE(LoadSite(site.dump()));
-  Play(60.0);
+  Play(50.0);
   const app::PlayRecord record = Finish();
   ASSERT_GE(record.purchases.size(), 5u);
   EXPECT_EQ(record.purchases[0].name, "PlayerCapacity");

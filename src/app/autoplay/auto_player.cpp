@@ -88,38 +88,12 @@ float AutoPlayer::Jitter() {
   return static_cast<float>(z >> 40) / static_cast<float>(1ull << 23) - 1.0f;
 }
 
-std::string_view AutoPlayer::errand() const {
-  switch (goal_.errand) {
-    case Errand::None:
-      return "waiting";
-    case Errand::FetchOil:
-      return "to an oil pump";
-    case Errand::Throw:
-      return "to the refiner";
-    case Errand::FetchRefined:
-      return "to the refined cans";
-    case Errand::Deliver:
-      return "to a petrol pump";
-    case Errand::CollectCash:
-      return "collecting cash";
-    case Errand::Buy:
-      return "buying a zone";
-    case Errand::Desk:
-      return "to the manager's desk";
-    case Errand::StepOff:
-      return "stepping off the desk's pad";
-    case Errand::Drill:
-      return "to a drill site";
-  }
-  return "";
-}
-
 platform::InputFrame AutoPlayer::NextFrame(const platform::Scene& scene, platform::Vec2 screenSize) {
   platform::InputFrame frame;
   frame.screenSize = screenSize;
   frame.stick = platform::Vec2(0.0f);
   now_ = scene.time().time;
-  const SiteRoles roles = ReadSiteRoles(scene);
+  const SiteRoles roles = roleReader_.Read(scene);
 
   // A rig on show: hold the screen until it is drilled.
   if (!roles.drillingRigs.empty()) {

@@ -32,9 +32,6 @@ class AutoPlayer {
   // The input for the frame about to run, on a screen of `screenSize` pixels.
   platform::InputFrame NextFrame(const platform::Scene& scene, platform::Vec2 screenSize);
 
-  // What it is about, in a few words ("to the refiner").
-  std::string_view errand() const;
-
   // The upgrade panel's operations, in the order they are bought.
   static const std::vector<std::string_view>& UpgradeOrder();
 
@@ -86,6 +83,7 @@ class AutoPlayer {
   double drillEnteredAt_ = -1.0;  // when the drill site took the worker over
   std::vector<platform::Ref<platform::GameObject>> touched_;  // bundles already on their way to the worker
 
+  SiteRoleReader roleReader_;
   RoutePlanner planner_;
   std::vector<platform::Vec2> route_;
   std::size_t nextCorner_ = 0;

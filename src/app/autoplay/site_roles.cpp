@@ -43,19 +43,52 @@ std::optional<Zone> TriggerZone(platform::GameObject& object) {
   return std::nullopt;
 }
 
+constexpr std::uint64_t kNoStamp = ~std::uint64_t{0};
+
+// Whether the object can hold a role at all, shown or not.
+bool MayHoldRole(const platform::GameObject& object) {
+  if (IsZoneTag(object.tag)) return true;
+  for (const auto& owned : object.components()) {
+    platform::Component* component = owned.get();
+    if (platform::ComponentCast<game::PlayerController>(component) ||
+        platform::ComponentCast<game::UiManager>(component) ||
+        platform::ComponentCast<game::AssistantController>(component) ||
+        platform::ComponentCast<game::DrillController>(component) ||
+        platform::ComponentCast<platform::Button>(component))
+      return true;
+  }
+  return false;
+}
+
+// Shown, with every parent, and not on its way out.
+bool IsLive(const platform::GameObject& object) {
+  for (const platform::GameObject* o = &object; o;
+       o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr)
+    if (!o->activeSelf() || o->isMarkedForDestroy()) return false;
+  return true;
+}
+
+void CollectCandidates(platform::GameObject& object, std::vector<SiteRoleReader::Candidate>& into) {
+  if (object.isMarkedForDestroy()) return;
+  if (MayHoldRole(object)) into.push_back({object, kNoStamp, std::nullopt});
+  const platform::Transform& transform = object.transform();
+  for (std::size_t i = 0; i < transform.childCount(); ++i)
+    CollectCandidates(transform.GetChild(i)->gameObject(), into);
+}
+
 class RoleReader {
  public:
   explicit RoleReader(SiteRoles& roles) : roles_(roles) {}
 
   void Visit(platform::GameObject& object) {
     if (!object.activeSelf() || object.isMarkedForDestroy()) return;
-    ReadObject(object);
+    ReadObject(object, IsZoneTag(object.tag) ? TriggerZone(object) : std::nullopt);
     const platform::Transform& transform = object.transform();
     for (std::size_t i = 0; i < transform.childCount(); ++i) Visit(transform.GetChild(i)->gameObject());
   }
 
- private:
-  void ReadObject(platform::GameObject& object) {
+  // `zone` is the object's trigger volume, for an object tagged as a zone.
+  void ReadObject(platform::GameObject& object, const std::optional<Zone>& zone) {
     for (const auto& owned : object.components()) {
       platform::Component* component = owned.get();
       if (auto* player = platform::ComponentCast<game::PlayerController>(component); player && !roles_.player)
@@ -71,9 +104,10 @@ class RoleReader {
                button && button->interactable)
         ReadButton(*button);
     }
-    if (!object.tag.empty()) ReadZone(object);
+    if (zone) ReadZone(object, *zone);
   }
 
+ private:
   void ReadButton(platform::Button& button) {
     for (const platform::ButtonBinding& binding : button.bindings())
       if (platform::Component* target = binding.target.Get();
@@ -81,34 +115,30 @@ class RoleReader {
         roles_.panelButtons.push_back({&button, binding.operation});
   }
 
-  void ReadZone(platform::GameObject& object) {
+  void ReadZone(platform::GameObject& object, const Zone& zone) {
     const std::string_view tag = object.tag;
-    if (!IsZoneTag(tag)) return;
-    const std::optional<Zone> zone = TriggerZone(object);
-    if (!zone) return;
     if (tag == tags::kPickNormalCans) {
-      if (auto* pump = object.GetComponent<game::OilGenerator>()) roles_.oilPumps.push_back({pump, *zone});
+      if (auto* pump = object.GetComponent<game::OilGenerator>()) roles_.oilPumps.push_back({pump, zone});
     } else if (tag == tags::kRefiner) {
       if (auto* refiner = object.GetComponentInParent<game::RefinedCanGenerator>())
-        roles_.refinerIntakes.push_back({refiner, *zone});
+        roles_.refinerIntakes.push_back({refiner, zone});
     } else if (tag == tags::kPickCansRefiner) {
       if (auto* refiner = object.GetComponentInParent<game::RefinedCanGenerator>())
-        roles_.refinedPickUps.push_back({refiner, *zone});
+        roles_.refinedPickUps.push_back({refiner, zone});
     } else if (tag == tags::kPetrolStation) {
       if (auto* pump = object.GetComponent<game::PetrolPumpManager>())
-        roles_.petrolPumps.push_back({pump, *zone});
+        roles_.petrolPumps.push_back({pump, zone});
     } else if (tag == tags::kCash) {
-      roles_.cash.push_back({&object, zone->bounds});
+      roles_.cash.push_back({&object, zone.bounds});
     } else if (IsBuyTag(tag)) {
-      if (auto* terms = object.GetComponent<game::Specifications>())
-        roles_.buyZones.push_back({terms, *zone});
+      if (auto* terms = object.GetComponent<game::Specifications>()) roles_.buyZones.push_back({terms, zone});
     } else if (tag == tags::kManager) {
-      if (object.GetComponent<game::CanTrigger>()) roles_.managerZones.push_back(*zone);
+      if (object.GetComponent<game::CanTrigger>()) roles_.managerZones.push_back(zone);
     } else if (tag == tags::kDrillArea) {
       if (auto* site = object.GetComponent<game::DrillSpecification>())
-        roles_.drillSites.push_back({*zone, site->unlockId});
+        roles_.drillSites.push_back({zone, site->unlockId});
     } else if (tag == tags::kTrashcan) {
-      roles_.trashCans.push_back(*zone);
+      roles_.trashCans.push_back(zone);
     }
   }
 
@@ -135,6 +165,28 @@ SiteRoles ReadSiteRoles(const platform::Scene& scene) {
   SiteRoles roles;
   RoleReader reader(roles);
   for (platform::GameObject* root : scene.Roots()) reader.Visit(*root);
+  return roles;
+}
+
+SiteRoles SiteRoleReader::Read(const platform::Scene& scene) {
+  if (&scene != scene_ || --framesToWalk_ <= 0) {
+    scene_ = &scene;
+    framesToWalk_ = kWalkEvery;
+    candidates_.clear();
+    for (platform::GameObject* root : scene.Roots()) CollectCandidates(*root, candidates_);
+  }
+  SiteRoles roles;
+  RoleReader reader(roles);
+  for (Candidate& candidate : candidates_) {
+    platform::GameObject* object = candidate.object.Get();
+    if (!object || !IsLive(*object)) continue;
+    // A zone's volume is worked out again only when its object has moved.
+    if (IsZoneTag(object->tag) && candidate.poseStamp != object->transform().poseStamp()) {
+      candidate.poseStamp = object->transform().poseStamp();
+      candidate.zone = TriggerZone(*object);
+    }
+    reader.ReadObject(*object, candidate.zone);
+  }
   return roles;
 }
 

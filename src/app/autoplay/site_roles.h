@@ -5,12 +5,14 @@
 // nothing in the scene.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
+#include "platform/core/ref.h"
 #include "platform/physics/aabb.h"
 #include "platform/scene/scene.h"
 
@@ -92,6 +94,27 @@ struct SiteRoles {
 };
 
 SiteRoles ReadSiteRoles(const platform::Scene& scene);
+
+// The same roles, read every frame at a fraction of the cost: a whole walk of the scene every few
+// frames keeps the list of the objects that can hold a role (shown or not); between walks only
+// those are looked at, so an object made meanwhile (a bundle just paid) is seen at the next walk.
+class SiteRoleReader {
+ public:
+  static constexpr int kWalkEvery = 15;
+
+  struct Candidate {
+    platform::Ref<platform::GameObject> object;
+    std::uint64_t poseStamp = 0;  // of the object's transform when `zone` was worked out
+    std::optional<Zone> zone;
+  };
+
+  SiteRoles Read(const platform::Scene& scene);
+
+ private:
+  std::vector<Candidate> candidates_;
+  const platform::Scene* scene_ = nullptr;
+  int framesToWalk_ = 0;
+};
 
 // The top of the worker's body: a bundle lying higher cannot be touched by walking onto it.
 float ReachHeight(const game::PlayerController& player);

@@ -147,22 +147,22 @@ void PlayObserver::WatchBalance(double now) {
   balanceKnown_ = true;
 }
 
-void PlayObserver::See(const platform::GameObject& can, Where where, int pump, std::map<Key, bool>& seen) {
+void PlayObserver::See(const platform::GameObject& can, Where where, int pump) {
   const Key key{can.HandleIndex(), can.HandleGeneration()};
   CanTrack& track = cans_[key];
   if (!track.can.Get())
     track.can = platform::Ref<platform::GameObject>(const_cast<platform::GameObject&>(can));
   track.where = where;
   track.pump = pump;
-  seen[key] = true;
+  track.seenInFrame = frame_;
 }
 
 void PlayObserver::TrackCans(double now) {
-  std::map<Key, bool> seen;
+  ++frame_;
   const auto seeAll = [&](const auto& list, Where where, int pump) {
     for (const platform::Ref<platform::GameObject>& ref : list)
       if (const platform::GameObject* can = ref.Get(); can && !can->isMarkedForDestroy())
-        See(*can, where, pump, seen);
+        See(*can, where, pump);
   };
   for (const auto& pump : oilPumps_)
     if (IsLive(pump)) seeAll(pump->normalCans, Where::OilPump, -1);
@@ -183,7 +183,7 @@ void PlayObserver::TrackCans(double now) {
         const Where where = can->transform().IsChildOf(back) ? Where::Carried
                             : normal                         ? Where::Thrown
                                                              : Where::PetrolPump;
-        See(*can, where, -1, seen);
+        See(*can, where, -1);
       }
     }
   }
@@ -196,8 +196,10 @@ void PlayObserver::TrackCans(double now) {
       it = cans_.erase(it);
       continue;
     }
-    track.lastPosition = can->transform().position();
-    if (!seen.count(it->first)) {
+    // Only a can on its way somewhere may end in the trash: its last position tells.
+    if (track.where == Where::Nowhere || !can->transform().parent())
+      track.lastPosition = can->transform().position();
+    if (track.seenInFrame != frame_) {
       if (track.where != Where::Nowhere) {
         track.where = Where::Nowhere;
         track.nowhereSince = now;

@@ -54,6 +54,7 @@ class PlayObserver {
     platform::Vec3 lastPosition{0.0f};
     double nowhereSince = 0.0;
     bool stranded = false;
+    std::uint64_t seenInFrame = 0;
   };
   struct ZoneTrack {
     platform::Ref<game::Specifications> terms;
@@ -75,7 +76,7 @@ class PlayObserver {
 
   void Note(double time, MilestoneKind kind, std::string name);
   void TrackCans(double now);
-  void See(const platform::GameObject& can, Where where, int pump, std::map<Key, bool>& seen);
+  void See(const platform::GameObject& can, Where where, int pump);
   void CanGone(const CanTrack& can);
   void WatchBalance(double now);
   void WatchPurchasesAndUnlocks(double now);
@@ -100,6 +101,7 @@ class PlayObserver {
   std::vector<RigTrack> rigs_;
 
   std::map<Key, CanTrack> cans_;
+  std::uint64_t frame_ = 0;
   std::vector<int> carsServed_;
   std::map<Key, double> bundlesSeen_;  // when each bundle on the ground was first seen
   std::int32_t balance_ = 0;
