@@ -34,7 +34,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
                "Run without a window for --seconds of game time and print a summary");
   cli.add_option("--seconds", options.seconds, "Seconds of game time to run headless or before a screenshot")
       ->check(CLI::Range(0.0, 24.0 * 3600.0));
-  cli.add_option("--input", options.inputScript, "Input script for a headless run")->check(CLI::ExistingFile);
+  CLI::Option* input = cli.add_option("--input", options.inputScript, "Input script for a headless run")
+                           ->check(CLI::ExistingFile);
   cli.add_option("--data-dir", options.dataDir, "Folder for the saved balance");
   cli.add_option("--scene", options.scene, "Play this scene file")->check(CLI::ExistingFile);
   cli.add_option("--check-scene", options.checkScene, "Check a scene file and exit")
@@ -48,7 +49,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
       "--demo-ads", options.demoAds,
       "Have every ad ready and log each one shown, instead of none; a window shows a placeholder to close");
   // The player that plays by itself, and the report of a headless run.
-  cli.add_flag("--autoplay", options.autoplay, "Let the game play itself (in the window, or headless)");
+  cli.add_flag("--autoplay", options.autoplay, "Let the game play itself (in the window, or headless)")
+      ->excludes(input);
   cli.add_option("--seed", options.seed, "The autoplayer's seed (default 1)");
   cli.add_option("--report", options.reportDir,
                  "Write a report of a headless run (DIR/index.html, DIR/summary.json); implies --headless");
