@@ -33,15 +33,15 @@ constexpr std::string_view kClosePanel = "CloseUpgradePanel";
 
 // Every object, shown or not, depth first.
 template <class Visit>
-void ForEachObject(const platform::GameObject& object, Visit& visit) {
-  visit(const_cast<platform::GameObject&>(object));
+void ForEachObject(platform::GameObject& object, Visit& visit) {
+  visit(object);
   for (std::size_t i = 0; i < object.transform().childCount(); ++i)
     ForEachObject(object.transform().GetChild(i)->gameObject(), visit);
 }
 
 template <class Visit>
 void ForEachObject(const platform::Scene& scene, Visit visit) {
-  for (const platform::GameObject* root : scene.Roots()) ForEachObject(*root, visit);
+  for (platform::GameObject* root : scene.Roots()) ForEachObject(*root, visit);
 }
 
 template <class T>
@@ -147,11 +147,10 @@ void PlayObserver::WatchBalance(double now) {
   balanceKnown_ = true;
 }
 
-void PlayObserver::See(const platform::GameObject& can, Where where, int pump) {
+void PlayObserver::See(platform::GameObject& can, Where where, int pump) {
   const Key key{can.HandleIndex(), can.HandleGeneration()};
   CanTrack& track = cans_[key];
-  if (!track.can.Get())
-    track.can = platform::Ref<platform::GameObject>(const_cast<platform::GameObject&>(can));
+  if (!track.can.Get()) track.can = platform::Ref<platform::GameObject>(can);
   track.where = where;
   track.pump = pump;
   track.seenInFrame = frame_;
@@ -161,8 +160,7 @@ void PlayObserver::TrackCans(double now) {
   ++frame_;
   const auto seeAll = [&](const auto& list, Where where, int pump) {
     for (const platform::Ref<platform::GameObject>& ref : list)
-      if (const platform::GameObject* can = ref.Get(); can && !can->isMarkedForDestroy())
-        See(*can, where, pump);
+      if (platform::GameObject* can = ref.Get(); can && !can->isMarkedForDestroy()) See(*can, where, pump);
   };
   for (const auto& pump : oilPumps_)
     if (IsLive(pump)) seeAll(pump->normalCans, Where::OilPump, -1);
@@ -177,7 +175,7 @@ void PlayObserver::TrackCans(double now) {
     for (const auto* list : {&carrier->stackedNormalCans, &carrier->stackedRefinedCans}) {
       const bool normal = list == &carrier->stackedNormalCans;
       for (const platform::Ref<platform::GameObject>& ref : *list) {
-        const platform::GameObject* can = ref.Get();
+        platform::GameObject* can = ref.Get();
         if (!can || can->isMarkedForDestroy()) continue;
         // A can off the carrier's back is on its way to the refiner or a pump.
         const Where where = can->transform().IsChildOf(back) ? Where::Carried

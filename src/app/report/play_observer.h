@@ -76,7 +76,7 @@ class PlayObserver {
 
   void Note(double time, MilestoneKind kind, std::string name);
   void TrackCans(double now);
-  void See(const platform::GameObject& can, Where where, int pump);
+  void See(platform::GameObject& can, Where where, int pump);
   void CanGone(const CanTrack& can);
   void WatchBalance(double now);
   void WatchPurchasesAndUnlocks(double now);
