@@ -28,6 +28,9 @@
 namespace app {
 namespace {
 
+// Game time adds up frame lengths in floats: after many frames it stands a little past a round figure.
+constexpr double kTimeSlack = 1e-3;
+
 // The one button of the panel that sells nothing.
 constexpr std::string_view kClosePanel = "CloseUpgradePanel";
 
@@ -136,8 +139,7 @@ void PlayObserver::WatchBalance(double now) {
   const game::UiManager* ui = game::UiManager::instance.Get();
   if (!ui) return;
   if (balanceKnown_ && ui->cashAmount > balance_) {
-    // A frame's end time may lie a hair past a whole minute; it still belongs to the minute before.
-    const auto minute = static_cast<std::size_t>(std::max(0.0, (now - 1e-6) / 60.0));
+    const auto minute = static_cast<std::size_t>(std::max(0.0, (now - kTimeSlack) / 60.0));
     if (record_.incomePerMinute.size() <= minute) record_.incomePerMinute.resize(minute + 1, 0);
     record_.incomePerMinute[minute] += ui->cashAmount - balance_;
     if (!record_.FirstOf(MilestoneKind::FirstBundle))
@@ -333,7 +335,7 @@ PlayRecord PlayObserver::Finish(const platform::Scene& scene) {
   if (record_.samples.empty() || record_.samples.back().time < now) Sample(scene, now);
   record_.seconds = now;
   record_.balanceFinal = balance_;
-  record_.incomePerMinute.resize(static_cast<std::size_t>(std::ceil(now / 60.0 - 1e-6)), 0);
+  record_.incomePerMinute.resize(static_cast<std::size_t>(std::ceil((now - kTimeSlack) / 60.0)), 0);
   const SiteRoles roles = ReadSiteRoles(scene);
   const float reach = roles.player ? ReachHeight(*roles.player) : 2.0f;
   for (const CashBundle& bundle : roles.cash) {
