@@ -183,9 +183,11 @@ SiteRoles SiteRoleReader::Read(const platform::Scene& scene) {
     // A zone's volume is worked out again only when its object has moved.
     if (IsZoneTag(object->tag) && candidate.poseStamp != object->transform().poseStamp()) {
       candidate.poseStamp = object->transform().poseStamp();
-      candidate.zone = TriggerZone(*object);
+      const std::optional<Zone> zone = TriggerZone(*object);
+      candidate.zoneBounds = zone ? std::optional(zone->bounds) : std::nullopt;
     }
-    reader.ReadObject(*object, candidate.zone);
+    reader.ReadObject(
+        *object, candidate.zoneBounds ? std::optional(Zone{object, *candidate.zoneBounds}) : std::nullopt);
   }
   return roles;
 }

@@ -104,8 +104,8 @@ class SiteRoleReader {
 
   struct Candidate {
     platform::Ref<platform::GameObject> object;
-    std::uint64_t poseStamp = 0;  // of the object's transform when `zone` was worked out
-    std::optional<Zone> zone;
+    std::uint64_t poseStamp = 0;  // of the object's transform when `zoneBounds` was worked out
+    std::optional<platform::Aabb> zoneBounds;
   };
 
   SiteRoles Read(const platform::Scene& scene);
