@@ -11,12 +11,19 @@
 #include "app/demo_ads_service.h"
 #include "app/game_scene.h"
 #include "platform/scene_file/scene_file.h"
+#include "platform/services/native/file_settings.h"
 
 namespace app {
 namespace {
 
 std::filesystem::path DataDirOf(const Options& options) {
   return options.dataDir.empty() ? platform::DefaultDataDir() : std::filesystem::path(options.dataDir);
+}
+
+std::unique_ptr<platform::Settings> SettingsFor(const Options& options, platform::Log& log) {
+  platform::SettingsReport report = [&log](std::string_view line) { log.Write(line); };
+  if (options.autoplay && options.dataDir.empty()) return std::make_unique<platform::MemorySettings>(report);
+  return std::make_unique<platform::FileSettings>(DataDirOf(options), report);
 }
 
 std::unique_ptr<platform::AdsService> AdsServiceFor(const Options& options, AdWatcher watcher,
@@ -36,11 +43,11 @@ std::string FaultLines(const std::vector<platform::SceneFault>& faults) {
 
 GameSession::GameSession(const Options& options, AdWatcher watcher)
     : registry_(SceneComponents()),
-      settings_(DataDirOf(options), [this](std::string_view line) { log_.Write(line); }),
+      settings_(SettingsFor(options, log_)),
       // The host is built after the service and goes before it; the service only keeps its address.
       ads_(AdsServiceFor(options, watcher, log_, host_)),
       host_(log_) {
-  host_.UsePersistentSettings(&settings_);
+  host_.UsePersistentSettings(settings_.get());
   host_.UseAdsService(ads_.get());
   const std::vector<platform::SceneFault> faults = LoadGameScene(host_, registry_, options.scene);
   if (!faults.empty()) throw SceneError(FaultLines(faults));

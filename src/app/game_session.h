@@ -15,7 +15,7 @@
 #include "platform/scene/host.h"
 #include "platform/scene_file/component_registry.h"
 #include "platform/services/ads_service.h"
-#include "platform/services/native/file_settings.h"
+#include "platform/services/settings.h"
 
 namespace app {
 
@@ -34,13 +34,14 @@ enum class AdWatcher { Nobody, Player };
 
 class GameSession {
  public:
-  // Loads --scene, or the built-in site; throws SceneError when the scene has faults.
+  // Loads --scene, or the built-in site; throws SceneError when the scene has faults. An autoplay
+  // run without --data-dir starts a fresh game and leaves the saved balance alone.
   explicit GameSession(const Options& options, AdWatcher watcher = AdWatcher::Nobody);
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
 
   platform::Log& log() { return log_; }
-  platform::Settings& settings() { return settings_; }
+  platform::Settings& settings() { return *settings_; }
   platform::AdsService& ads() { return *ads_; }
   platform::Host& host() { return host_; }
   platform::Scene& scene() { return host_.scene(); }
@@ -54,7 +55,7 @@ class GameSession {
  private:
   platform::Log log_;
   platform::ComponentRegistry registry_;
-  platform::FileSettings settings_;
+  std::unique_ptr<platform::Settings> settings_;
   std::unique_ptr<platform::AdsService> ads_;
   platform::Host host_;
 };

@@ -2,23 +2,38 @@
 // window (and plays headless when this machine cannot show one).
 #include <iostream>
 
+#include <fmt/format.h>
+
 #include "app/check_scene_run.h"
 #include "app/game_session.h"
 #include "app/headless_run.h"
+#include "app/observed_run.h"
 #include "app/options.h"
 #include "app/screenshot_run.h"
 #include "app/window_run.h"
 
 namespace {
 
-int Play(const app::Options& options) {
+// Left to itself, the game plays for ten minutes.
+constexpr double kAutoplaySeconds = 600.0;
+
+int RunWithoutWindow(app::Options options) {
+  if (options.autoplay && !options.secondsGiven) options.seconds = kAutoplaySeconds;
+  if (options.autoplay || !options.reportDir.empty()) return app::RunObserved(options);
+  return app::RunHeadless(options);
+}
+
+int Play(app::Options options) {
   if (!options.checkScene.empty()) return app::RunCheckScene(options.checkScene);
   if (!options.screenshot.empty()) return app::RunScreenshot(options);
-  if (!options.headless) {
+  if (!options.headless && options.reportDir.empty()) {
     if (const auto played = app::RunWindow(options)) return *played;
-    std::cout << "oilsite: no window on this machine; running headless instead.\n";
+    // Nobody to play: the game plays itself, unless a script was given.
+    options.autoplay = options.inputScript.empty();
+    std::cout << fmt::format("oilsite: no window on this machine; running headless instead{}.\n",
+                             options.autoplay ? ", playing by itself" : "");
   }
-  return app::RunHeadless(options);
+  return RunWithoutWindow(options);
 }
 
 }  // namespace

@@ -84,8 +84,9 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
       ->check(CLI::Validator(SecondsFault, ""))
       ->type_name("SECONDS")
       ->capture_default_str();
-  cli.add_option("--input", options.inputScript, "Input script for a headless run (default: no input)")
-      ->check(CLI::ExistingFile);
+  CLI::Option* input =
+      cli.add_option("--input", options.inputScript, "Input script for a headless run (default: no input)")
+          ->check(CLI::ExistingFile);
   cli.add_option("--data-dir", options.dataDir, "Folder for the saved balance")
       ->default_str("$XDG_DATA_HOME/oilsite");
   cli.add_option("--scene", options.scene, "Play this scene file (default: the built-in site)")
@@ -102,8 +103,15 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
   cli.add_flag(
       "--demo-ads", options.demoAds,
       "Have every ad ready and log each one shown, instead of none; a window shows a placeholder to close");
+  // The player that plays by itself, and the report of a headless run.
+  cli.add_flag("--autoplay", options.autoplay, "Let the game play itself (in the window, or headless)")
+      ->excludes(input);
+  cli.add_option("--seed", options.seed, "The autoplayer's seed (default 1)");
+  cli.add_option("--report", options.reportDir,
+                 "Write a report of a headless run (DIR/index.html, DIR/summary.json); implies --headless");
   try {
     cli.parse(argc, argv);
+    options.secondsGiven = cli.count("--seconds") > 0;
   } catch (const CLI::ParseError& e) {
     exitCode = cli.exit(e, out, err);
     return std::nullopt;

@@ -1,6 +1,7 @@
 // The command line of the `oilsite` executable.
 #pragma once
 
+#include <cstdint>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -20,6 +21,11 @@ struct Options {
   bool demoAds = false;     // every ad is ready, logged and shown as a placeholder instead of none
   // The screen a run without a window lays its input out on and draws its screenshot at, in pixels.
   platform::Vec2 screenSize{1280.0f, 720.0f};
+  // The player that plays by itself, and what a headless run keeps of the play.
+  bool autoplay = false;      // the autoplayer has the stick and the pointer
+  bool secondsGiven = false;  // --seconds was on the command line
+  std::uint64_t seed = 1;     // the autoplayer's; the same scene and seed play the same game
+  std::string reportDir;      // a headless run writes its report page and summary here
 };
 
 // The options, or an exit code when the command line asked for help (written to `out`) or was wrong

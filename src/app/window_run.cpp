@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "app/autoplay/auto_player.h"
 #include "app/game_session.h"
 #include "app/session_summary.h"
 #include "app/window_glfw.h"
@@ -36,6 +37,9 @@ std::optional<int> RunWindow(const Options& options) {
   }
 
   GameSession session(options, AdWatcher::Player);
+  // With --autoplay the game plays itself while one watches; the window still takes Escape.
+  std::optional<AutoPlayer> autoplayer;
+  if (options.autoplay) autoplayer.emplace(options.seed);
   platform::FramePacer pacer(kFrameSeconds);
   render::DrawList list;
   double last = window->Time();
@@ -45,8 +49,11 @@ std::optional<int> RunWindow(const Options& options) {
     const double now = window->Time();
     const int frames = pacer.Advance(now - last);
     last = now;
-    for (int i = 0; i < frames && !window->ShouldClose(); ++i, ++played)
-      session.RunFrame(window->TakeInput());
+    for (int i = 0; i < frames && !window->ShouldClose(); ++i, ++played) {
+      platform::InputFrame input = window->TakeInput();
+      if (autoplayer) input = autoplayer->NextFrame(session.scene(), input.screenSize);
+      session.RunFrame(std::move(input));
+    }
 
     const glm::ivec2 size = window->FramebufferSize();
     if (size.x <= 0 || size.y <= 0) {

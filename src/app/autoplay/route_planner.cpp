@@ -1,0 +1,70 @@
+// The walker's grid is built like the surface's own, from the same colliders in the same height
+// band, and rebuilt only when what stands on the ground (or the zones to keep off) has changed.
+#include "app/autoplay/route_planner.h"
+
+#include "platform/core/transform.h"
+#include "platform/navigation/nav_footprint.h"
+#include "platform/navigation/nav_surface.h"
+#include "platform/physics/collider.h"
+
+namespace app {
+namespace {
+
+void GatherColliders(const platform::GameObject& object, const platform::NavBand& band,
+                     std::vector<platform::NavFootprint>& into) {
+  if (!object.activeSelf()) return;
+  for (const platform::Collider* collider : object.GetComponents<platform::Collider>()) {
+    if (!collider->enabled() || collider->isTrigger() || collider->attachedRigidbody()) continue;
+    if (auto footprint = platform::FootprintOf(collider->WorldShape(), band)) into.push_back(*footprint);
+  }
+  for (std::size_t i = 0; i < object.transform().childCount(); ++i)
+    GatherColliders(object.transform().GetChild(i)->gameObject(), band, into);
+}
+
+platform::NavBox BoxOf(const Zone& zone) {
+  const platform::Vec2 half{(zone.bounds.max.x - zone.bounds.min.x) * 0.5f,
+                            (zone.bounds.max.z - zone.bounds.min.z) * 0.5f};
+  return {.center = zone.centre(), .halfSize = half, .yawDegrees = 0.0f};
+}
+
+// The zones a walk keeps off unless it is headed into one of them.
+void AddZonesToKeepOff(const SiteRoles& roles, std::vector<platform::NavFootprint>& into) {
+  for (const BuyZone& zone : roles.buyZones) into.push_back(BoxOf(zone.zone));
+  for (const DrillSite& site : roles.drillSites) into.push_back(BoxOf(site.zone));
+  for (const Zone& zone : roles.managerZones) into.push_back(BoxOf(zone));
+  for (const Zone& zone : roles.trashCans) into.push_back(BoxOf(zone));
+}
+
+}  // namespace
+
+std::vector<platform::Vec2> RoutePlanner::Plan(const platform::Scene& scene, const SiteRoles& roles,
+                                               platform::Vec2 from, platform::Vec2 to, float radius) {
+  const platform::NavSurface* surface = platform::NavSurface::Find(scene);
+  if (!surface) return {from, to};
+
+  std::vector<platform::NavFootprint> footprints = surface->footprints();
+  const platform::NavBand band{.bottom = surface->stepHeight, .top = surface->agentHeight};
+  for (const platform::GameObject* root : scene.Roots()) GatherColliders(*root, band, footprints);
+  AddZonesToKeepOff(roles, footprints);
+
+  const platform::Vec3 centre = surface->transform().position();
+  const platform::Vec2 half = 0.5f * platform::Vec2(surface->size.x, surface->size.z);
+  const platform::NavGridDef area{.min = platform::Vec2(centre.x, centre.z) - half,
+                                  .max = platform::Vec2(centre.x, centre.z) + half,
+                                  .cellSize = surface->cellSize,
+                                  .agentRadius = radius};
+  if (!grid_ || footprints != footprints_ || area.min != area_.min || area.max != area_.max ||
+      area.cellSize != area_.cellSize || area.agentRadius != area_.agentRadius) {
+    grid_ = std::make_unique<platform::NavGrid>(area, footprints);
+    footprints_ = std::move(footprints);
+    area_ = area;
+  }
+
+  std::vector<platform::Vec2> corners;
+  if (grid_->FindPath(from, to, corners) == platform::NavPathStatus::kNoPath) return {from, to};
+  // A route cut short ends beside the zone it is headed for: the last steps go straight in.
+  if (corners.back() != to) corners.push_back(to);
+  return corners;
+}
+
+}  // namespace app
