@@ -176,8 +176,8 @@ void PlayObserver::TrackCans(double now) {
     const platform::Transform& back = carrier->transform();
     for (const auto* list : {&carrier->stackedNormalCans, &carrier->stackedRefinedCans}) {
       const bool normal = list == &carrier->stackedNormalCans;
-      for (const platform::Ref<platform::GameObject>& ref : *list) {
-        platform::GameObject* can = ref.Get();
+      for (const platform::Ref<platform::GameObject>& held : *list) {
+        platform::GameObject* can = held.Get();
         if (!can || can->isMarkedForDestroy()) continue;
         // A can off the carrier's back is on its way to the refiner or a pump.
         const Where where = can->transform().IsChildOf(back) ? Where::Carried
