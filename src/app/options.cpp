@@ -44,6 +44,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
       "--size", [&options](const std::string& text) { options.screenSize = ParseScreenSize(text); },
       "Screen size WIDTHxHEIGHT of a headless run or screenshot (default 1280x720; 720x1280 for a phone held "
       "upright)");
+  cli.add_flag("--new-game", options.newGame, "Forget the saved site and balance and start the site as built");
   cli.add_flag(
       "--demo-ads", options.demoAds,
       "Have every ad ready and log each one shown, instead of none; a window shows a placeholder to close");
