@@ -10,6 +10,7 @@
 
 #include "app/demo_ads_service.h"
 #include "app/game_scene.h"
+#include "game/progress/site_progress.h"
 #include "platform/scene_file/scene_file.h"
 #include "platform/services/native/file_settings.h"
 
@@ -46,11 +47,19 @@ GameSession::GameSession(const Options& options, AdWatcher watcher)
       settings_(SettingsFor(options, log_)),
       // The host is built after the service and goes before it; the service only keeps its address.
       ads_(AdsServiceFor(options, watcher, log_, host_)),
-      host_(log_) {
+      host_(log_),
+      scenePath_(options.scene) {
+  if (options.newGame) game::SiteProgress::Clear(*settings_);
   host_.UsePersistentSettings(settings_.get());
   host_.UseAdsService(ads_.get());
   const std::vector<platform::SceneFault> faults = LoadGameScene(host_, registry_, options.scene);
   if (!faults.empty()) throw SceneError(FaultLines(faults));
+}
+
+void GameSession::RunFrame(platform::InputFrame input) {
+  host_.RunFrame(kFrameSeconds, std::move(input));
+  // The file played a moment ago loads again; its faults were checked at the first load.
+  if (scene().restartRequested()) LoadGameScene(host_, registry_, scenePath_);
 }
 
 int GameSession::RunScripted(double seconds, platform::InputScript& script, platform::Vec2 screenSize) {

@@ -46,8 +46,8 @@ class GameSession {
   platform::Host& host() { return host_; }
   platform::Scene& scene() { return host_.scene(); }
 
-  // One game frame of kFrameSeconds.
-  void RunFrame(platform::InputFrame input) { host_.RunFrame(kFrameSeconds, std::move(input)); }
+  // One game frame of kFrameSeconds; a scene that asked to start again does so after it.
+  void RunFrame(platform::InputFrame input);
   // Whole frames for `seconds` of game time, fed by `script` on a screen of `screenSize` pixels;
   // returns how many ran.
   int RunScripted(double seconds, platform::InputScript& script, platform::Vec2 screenSize);
@@ -58,6 +58,7 @@ class GameSession {
   std::unique_ptr<platform::Settings> settings_;
   std::unique_ptr<platform::AdsService> ads_;
   platform::Host host_;
+  std::string scenePath_;
 };
 
 // The script in `path` (an empty path gives an empty script), or nullopt after printing each

@@ -18,6 +18,7 @@ struct Options {
   std::string scene;        // play this scene file instead of the built-in site
   std::string checkScene;   // validate this scene file and exit
   std::string screenshot;   // render the state after `seconds` to this PNG and exit
+  bool newGame = false;     // forget the saved site and balance before playing
   bool demoAds = false;     // every ad is ready, logged and shown as a placeholder instead of none
   // The screen a run without a window lays its input out on and draws its screenshot at, in pixels.
   platform::Vec2 screenSize{1280.0f, 720.0f};

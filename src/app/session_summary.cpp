@@ -6,6 +6,7 @@
 
 #include "game/core/ui_manager.h"
 #include "game/player/player_controller.h"
+#include "game/progress/site_progress.h"
 #include "platform/scene/scene_query.h"
 
 namespace app {
@@ -19,6 +20,11 @@ void PrintSummary(GameSession& session, int frames) {
     const platform::Vec3 p = player->transform().position();
     std::cout << fmt::format("worker: at ({:.2f}, {:.2f}, {:.2f}), carrying {} of {}\n", p.x, p.y, p.z,
                              player->currentCarrying, player->carryLimit);
+  }
+  if (const game::SiteProgress* progress = game::SiteProgress::instance.Get()) {
+    const game::ProgressCounts counts = progress->Counts();
+    std::cout << fmt::format("progress: {} zones open, {} hired, {} upgrades, {} drilled\n", counts.zonesOpen,
+                             counts.hired, counts.upgrades, counts.drilled);
   }
   std::cout << fmt::format("objects: {}\n", scene.objectCount());
 }

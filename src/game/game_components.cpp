@@ -17,6 +17,7 @@
 #include "game/player/player_controller.h"
 #include "game/presentation/auto_transparent.h"
 #include "game/presentation/camera_look_at.h"
+#include "game/progress/site_progress.h"
 #include "game/staff/assistant_controller.h"
 #include "game/staff/can_trigger.h"
 #include "game/staff/upgrade_manager.h"
@@ -44,6 +45,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
   registry.Add<DrillController>();
   registry.Add<GravelHit>();
   registry.Add<SelfDestroy>();
+  registry.Add<SiteProgress>();
 }
 
 }  // namespace game

@@ -38,6 +38,17 @@ class DefaultSiteFixture : public HostFixture {
     return frame;
   }
 
+  // Steers `worker` straight at `point` (x, z) with the joystick; false if it never gets there.
+  bool WalkTo(const platform::Component& worker, platform::Vec2 point) {
+    for (int frame = 0; frame < 60 * 10; ++frame) {
+      const platform::Vec3 at = worker.transform().position();
+      const platform::Vec2 ground{at.x, at.z};
+      if (glm::distance(ground, point) < 0.15f) return true;
+      Frames(1, Stick(glm::normalize(point - ground)));
+    }
+    return false;
+  }
+
   platform::ComponentRegistry registry;
   platform::SceneRules rules{registry, game::tags::IsKnownTag};
   platform::MemorySettings settings;

@@ -98,4 +98,26 @@ INSTANTIATE_TEST_SUITE_P(Input, HoldingTheScreen, testing::Values("0 pointer 640
                                       : "MouseButton";
                          });
 
+// A drilled site stays drilled: the next run finds the oil flowing and the next plots outlined,
+// with no pad to walk onto and the worker free.
+TEST_F(DrillSiteSceneTest, ADrilledSiteIsStillDrilledOnTheNextRun) {
+  ASSERT_TRUE(LoadDefaultSite());
+  ASSERT_TRUE(WalkOntoThePad());
+  Seconds(1.5);
+  auto& rig = *Find("DrillRig")->GetComponent<game::DrillController>();
+  for (int frame = 0; frame < 60 * 30 && rig.isCanDrill(); ++frame) Frames(1, Pointer());
+  Seconds(1.2);
+  ASSERT_TRUE(game::GameManager::instance->mainPlayer->activeSelf());
+
+  ASSERT_TRUE(LoadDefaultSite());
+  Frames(2);
+  EXPECT_EQ(Find("DrillZone"), nullptr);
+  EXPECT_TRUE(Active("OilFlow"));
+  EXPECT_FALSE(Active("DrillRig"));
+  EXPECT_FALSE(Active("Marking"));
+  EXPECT_TRUE(Active("NextPlots"));
+  EXPECT_TRUE(game::GameManager::instance->mainPlayer->activeSelf());
+  EXPECT_EQ(platform::Camera::Active(scene()), scene().Find("Main Camera")->GetComponent<platform::Camera>());
+}
+
 }  // namespace

@@ -48,16 +48,7 @@ class UpgradePanelSiteTest : public testing_support::DefaultSiteFixture {
     Frames(1, down);
     Frames(1);
   }
-  // Steers the worker straight at `point` (x, z) with the joystick; false if it never gets there.
-  bool WalkTo(Vec2 point) {
-    for (int frame = 0; frame < 60 * 10; ++frame) {
-      const Vec3 at = player->transform().position();
-      const Vec2 ground{at.x, at.z};
-      if (glm::distance(ground, point) < 0.15f) return true;
-      Frames(1, Stick(glm::normalize(point - ground)));
-    }
-    return false;
-  }
+  bool WalkTo(Vec2 point) { return DefaultSiteFixture::WalkTo(*player, point); }
 
   game::UiManager* ui = nullptr;
   game::NPC_Manager* npc = nullptr;

@@ -99,13 +99,15 @@ test('on a desktop browser a mouse drag walks the worker', async (t) => {
   await context.close();
 });
 
-pageTest('walking over cash raises the balance, and a reload keeps it', async ({ page, problems }) => {
+pageTest('walking over cash raises the balance, and a reload keeps it and the site', async ({ page, problems }) => {
   const first = (await waitForFrames(page, 5)).balance;
   const collected = await collectCash(page);
   assert.ok(collected > first);
+  const left = (await state(page)).cash.length;
   await page.reload();
   const reloaded = await waitForFrames(page, 5);
   assert.equal(reloaded.balance, collected);
+  assert.equal(reloaded.cash.length, left, 'the bundles collected before the reload stay collected');
   assert.equal(reloaded.persistent, true);
   assert.deepEqual(problems, []);
 });

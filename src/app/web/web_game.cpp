@@ -83,6 +83,7 @@ void WebGame::Frame(double nowMs) {
   const glm::ivec2 size = canvas_.FitToPage();
   for (int i = 0; i < gameFrames; ++i) {
     host_.RunFrame(pacer_.frameSeconds(), input_.TakeFrame(platform::Vec2(size)));
+    if (host_.scene().restartRequested()) LoadGameScene(host_, registry_);
   }
   render::FillDrawList(host_.scene(), size, list_);
   renderer_.Draw(list_);

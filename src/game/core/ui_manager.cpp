@@ -62,17 +62,17 @@ void UiManager::CloseUpgradePanel() {
 
 void UiManager::HireAssistant() {
   ChargeUpgrade();
-  NPC_Manager::instance->assistant->SetActive(true);
+  ActivateAssistant();
 }
 
 void UiManager::HireSecondAssistant() {
   ChargeUpgrade();
-  NPC_Manager::instance->secondAssistant->SetActive(true);
+  ActivateSecondAssistant();
 }
 
 void UiManager::AssistantSpeed() {
   ChargeUpgrade();
-  NPC_Manager::instance->speed = kUpgradedAssistantSpeed;
+  RaiseAssistantSpeed();
 }
 
 void UiManager::AssistantCapacity() {
@@ -81,6 +81,22 @@ void UiManager::AssistantCapacity() {
 
 void UiManager::PlayerCapacity() {
   ChargeUpgrade();
+  RaisePlayerCapacity();
+}
+
+void UiManager::ActivateAssistant() {
+  NPC_Manager::instance->assistant->SetActive(true);
+}
+
+void UiManager::ActivateSecondAssistant() {
+  NPC_Manager::instance->secondAssistant->SetActive(true);
+}
+
+void UiManager::RaiseAssistantSpeed() {
+  NPC_Manager::instance->speed = kUpgradedAssistantSpeed;
+}
+
+void UiManager::RaisePlayerCapacity() {
   pc->carryLimit = kUpgradedCarryLimit;
   pc->totalText->text = "/" + std::to_string(pc->carryLimit);
   RefreshPump(*oilPump);

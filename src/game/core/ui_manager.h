@@ -85,6 +85,13 @@ class UiManager : public platform::Behaviour<UiManager> {
   void CashierSpeed();
   void StackingSpeed();
 
+  // What the buttons that change the site do, without their price: a site brought back to where
+  // the player left it goes through these.
+  void ActivateAssistant();
+  void ActivateSecondAssistant();
+  void RaiseAssistantSpeed();
+  void RaisePlayerCapacity();
+
  private:
   void ShowAndSaveCash();
   void ChargeUpgrade();

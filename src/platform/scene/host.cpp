@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/services/settings.h"
+
 namespace platform {
 
 Host::Host(Log& log, HostSettings settings) : log_(log), settings_(settings), scene_(NewScene()) {
@@ -38,6 +40,9 @@ Scene& Host::LoadScene(std::unique_ptr<Scene> next) {
 }
 
 void Host::RunFrame(float dt, InputFrame input) {
+  // Everything a frame stores is written once, at its end: a payment and what it bought go to
+  // storage together.
+  const HeldSettingsWrites frameWrites(persistentSettings_);
   Scene& scene = *scene_;
   Time& time = scene.mutableTime();
   ++time.frameCount;

@@ -8,6 +8,7 @@
 //   5. tweens advance; their completions run;
 //   6. late steps (camera follow);
 //   7. objects marked for destruction go.
+// What the frame changes in the persistent settings is written once, when the frame ends.
 // Start steps of components that came alive run before the next physics step or frame step.
 #pragma once
 

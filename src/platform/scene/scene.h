@@ -67,6 +67,10 @@ class Scene {
   void SetPersistentSettings(Settings* settings) { persistentSettings_ = settings; }
   // The ads service, or nullptr when this run shows no ads (the host sets it).
   AdsService* adsService() const { return adsService_; }
+
+  // A component's request that the app start this scene again from its file, after this frame.
+  void RequestRestart() { restartRequested_ = true; }
+  bool restartRequested() const { return restartRequested_; }
   void SetAdsService(AdsService* service) { adsService_ = service; }
 
   // Runs one component call under the host's guard: an exception ends the call, is logged
@@ -129,6 +133,7 @@ class Scene {
   };
   std::vector<DelayedDestroy> delayedDestroys_;
   Settings* persistentSettings_ = nullptr;
+  bool restartRequested_ = false;
   AdsService* adsService_ = nullptr;
   // Kept by the cameras as they come alive and go to rest, in that order: choosing the camera
   // that draws, or the main one, costs the few cameras instead of a walk of the whole scene.

@@ -11,6 +11,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/scene_file/component_registry.h"
 #include "platform/tweens/tween_animation.h"
+#include "platform/ui/active_toggle.h"
 #include "platform/ui/button.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/ui_element.h"
@@ -33,6 +34,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   registry.Add<FilledImage>();
   registry.Add<Panel>();
   registry.Add<Button>();
+  registry.Add<ActiveToggle>();
   registry.Add<Joystick>();
   registry.Add<PathFollower>();
   registry.Add<NavSurface>();

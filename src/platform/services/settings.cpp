@@ -52,7 +52,38 @@ void Settings::SetInt(std::string_view key, std::int32_t value) {
                               kMaxSettingsEntries));
     return;
   }
+  Changed(key);
+}
+
+void Settings::Remove(std::string_view key) {
+  if (const auto found = values_.find(key); found != values_.end()) {
+    values_.erase(found);
+    Changed(key);
+  }
+}
+
+void Settings::RemoveKeysStartingWith(std::string_view prefix) {
+  bool removed = false;
+  for (auto it = values_.lower_bound(prefix); it != values_.end() && it->first.starts_with(prefix);) {
+    it = values_.erase(it);
+    removed = true;
+  }
+  if (removed) Changed(prefix);
+}
+
+void Settings::Changed(std::string_view key) {
+  if (holds_ > 0) {
+    if (!changedWhileHeld_) heldChange_ = key;
+    changedWhileHeld_ = true;
+    return;
+  }
   Persist(values_, key);
+}
+
+void Settings::ReleaseWrites() {
+  if (holds_ == 0 || --holds_ > 0 || !changedWhileHeld_) return;
+  changedWhileHeld_ = false;
+  Persist(values_, heldChange_);
 }
 
 bool Settings::Restore(std::string_view key, std::int32_t value) {

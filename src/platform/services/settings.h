@@ -41,6 +41,15 @@ class Settings {
   bool HasKey(std::string_view key) const;
   std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0) const;
   void SetInt(std::string_view key, std::int32_t value);
+  // Removes a key, or every key that starts with `prefix`; nothing is written when none was there.
+  void Remove(std::string_view key);
+  void RemoveKeysStartingWith(std::string_view prefix);
+
+  // Between HoldWrites and ReleaseWrites changes are kept in memory and reach storage as one write
+  // at the release, so changes that belong together (a payment and what it bought) are kept
+  // together or not at all. Holds nest; the outermost release writes.
+  void HoldWrites() { ++holds_; }
+  void ReleaseWrites();
 
   // False while changes cannot reach storage; they are still kept for this run.
   virtual bool IsPersistent() const = 0;
@@ -60,9 +69,30 @@ class Settings {
   bool CheckKey(std::string_view key) const;
   void ReportRefusal(std::string_view why) const;
 
+  void Changed(std::string_view key);
+
   SettingsReport report_;
   Values values_;
+  int holds_ = 0;
+  std::string heldChange_;
+  bool changedWhileHeld_ = false;
   mutable bool refusalReported_ = false;
+};
+
+// Holds a settings store's writes for a scope (see Settings::HoldWrites); a null store is ignored.
+class HeldSettingsWrites {
+ public:
+  explicit HeldSettingsWrites(Settings* settings) : settings_(settings) {
+    if (settings_) settings_->HoldWrites();
+  }
+  ~HeldSettingsWrites() {
+    if (settings_) settings_->ReleaseWrites();
+  }
+  HeldSettingsWrites(const HeldSettingsWrites&) = delete;
+  HeldSettingsWrites& operator=(const HeldSettingsWrites&) = delete;
+
+ private:
+  Settings* settings_;
 };
 
 // Keeps values for this run only: the stand-in for tests and for hosts without storage.

@@ -101,5 +101,47 @@ TEST(Settings, PrintableKeyEscapesAndShortens) {
   EXPECT_NE(shown.find("1000 bytes"), std::string::npos);
 }
 
+// Counts what reaches storage.
+class CountingSettings final : public Settings {
+ public:
+  CountingSettings() : Settings({}) {}
+  bool IsPersistent() const override { return true; }
+  std::vector<Values> writes;
+
+ protected:
+  void Persist(const Values& values, std::string_view) override { writes.push_back(values); }
+};
+
+TEST(Settings, HeldChangesReachStorageTogetherAtTheOutermostRelease) {
+  CountingSettings settings;
+  {
+    const HeldSettingsWrites frame(&settings);
+    settings.SetInt("CashAmount", 900);
+    {
+      const HeldSettingsWrites inner(&settings);
+      settings.SetInt("Zone", 400);
+    }
+    EXPECT_TRUE(settings.writes.empty());
+  }
+  ASSERT_EQ(settings.writes.size(), 1u);
+  EXPECT_EQ(settings.writes[0], (Settings::Values{{"CashAmount", 900}, {"Zone", 400}}));
+  { const HeldSettingsWrites idle(&settings); }
+  EXPECT_EQ(settings.writes.size(), 1u) << "a hold with no change writes nothing";
+  settings.SetInt("CashAmount", 800);
+  EXPECT_EQ(settings.writes.size(), 2u) << "unheld changes are written at once";
+}
+
+TEST(Settings, RemovingKeysWritesOnlyWhenSomethingGoes) {
+  CountingSettings settings;
+  for (const char* key : {"Keep", "Site.A", "Site.B", "SiteX"}) settings.SetInt(key, 1);
+  settings.writes.clear();
+  settings.RemoveKeysStartingWith("Site.");
+  settings.Remove("Nothing");
+  ASSERT_EQ(settings.writes.size(), 1u);
+  EXPECT_EQ(settings.writes[0], (Settings::Values{{"Keep", 1}, {"SiteX", 1}}));
+  settings.Remove("Keep");
+  EXPECT_EQ(settings.AllValues(), (Settings::Values{{"SiteX", 1}}));
+}
+
 }  // namespace
 }  // namespace platform
