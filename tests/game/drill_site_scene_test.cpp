@@ -105,7 +105,10 @@ TEST_F(DrillSiteSceneTest, ADrilledSiteIsStillDrilledOnTheNextRun) {
   ASSERT_TRUE(WalkOntoThePad());
   Seconds(1.5);
   auto& rig = *Find("DrillRig")->GetComponent<game::DrillController>();
-  for (int frame = 0; frame < 60 * 30 && rig.isCanDrill(); ++frame) Frames(1, Pointer());
+  platform::InputFrame held;
+  held.pointerHeld = true;
+  held.pointerPosition = {640.0f, 360.0f};
+  for (int frame = 0; frame < 60 * 30 && rig.isCanDrill(); ++frame) Frames(1, held);
   Seconds(1.2);
   ASSERT_TRUE(game::GameManager::instance->mainPlayer->activeSelf());
 

@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedRecord{"PurchaseOfNoKind",
                       {{"Version", 1}, {"Purchases", 1}, {"Purchase.0", 77}},
                       "which this game does not know"}),
-    [](const testing::TestParamInfo<DamagedRecord>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<DamagedRecord>& paramInfo) { return std::string(paramInfo.param.name); });
 
 // Killed at random moments while it pays for zones, a run leaves a balance and zones that agree:
 // nothing paid without its effect, no effect without its payment.

@@ -57,7 +57,8 @@ void ForEachObject(const platform::Scene& scene, F&& visit) {
     pending.pop_back();
     visit(*object);
     const platform::Transform& transform = object->transform();
-    for (std::size_t i = transform.childCount(); i-- > 0;) pending.push_back(&transform.GetChild(i)->gameObject());
+    for (std::size_t i = transform.childCount(); i-- > 0;)
+      pending.push_back(&transform.GetChild(i)->gameObject());
   }
 }
 
@@ -88,7 +89,8 @@ void SiteProgress::Survey() {
     if (auto* terms = object.GetComponent<Specifications>()) {
       zones_.push_back({object, *terms, object.Path(), terms->price, terms->price, false});
     }
-    if (auto* drill = object.GetComponent<DrillSpecification>()) drillSites_.push_back({object, drill->unlockId});
+    if (auto* drill = object.GetComponent<DrillSpecification>())
+      drillSites_.push_back({object, drill->unlockId});
     if (object.tag == tags::kCash && !object.GetComponent<Specifications>()) {
       bundles_.push_back({object, object.Path(), false});
     }
@@ -107,10 +109,12 @@ void SiteProgress::Survey() {
 bool SiteProgress::Read(const platform::Settings& settings, std::string& problem) {
   std::vector<std::pair<std::string_view, std::int32_t>> record;
   for (const auto& [key, value] : settings.AllValues()) {
-    if (std::string_view(key).starts_with(kPrefix)) record.emplace_back(std::string_view(key).substr(kPrefix.size()), value);
+    if (std::string_view(key).starts_with(kPrefix))
+      record.emplace_back(std::string_view(key).substr(kPrefix.size()), value);
   }
   if (record.empty()) return true;
-  const auto version = std::find_if(record.begin(), record.end(), [](const auto& e) { return e.first == kVersionKey; });
+  const auto version =
+      std::find_if(record.begin(), record.end(), [](const auto& e) { return e.first == kVersionKey; });
   if (version == record.end()) {
     problem = "it has no version";
     return false;
@@ -145,7 +149,8 @@ bool SiteProgress::Read(const platform::Settings& settings, std::string& problem
       zone->open = true;
     } else if (name.starts_with(kCollectedPrefix) && value == 1) {
       const std::string_view path = name.substr(kCollectedPrefix.size());
-      const auto bundle = std::find_if(bundles.begin(), bundles.end(), [path](const Bundle& b) { return b.key == path; });
+      const auto bundle =
+          std::find_if(bundles.begin(), bundles.end(), [path](const Bundle& b) { return b.key == path; });
       if (bundle == bundles.end()) {
         problem = fmt::format("\"{}\" names no cash bundle of this site", name);
         return false;
@@ -153,8 +158,8 @@ bool SiteProgress::Read(const platform::Settings& settings, std::string& problem
       bundle->collected = true;
     } else if (const auto id = Number(name.substr(std::min(name.size(), kDrilledPrefix.size())));
                name.starts_with(kDrilledPrefix) && id && value == 1) {
-      const auto site =
-          std::find_if(drillSites.begin(), drillSites.end(), [id](const DrillSite& s) { return s.id == *id; });
+      const auto site = std::find_if(drillSites.begin(), drillSites.end(),
+                                     [id](const DrillSite& s) { return s.id == *id; });
       if (site == drillSites.end()) {
         problem = fmt::format("\"{}\" names no drill site of this site", name);
         return false;
@@ -196,9 +201,10 @@ bool SiteProgress::Read(const platform::Settings& settings, std::string& problem
 }
 
 void SiteProgress::SetAside(platform::Settings& settings, std::string_view problem) {
-  log().Write(fmt::format("progress: the saved site cannot be used: {}; it is set aside under \"{}\" and "
-                          "the site starts as built (the balance is kept)",
-                          problem, kSetAsidePrefix));
+  log().Write(
+      fmt::format("progress: the saved site cannot be used: {}; it is set aside under \"{}\" and "
+                  "the site starts as built (the balance is kept)",
+                  problem, kSetAsidePrefix));
   std::vector<std::pair<std::string, std::int32_t>> record;
   for (const auto& [key, value] : settings.AllValues()) {
     if (std::string_view(key).starts_with(kPrefix)) record.emplace_back(key.substr(kPrefix.size()), value);
@@ -214,7 +220,7 @@ void SiteProgress::RestoreSite() {
     if (!site.drilled) continue;
     if (site.zone) scene().Destroy(*site.zone);
     if (GameManager* game = GameManager::instance.Get()) {
-      if (GameObject* flow = SitePart(game->flowParticle, site.id)) flow->SetActive(true);
+      if (GameObject* flow = SitePart(game->flowParticle, site.id).Get()) flow->SetActive(true);
     }
     UnlockManager* unlocks = UnlockManager::instance.Get();
     if (unlocks && site.id == 0) {
@@ -264,10 +270,18 @@ void SiteProgress::ApplyPurchase(Purchase purchase) {
   UiManager* ui = UiManager::instance.Get();
   if (!ui) return;
   switch (purchase) {
-    case Purchase::HireAssistant: ui->ActivateAssistant(); break;
-    case Purchase::HireSecondAssistant: ui->ActivateSecondAssistant(); break;
-    case Purchase::AssistantSpeed: ui->RaiseAssistantSpeed(); break;
-    case Purchase::PlayerCapacity: ui->RaisePlayerCapacity(); break;
+    case Purchase::HireAssistant:
+      ui->ActivateAssistant();
+      break;
+    case Purchase::HireSecondAssistant:
+      ui->ActivateSecondAssistant();
+      break;
+    case Purchase::AssistantSpeed:
+      ui->RaiseAssistantSpeed();
+      break;
+    case Purchase::PlayerCapacity:
+      ui->RaisePlayerCapacity();
+      break;
   }
 }
 
@@ -296,7 +310,7 @@ void SiteProgress::NoteChanges() {
   UnlockManager* unlocks = UnlockManager::instance.Get();
   for (DrillSite& site : drillSites_) {
     if (site.drilled || !game || !unlocks || !IsGone(site.zone)) continue;
-    const GameObject* rig = SitePart(unlocks->drillComponents, site.id);
+    const GameObject* rig = SitePart(unlocks->drillComponents, site.id).Get();
     if (!rig) continue;
     if (rig->activeSelf()) {
       site.rigSeen = true;
@@ -317,11 +331,14 @@ bool SiteProgress::IsBought(Purchase purchase) const {
   const NPC_Manager* staff = NPC_Manager::instance.Get();
   const UiManager* ui = UiManager::instance.Get();
   switch (purchase) {
-    case Purchase::HireAssistant: return staff && !hiredAtStart_[0] && staff->assistant && staff->assistant->activeSelf();
+    case Purchase::HireAssistant:
+      return staff && !hiredAtStart_[0] && staff->assistant && staff->assistant->activeSelf();
     case Purchase::HireSecondAssistant:
       return staff && !hiredAtStart_[1] && staff->secondAssistant && staff->secondAssistant->activeSelf();
-    case Purchase::AssistantSpeed: return staff && staff->speed != sceneAssistantSpeed_;
-    case Purchase::PlayerCapacity: return ui && ui->pc && ui->pc->carryLimit != scenePlayerLimit_;
+    case Purchase::AssistantSpeed:
+      return staff && staff->speed != sceneAssistantSpeed_;
+    case Purchase::PlayerCapacity:
+      return ui && ui->pc && ui->pc->carryLimit != scenePlayerLimit_;
   }
   return false;
 }
