@@ -11,6 +11,7 @@
 #include "app/demo_ads_service.h"
 #include "app/game_scene.h"
 #include "platform/scene_file/scene_file.h"
+#include "platform/services/native/file_settings.h"
 
 namespace app {
 namespace {
@@ -26,6 +27,16 @@ std::unique_ptr<platform::AdsService> AdsServiceFor(const Options& options, AdWa
   return std::make_unique<DemoAdsService>(log);
 }
 
+std::unique_ptr<platform::Settings> SettingsFor(const Options& options,
+                                                const platform::RecordedSettings* replay,
+                                                platform::Log& log) {
+  auto report = [&log](std::string_view line) { log.Write(line); };
+  if (!replay) return std::make_unique<platform::FileSettings>(DataDirOf(options), report);
+  auto settings = std::make_unique<platform::MemorySettings>(report);
+  for (const auto& [key, value] : *replay) settings->SetInt(key, value);
+  return settings;
+}
+
 std::string FaultLines(const std::vector<platform::SceneFault>& faults) {
   std::string lines;
   for (const platform::SceneFault& fault : faults) lines += fault.ToString() + "\n";
@@ -34,16 +45,24 @@ std::string FaultLines(const std::vector<platform::SceneFault>& faults) {
 
 }  // namespace
 
-GameSession::GameSession(const Options& options, AdWatcher watcher)
+GameSession::GameSession(const Options& options, AdWatcher watcher,
+                         const platform::RecordedSettings* replaySettings)
     : registry_(SceneComponents()),
-      settings_(DataDirOf(options), [this](std::string_view line) { log_.Write(line); }),
+      settings_(SettingsFor(options, replaySettings, log_)),
       // The host is built after the service and goes before it; the service only keeps its address.
       ads_(AdsServiceFor(options, watcher, log_, host_)),
       host_(log_) {
-  host_.UsePersistentSettings(&settings_);
+  host_.UsePersistentSettings(settings_.get());
   host_.UseAdsService(ads_.get());
+  instruments_.emplace(options, settings_->AllValues());
   const std::vector<platform::SceneFault> faults = LoadGameScene(host_, registry_, options.scene);
   if (!faults.empty()) throw SceneError(FaultLines(faults));
+}
+
+void GameSession::RunFrame(platform::InputFrame input) {
+  instruments_->BeforeFrame(input);
+  host_.RunFrame(kFrameSeconds, std::move(input));
+  instruments_->AfterFrame(scene());
 }
 
 int GameSession::RunScripted(double seconds, platform::InputScript& script, platform::Vec2 screenSize) {

@@ -8,14 +8,16 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/frame_instruments.h"
 #include "app/options.h"
 #include "platform/core/log.h"
 #include "platform/core/math.h"
+#include "platform/input/input_recording.h"
 #include "platform/input/input_script.h"
 #include "platform/scene/host.h"
 #include "platform/scene_file/component_registry.h"
 #include "platform/services/ads_service.h"
-#include "platform/services/native/file_settings.h"
+#include "platform/services/settings.h"
 
 namespace app {
 
@@ -34,29 +36,35 @@ enum class AdWatcher { Nobody, Player };
 
 class GameSession {
  public:
-  // Loads --scene, or the built-in site; throws SceneError when the scene has faults.
-  explicit GameSession(const Options& options, AdWatcher watcher = AdWatcher::Nobody);
+  // Loads --scene, or the built-in site; throws SceneError when the scene has faults. A replay
+  // passes the settings its recording began with: they are kept in memory, and the player's
+  // stored settings are neither read nor changed.
+  explicit GameSession(const Options& options, AdWatcher watcher = AdWatcher::Nobody,
+                       const platform::RecordedSettings* replaySettings = nullptr);
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
 
   platform::Log& log() { return log_; }
-  platform::Settings& settings() { return settings_; }
+  platform::Settings& settings() { return *settings_; }
   platform::AdsService& ads() { return *ads_; }
   platform::Host& host() { return host_; }
   platform::Scene& scene() { return host_.scene(); }
 
-  // One game frame of kFrameSeconds.
-  void RunFrame(platform::InputFrame input) { host_.RunFrame(kFrameSeconds, std::move(input)); }
+  // One game frame of kFrameSeconds, recorded and hashed as the options ask.
+  void RunFrame(platform::InputFrame input);
   // Whole frames for `seconds` of game time, fed by `script` on a screen of `screenSize` pixels;
   // returns how many ran.
   int RunScripted(double seconds, platform::InputScript& script, platform::Vec2 screenSize);
+  // Writes the recording, if any; false after printing why it could not be.
+  bool Finish() { return instruments_->Finish(); }
 
  private:
   platform::Log log_;
   platform::ComponentRegistry registry_;
-  platform::FileSettings settings_;
+  std::unique_ptr<platform::Settings> settings_;
   std::unique_ptr<platform::AdsService> ads_;
   platform::Host host_;
+  std::optional<FrameInstruments> instruments_;
 };
 
 // The script in `path` (an empty path gives an empty script), or nullopt after printing each

@@ -102,6 +102,15 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
   cli.add_flag(
       "--demo-ads", options.demoAds,
       "Have every ad ready and log each one shown, instead of none; a window shows a placeholder to close");
+  // Recording, replay and the state hash.
+  cli.add_option("--record", options.record, "Write every frame's input of this run to FILE when it ends");
+  cli.add_option("--replay", options.replay,
+                 "Play a recording back frame for frame, from the settings it began with")
+      ->check(CLI::ExistingFile)
+      ->excludes("--input");
+  cli.add_option("--hash-every", options.hashEvery,
+                 "Print \"hash T X\" lines: a 64-bit hash of the game state every SECONDS of game time")
+      ->check(CLI::PositiveNumber);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -20,6 +20,10 @@ struct Options {
   bool demoAds = false;     // every ad is ready, logged and shown as a placeholder instead of none
   // The screen a run without a window lays its input out on and draws its screenshot at, in pixels.
   platform::Vec2 screenSize{1280.0f, 720.0f};
+  // Recording, replay and the state hash (docs/replay.md).
+  std::string record;      // write every frame's input to this file when the run ends
+  std::string replay;      // play this recording frame for frame instead of the player's input
+  double hashEvery = 0.0;  // print a state hash line every this many seconds of game time; 0: none
 };
 
 // The options, or an exit code when the command line asked for help (written to `out`) or was wrong

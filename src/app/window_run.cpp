@@ -34,7 +34,10 @@ std::optional<int> RunWindow(const Options& options) {
     return std::nullopt;
   }
 
-  GameSession session(options, AdWatcher::Player);
+  // A replay plays its frames, then the player takes over.
+  std::optional<platform::InputRecording> replay;
+  if (!options.replay.empty() && !(replay = LoadRecording(options.replay))) return 2;
+  GameSession session(options, AdWatcher::Player, replay ? &replay->settings() : nullptr);
   platform::FramePacer pacer(kFrameSeconds);
   render::DrawList list;
   double last = window->Time();
@@ -43,7 +46,10 @@ std::optional<int> RunWindow(const Options& options) {
     const double now = window->Time();
     const int frames = pacer.Advance(now - last);
     last = now;
-    for (int i = 0; i < frames && !window->ShouldClose(); ++i) session.RunFrame(window->TakeInput());
+    for (int i = 0; i < frames && !window->ShouldClose(); ++i) {
+      platform::InputFrame input = window->TakeInput();
+      session.RunFrame(replay && !replay->finished() ? replay->Next() : std::move(input));
+    }
 
     const glm::ivec2 size = window->FramebufferSize();
     if (size.x <= 0 || size.y <= 0) {
@@ -57,7 +63,7 @@ std::optional<int> RunWindow(const Options& options) {
   }
   // The renderer's GL objects go while the window's context is still there.
   renderer.reset();
-  return 0;
+  return session.Finish() ? 0 : 1;
 }
 
 }  // namespace app
