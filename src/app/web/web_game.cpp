@@ -11,10 +11,12 @@
 
 #include "app/demo_ads_service.h"
 #include "app/game_scene.h"
+#include "game/core/game_state_hash.h"
 #include "game/core/tags.h"
 #include "game/core/ui_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/scene/scene_hash.h"
 #include "platform/scene_file/scene_file.h"
 #include "render/scene_view.h"
 
@@ -56,7 +58,8 @@ WebGame::WebGame(const char* canvasSelector, bool demoAds)
       settings_([this](std::string_view line) { log_.Write(line); }),
       host_(log_),
       canvas_(canvasSelector),
-      input_(canvasSelector) {
+      input_(canvasSelector),
+      recorder_(settings_.AllValues()) {
   host_.UsePersistentSettings(&settings_);
   if (demoAds) {
     ads_ = std::make_unique<DemoAdsService>(log_, host_);
@@ -82,13 +85,42 @@ void WebGame::Frame(double nowMs) {
   lastMs_ = nowMs;
   const glm::ivec2 size = canvas_.FitToPage();
   for (int i = 0; i < gameFrames; ++i) {
-    host_.RunFrame(pacer_.frameSeconds(), input_.TakeFrame(platform::Vec2(size)));
+    platform::InputFrame input = input_.TakeFrame(platform::Vec2(size));
+    if (recording_) recorder_.Add(input);
+    host_.RunFrame(pacer_.frameSeconds(), std::move(input));
   }
   render::FillDrawList(host_.scene(), size, list_);
   renderer_.Draw(list_);
   const double work = emscripten_get_now() - nowMs;
   workMs_ = frames_ == 0 ? work : workMs_ + (work - workMs_) * kSmoothing;
   ++frames_;
+}
+
+std::string WebGame::Replay(std::string_view text, double hashEvery) {
+  nlohmann::json result = {{"errors", nlohmann::json::array()}, {"hashes", nlohmann::json::array()}};
+  std::vector<platform::InputRecording::Error> errors;
+  platform::InputRecording recording = platform::InputRecording::Parse(text, errors);
+  for (const auto& e : errors)
+    result["errors"].push_back("line " + std::to_string(e.line) + ": " + e.message);
+  if (!errors.empty()) return result.dump();
+  recording_ = false;
+  replaySettings_ =
+      std::make_unique<platform::MemorySettings>([this](std::string_view line) { log_.Write(line); });
+  for (const auto& [key, value] : recording.settings()) replaySettings_->SetInt(key, value);
+  host_.UsePersistentSettings(replaySettings_.get());
+  for (const platform::SceneFault& fault : LoadGameScene(host_, registry_))
+    result["errors"].push_back(fault.ToString());
+  platform::HashSchedule hashes(hashEvery);
+  while (!recording.finished()) {
+    host_.RunFrame(pacer_.frameSeconds(), recording.Next());
+    const double time = host_.scene().time().time;
+    if (hashes.Due(time))
+      result["hashes"].push_back(platform::HashLine(time, game::GameStateHash(host_.scene())));
+  }
+  result["frames"] = recording.frameCount();
+  // The frames just played owe no real time.
+  lastMs_ = -1.0;
+  return result.dump();
 }
 
 std::string WebGame::State() {

@@ -1,8 +1,31 @@
 #include "platform/core/state_hasher.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 
 namespace platform {
+namespace {
+
+// The bits of a number, every NaN alike (libc++ 13 has no std::bit_cast).
+template <class Word, class F>
+Word BitsOf(F number) {
+  static_assert(sizeof(Word) == sizeof(F));
+  if (number != number) number = std::numeric_limits<F>::quiet_NaN();
+  Word word;
+  std::memcpy(&word, &number, sizeof word);
+  return word;
+}
+
+}  // namespace
+
+void StateHasher::Add(float number) {
+  Add(std::uint64_t{BitsOf<std::uint32_t>(number)});
+}
+
+void StateHasher::Add(double number) {
+  Add(BitsOf<std::uint64_t>(number));
+}
 
 void StateHasher::Add(std::string_view text) {
   Add(text.size());

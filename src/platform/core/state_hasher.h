@@ -7,7 +7,6 @@
 // address or slot, so two processes that play the same game agree.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <limits>
 #include <string_view>
@@ -35,8 +34,8 @@ class StateHasher {
 
   void Add(std::uint64_t word) { hash_ = Mix(hash_ ^ Mix(word + kGolden)); }
   void Add(bool flag) { Add(std::uint64_t{flag ? 1u : 0u}); }
-  void Add(float number) { Add(std::uint64_t{std::bit_cast<std::uint32_t>(Canonical(number))}); }
-  void Add(double number) { Add(std::bit_cast<std::uint64_t>(Canonical(number))); }
+  void Add(float number);
+  void Add(double number);
   void Add(std::string_view text);
   void Add(const Vec2& v) { AddFloats(&v.x, 2); }
   void Add(const Vec3& v) { AddFloats(&v.x, 3); }
@@ -83,10 +82,6 @@ class StateHasher {
     x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
     x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
     return x ^ (x >> 31);
-  }
-  template <class F>
-  static F Canonical(F number) {
-    return number != number ? std::numeric_limits<F>::quiet_NaN() : number;
   }
   void AddFloats(const float* first, int count) {
     for (int i = 0; i < count; ++i) Add(first[i]);

@@ -167,7 +167,10 @@ InputRecording InputRecording::Parse(std::string_view text, std::vector<Error>& 
       continue;
     }
     int frame = 0;
-    if (!ReadInt(words[0], frame) || frame < 1) {
+    const std::string command = words.size() > 1 ? words[1] : "";
+    const bool isEnd = command == "end" && words.size() == 2;
+    // A run of no frames ends at frame 0.
+    if (!ReadInt(words[0], frame) || frame < (isEnd ? 0 : 1)) {
       errors.push_back({number, "expected a frame number from 1, or \"setting\""});
       continue;
     }
@@ -176,8 +179,7 @@ InputRecording InputRecording::Parse(std::string_view text, std::vector<Error>& 
       continue;
     }
     lastFrame = frame;
-    const std::string command = words.size() > 1 ? words[1] : "";
-    if (command == "end" && words.size() == 2) {
+    if (isEnd) {
       recording.frameCount_ = frame;
       ended = true;
       continue;
@@ -191,9 +193,12 @@ InputRecording InputRecording::Parse(std::string_view text, std::vector<Error>& 
     }
     recording.events_.push_back(event);
   }
-  if (!ended)
+  if (number == 0) {
+    errors.push_back({1, "expected \"" + std::string(kRecordingHeader) + "\": the file is empty"});
+  } else if (!ended) {
     errors.push_back(
         {std::max(lastLine, 1), "the recording stops without its \"end\" line: it was cut short"});
+  }
   if (!errors.empty()) recording = InputRecording{};
   return recording;
 }
