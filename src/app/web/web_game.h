@@ -51,7 +51,7 @@ class WebGame {
   std::unique_ptr<platform::MemorySettings> replaySettings_;
   // Before the host, so the service outlives the placeholders it puts in the scene.
   std::unique_ptr<platform::AdsService> ads_;
-  platform::Host host_;
+  std::unique_ptr<platform::Host> host_;  // a replay starts a new one
   WebCanvas canvas_;
   render::Renderer renderer_;
   BrowserInput input_;

@@ -9,6 +9,7 @@
 #include "platform/core/transform.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/services/settings.h"
+#include "platform/ui/joystick.h"
 
 namespace platform {
 namespace {
@@ -34,6 +35,17 @@ StateHasher::Ordinals OrdinalsOf(const std::vector<const GameObject*>& walk) {
   return ordinals;
 }
 
+// What engine components keep between frames outside their declared fields.
+void HashRunState(Component& component, StateHasher& hasher) {
+  if (const auto* body = ComponentCast<Rigidbody>(&component)) hasher.Add(body->velocity);
+  if (const auto* stick = ComponentCast<Joystick>(&component)) {
+    hasher.Add(stick->IsDragging());
+    hasher.Add(stick->basePosition());
+    hasher.Add(stick->knobPosition());
+    hasher.Add(stick->Direction());
+  }
+}
+
 void HashObject(const GameObject& object, StateHasher& hasher) {
   const Transform& transform = object.transform();
   hasher.Add(std::string_view(object.name));
@@ -48,7 +60,7 @@ void HashObject(const GameObject& object, StateHasher& hasher) {
     hasher.Add(component->TypeName());
     hasher.Add(component->enabled());
     component->HashFields(hasher);
-    if (const auto* body = ComponentCast<Rigidbody>(component.get())) hasher.Add(body->velocity);
+    HashRunState(*component, hasher);
   }
 }
 

@@ -7,8 +7,9 @@
 //     scale (exact float bits), and its number of children;
 //   - every component of each object, in its object's order: its class name, its enabled flag,
 //     every field its class declares in Fields (counters, flags, gauges, lists, in their order;
-//     handles by the walk ordinal of what they name), and for a rigid body its velocity, which
-//     lives outside the fields;
+//     handles by the walk ordinal of what they name), and what engine components keep between
+//     frames outside their fields: a rigid body's velocity, the joystick's drag (whether held,
+//     base, knob) and direction;
 //   - then whatever the caller adds (the game adds its balance).
 // Presentation that lives outside the scene (the renderer, sound, pop-ups drawn from the scene)
 // cannot change it.
