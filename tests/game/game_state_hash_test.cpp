@@ -97,9 +97,11 @@ TEST(GameStateHashTest, OneFrameOfOtherInputChangesTheHashFromThatFrameOn) {
     ASSERT_EQ(samples.size(), original.size());
     for (std::size_t i = 0; i < samples.size(); ++i) {
       if (samples[i].frame < changed) {
-        EXPECT_EQ(samples[i].hash, original[i].hash) << "frame " << samples[i].frame << ", changed " << changed;
+        EXPECT_EQ(samples[i].hash, original[i].hash)
+            << "frame " << samples[i].frame << ", changed " << changed;
       } else {
-        EXPECT_NE(samples[i].hash, original[i].hash) << "frame " << samples[i].frame << ", changed " << changed;
+        EXPECT_NE(samples[i].hash, original[i].hash)
+            << "frame " << samples[i].frame << ", changed " << changed;
       }
     }
   }

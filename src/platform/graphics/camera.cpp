@@ -1,5 +1,6 @@
 // Choosing the camera that draws, and its matrices.
 #include "platform/graphics/camera.h"
+#include "platform/core/portable_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,8 +61,8 @@ float Camera::VerticalFieldOfView(float aspect) const {
   const float degrees = std::clamp(fieldOfView, kMinDegrees, kMaxDegrees);
   aspect = std::max(aspect, 1e-4f);
   if (aspect >= referenceAspect) return degrees;
-  const float halfTangent = std::tan(0.5f * glm::radians(degrees)) * referenceAspect / aspect;
-  return std::min(glm::degrees(2.0f * std::atan(halfTangent)), kMaxDegrees);
+  const float halfTangent = portable::Tan(0.5f * glm::radians(degrees)) * referenceAspect / aspect;
+  return std::min(glm::degrees(2.0f * portable::Atan(halfTangent)), kMaxDegrees);
 }
 
 Mat4 Camera::ProjectionMatrix(float aspect) const {
