@@ -2,11 +2,10 @@
 
 #include <fstream>
 #include <iostream>
-#include <sstream>
-#include <vector>
 
 #include <fmt/format.h>
 
+#include "app/parsed_file.h"
 #include "game/core/game_state_hash.h"
 
 namespace app {
@@ -40,14 +39,7 @@ bool FrameInstruments::Finish() {
 }
 
 std::optional<platform::InputRecording> LoadRecording(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  std::vector<platform::InputRecording::Error> errors;
-  platform::InputRecording recording = platform::InputRecording::Parse(text.str(), errors);
-  for (const auto& e : errors) std::cerr << fmt::format("{}:{}: {}\n", path, e.line, e.message);
-  if (!errors.empty()) return std::nullopt;
-  return recording;
+  return LoadParsedFile<platform::InputRecording>(path);
 }
 
 }  // namespace app

@@ -1,15 +1,11 @@
 // Where a session's settings live and how scripted time is fed to the host.
 #include "app/game_session.h"
 
-#include <fstream>
-#include <iostream>
-#include <sstream>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "app/demo_ads_service.h"
 #include "app/game_scene.h"
+#include "app/parsed_file.h"
 #include "platform/scene_file/scene_file.h"
 #include "platform/services/native/file_settings.h"
 
@@ -77,14 +73,7 @@ int GameSession::RunScripted(double seconds, platform::InputScript& script, plat
 
 std::optional<platform::InputScript> LoadInputScript(const std::string& path) {
   if (path.empty()) return platform::InputScript{};
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  std::vector<platform::InputScript::Error> errors;
-  platform::InputScript script = platform::InputScript::Parse(text.str(), errors);
-  for (const auto& e : errors) std::cerr << fmt::format("{}:{}: {}\n", path, e.line, e.message);
-  if (!errors.empty()) return std::nullopt;
-  return script;
+  return LoadParsedFile<platform::InputScript>(path);
 }
 
 }  // namespace app

@@ -103,7 +103,7 @@ void InputRecorder::Keys(const InputFrame& frame) {
     if (!Has(frame.keysHeld, key)) Line("release " + std::string(NameOf(key)));
   for (const Key key : frame.keysHeld)
     if (!Has(last_.keysHeld, key)) Line("hold " + std::string(NameOf(key)));
-  // A key that went down again without a frame seeing it let go.
+  // A key that went down again while held (no frame saw it let go), or one down without being held.
   for (const Key key : frame.keysDown)
     if (Has(last_.keysHeld, key) || !Has(frame.keysHeld, key)) Line("key " + std::string(NameOf(key)));
 }
