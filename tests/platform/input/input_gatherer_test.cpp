@@ -57,8 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Timeline{"tapped between two frames", {".", "du", ".", "."}, {0, 1, 0, 0}},
                       Timeline{"released then pressed again", {"d", "ud", "u", "."}, {1, 1, 0, 0}},
                       Timeline{"tapped twice, one frame each", {"du", "du", "."}, {1, 1, 0}}),
-    [](const ::testing::TestParamInfo<Timeline>& info) {
-      std::string name = info.param.what;
+    [](const ::testing::TestParamInfo<Timeline>& param) {
+      std::string name = param.param.what;
       for (char& c : name)
         if (c == ' ' || c == ',') c = '_';
       return name;

@@ -157,8 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLog{"setting without a value", kHead + "setting CashAmount\n1 end\n", 2, "whole number"},
         BadLog{"line after the end", kHead + "2 end\n3 key Q\n", 3, "follow the end"},
         BadLog{"no command", kHead + "4\n4 end\n", 2, "expected a command"}),
-    [](const ::testing::TestParamInfo<BadLog>& info) {
-      std::string name = info.param.what;
+    [](const ::testing::TestParamInfo<BadLog>& param) {
+      std::string name = param.param.what;
       std::replace_if(
           name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
       return name;
