@@ -96,7 +96,8 @@ replayTest('a session played in the page with a finger, the mouse and keys repla
     await page.waitForTimeout(400);
     await page.keyboard.up('ArrowLeft');
     await page.keyboard.press('KeyQ');
-    await waitForFrames(page, 30);
+    // However fast this machine plays, at least six seconds of game time, for a dozen hash lines.
+    await page.waitForFunction(() => window.oilsite.state().time >= 6, null, { timeout: 30000, polling: 100 });
     const recording = await page.evaluate(() => window.oilsite.record());
     for (const word of ['touch ', 'pointer ', 'pointer up', 'hold Left', 'release Left']) {
       assert.ok(recording.includes(word), `the recording has no "${word}" line:\n${recording}`);
