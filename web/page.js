@@ -23,6 +23,30 @@
       if (!window.Module || !Module.calledRun) return null;
       return JSON.parse(Module.UTF8ToString(Module._oilsite_state()));
     },
+    // Every frame's input since the page loaded, as the text `oilsite --replay` plays.
+    record() {
+      return Module.UTF8ToString(Module._oilsite_record());
+    },
+    // Saves record() as a file.
+    downloadRecording(name = 'oilsite-input.txt') {
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob([oilsite.record()], { type: 'text/plain' }));
+      link.download = name;
+      link.click();
+      URL.revokeObjectURL(link.href);
+    },
+    // Plays a recording from the start of the site, as `oilsite --replay FILE --hash-every
+    // SECONDS` does: { errors: [...], hashes: ['hash T X', ...], frames }.
+    replay(text, hashEverySeconds = 0) {
+      const size = Module.lengthBytesUTF8(text) + 1;
+      const copy = Module._malloc(size);
+      try {
+        Module.stringToUTF8(text, copy, size);
+        return JSON.parse(Module.UTF8ToString(Module._oilsite_replay(copy, hashEverySeconds)));
+      } finally {
+        Module._free(copy);
+      }
+    },
   };
   window.oilsite = oilsite;
 

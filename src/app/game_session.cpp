@@ -1,16 +1,12 @@
 // Where a session's settings live and how scripted time is fed to the host.
 #include "app/game_session.h"
 
-#include <fstream>
-#include <iostream>
-#include <sstream>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "app/demo_ads_service.h"
 #include "app/game_scene.h"
 #include "game/progress/site_progress.h"
+#include "app/parsed_file.h"
 #include "platform/scene_file/scene_file.h"
 #include "platform/services/native/file_settings.h"
 
@@ -21,17 +17,24 @@ std::filesystem::path DataDirOf(const Options& options) {
   return options.dataDir.empty() ? platform::DefaultDataDir() : std::filesystem::path(options.dataDir);
 }
 
-std::unique_ptr<platform::Settings> SettingsFor(const Options& options, platform::Log& log) {
-  platform::SettingsReport report = [&log](std::string_view line) { log.Write(line); };
-  if (options.autoplay && options.dataDir.empty()) return std::make_unique<platform::MemorySettings>(report);
-  return std::make_unique<platform::FileSettings>(DataDirOf(options), report);
-}
-
 std::unique_ptr<platform::AdsService> AdsServiceFor(const Options& options, AdWatcher watcher,
                                                     platform::Log& log, platform::Host& host) {
   if (!options.demoAds) return std::make_unique<platform::NoAdsService>();
   if (watcher == AdWatcher::Player) return std::make_unique<DemoAdsService>(log, host);
   return std::make_unique<DemoAdsService>(log);
+}
+
+std::unique_ptr<platform::Settings> SettingsFor(const Options& options,
+                                                const platform::RecordedSettings* replay,
+                                                platform::Log& log) {
+  platform::SettingsReport report = [&log](std::string_view line) { log.Write(line); };
+  // An autoplay run without a data folder plays a fresh game and leaves the player's alone.
+  if (!replay && options.autoplay && options.dataDir.empty())
+    return std::make_unique<platform::MemorySettings>(report);
+  if (!replay) return std::make_unique<platform::FileSettings>(DataDirOf(options), report);
+  auto settings = std::make_unique<platform::MemorySettings>(report);
+  for (const auto& [key, value] : *replay) settings->SetInt(key, value);
+  return settings;
 }
 
 std::string FaultLines(const std::vector<platform::SceneFault>& faults) {
@@ -42,9 +45,10 @@ std::string FaultLines(const std::vector<platform::SceneFault>& faults) {
 
 }  // namespace
 
-GameSession::GameSession(const Options& options, AdWatcher watcher)
+GameSession::GameSession(const Options& options, AdWatcher watcher,
+                         const platform::RecordedSettings* replaySettings)
     : registry_(SceneComponents()),
-      settings_(SettingsFor(options, log_)),
+      settings_(SettingsFor(options, replaySettings, log_)),
       // The host is built after the service and goes before it; the service only keeps its address.
       ads_(AdsServiceFor(options, watcher, log_, host_)),
       host_(log_),
@@ -52,12 +56,15 @@ GameSession::GameSession(const Options& options, AdWatcher watcher)
   if (options.newGame) game::SiteProgress::Clear(*settings_);
   host_.UsePersistentSettings(settings_.get());
   host_.UseAdsService(ads_.get());
+  instruments_.emplace(options, settings_->AllValues());
   const std::vector<platform::SceneFault> faults = LoadGameScene(host_, registry_, options.scene);
   if (!faults.empty()) throw SceneError(FaultLines(faults));
 }
 
 void GameSession::RunFrame(platform::InputFrame input) {
+  instruments_->BeforeFrame(input);
   host_.RunFrame(kFrameSeconds, std::move(input));
+  instruments_->AfterFrame(scene());
   // The file played a moment ago loads again; its faults were checked at the first load.
   if (scene().restartRequested()) LoadGameScene(host_, registry_, scenePath_);
 }
@@ -74,14 +81,7 @@ int GameSession::RunScripted(double seconds, platform::InputScript& script, plat
 
 std::optional<platform::InputScript> LoadInputScript(const std::string& path) {
   if (path.empty()) return platform::InputScript{};
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  std::vector<platform::InputScript::Error> errors;
-  platform::InputScript script = platform::InputScript::Parse(text.str(), errors);
-  for (const auto& e : errors) std::cerr << fmt::format("{}:{}: {}\n", path, e.line, e.message);
-  if (!errors.empty()) return std::nullopt;
-  return script;
+  return LoadParsedFile<platform::InputScript>(path);
 }
 
 }  // namespace app

@@ -8,9 +8,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/frame_instruments.h"
 #include "app/options.h"
 #include "platform/core/log.h"
 #include "platform/core/math.h"
+#include "platform/input/input_recording.h"
 #include "platform/input/input_script.h"
 #include "platform/scene/host.h"
 #include "platform/scene_file/component_registry.h"
@@ -35,8 +37,11 @@ enum class AdWatcher { Nobody, Player };
 class GameSession {
  public:
   // Loads --scene, or the built-in site; throws SceneError when the scene has faults. An autoplay
-  // run without --data-dir starts a fresh game and leaves the saved balance alone.
-  explicit GameSession(const Options& options, AdWatcher watcher = AdWatcher::Nobody);
+  // run without --data-dir starts a fresh game and leaves the saved balance alone. A replay
+  // passes the settings its recording began with: they are kept in memory, and the player's
+  // stored settings are neither read nor changed.
+  explicit GameSession(const Options& options, AdWatcher watcher = AdWatcher::Nobody,
+                       const platform::RecordedSettings* replaySettings = nullptr);
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
 
@@ -46,11 +51,14 @@ class GameSession {
   platform::Host& host() { return host_; }
   platform::Scene& scene() { return host_.scene(); }
 
-  // One game frame of kFrameSeconds; a scene that asked to start again does so after it.
+  // One game frame of kFrameSeconds, recorded and hashed as the options ask; a scene that asked
+  // to start again does so after it.
   void RunFrame(platform::InputFrame input);
   // Whole frames for `seconds` of game time, fed by `script` on a screen of `screenSize` pixels;
   // returns how many ran.
   int RunScripted(double seconds, platform::InputScript& script, platform::Vec2 screenSize);
+  // Writes the recording, if any; false after printing why it could not be.
+  bool Finish() { return instruments_->Finish(); }
 
  private:
   platform::Log log_;
@@ -59,6 +67,7 @@ class GameSession {
   std::unique_ptr<platform::AdsService> ads_;
   platform::Host host_;
   std::string scenePath_;
+  std::optional<FrameInstruments> instruments_;
 };
 
 // The script in `path` (an empty path gives an empty script), or nullopt after printing each

@@ -46,6 +46,13 @@ std::string SecondsFault(const std::string& text) {
   return {};
 }
 
+// CLI11 validator for --hash-every: seconds as for --seconds, but more than 0.
+std::string IntervalFault(const std::string& text) {
+  if (std::string fault = SecondsFault(text); !fault.empty()) return fault;
+  if (std::strtod(text.c_str(), nullptr) <= 0.0) return text + " is out of range; give more than 0 seconds";
+  return {};
+}
+
 float ScreenSide(std::string_view side, std::string_view digits) {
   long pixels = 0;
   const auto [end, fault] = std::from_chars(digits.data(), digits.data() + digits.size(), pixels);
@@ -110,6 +117,19 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
   cli.add_option("--seed", options.seed, "The autoplayer's seed (default 1)");
   cli.add_option("--report", options.reportDir,
                  "Write a report of a headless run (DIR/index.html, DIR/summary.json); implies --headless");
+  // Recording, replay and the state hash.
+  cli.add_option("--record", options.record, "Write every frame's input of this run to FILE when it ends")
+      ->type_name("FILE");
+  cli.add_option("--replay", options.replay,
+                 "Play a recording back frame for frame, from the settings it began with")
+      ->type_name("FILE")
+      ->check(CLI::ExistingFile)
+      ->excludes("--input");
+  cli.add_option("--hash-every", options.hashEvery,
+                 "Print \"hash T X\" lines: a 64-bit hash of the game state every SECONDS of game time "
+                 "(default: none)")
+      ->check(CLI::Validator(IntervalFault, ""))
+      ->type_name("SECONDS");
   try {
     cli.parse(argc, argv);
     options.secondsGiven = cli.count("--seconds") > 0;

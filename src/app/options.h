@@ -27,6 +27,10 @@ struct Options {
   bool secondsGiven = false;  // --seconds was on the command line
   std::uint64_t seed = 1;     // the autoplayer's; the same scene and seed play the same game
   std::string reportDir;      // a headless run writes its report page and summary here
+  // Recording, replay and the state hash (docs/replay.md).
+  std::string record;      // write every frame's input to this file when the run ends
+  std::string replay;      // play this recording frame for frame instead of the player's input
+  double hashEvery = 0.0;  // print a state hash line every this many seconds of game time; 0: none
 };
 
 // The options, or an exit code when the command line asked for help (written to `out`) or was wrong

@@ -36,7 +36,7 @@ int RunScreenshot(const Options& options) {
   }
   std::cout << fmt::format("wrote {} ({}x{}) after {:.2f} s of game time\n", options.screenshot,
                            list.camera.viewport.x, list.camera.viewport.y, session.scene().time().time);
-  return 0;
+  return session.Finish() ? 0 : 1;
 }
 
 }  // namespace app

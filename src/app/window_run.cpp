@@ -36,7 +36,10 @@ std::optional<int> RunWindow(const Options& options) {
     return std::nullopt;
   }
 
-  GameSession session(options, AdWatcher::Player);
+  // A replay plays its frames, then the player takes over.
+  std::optional<platform::InputRecording> replay;
+  if (!options.replay.empty() && !(replay = LoadRecording(options.replay))) return 2;
+  GameSession session(options, AdWatcher::Player, replay ? &replay->settings() : nullptr);
   // With --autoplay the game plays itself while one watches; the window still takes Escape.
   std::optional<AutoPlayer> autoplayer;
   if (options.autoplay) autoplayer.emplace(options.seed);
@@ -52,7 +55,7 @@ std::optional<int> RunWindow(const Options& options) {
     for (int i = 0; i < frames && !window->ShouldClose(); ++i, ++played) {
       platform::InputFrame input = window->TakeInput();
       if (autoplayer) input = autoplayer->NextFrame(session.scene(), input.screenSize);
-      session.RunFrame(std::move(input));
+      session.RunFrame(replay && !replay->finished() ? replay->Next() : std::move(input));
     }
 
     const glm::ivec2 size = window->FramebufferSize();
@@ -68,7 +71,7 @@ std::optional<int> RunWindow(const Options& options) {
   // The renderer's GL objects go while the window's context is still there.
   renderer.reset();
   PrintSummary(session, played);
-  return 0;
+  return session.Finish() ? 0 : 1;
 }
 
 }  // namespace app

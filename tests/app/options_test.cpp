@@ -107,7 +107,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"--size", "720X1280"}, kNotASize + std::string("\"720X1280\"")},
         Refused{{"--size", "0x500x500"}, kNotASize + std::string("\"0x500x500\"")},
         Refused{{"--size", "720.5x1280"}, kNotASize + std::string("\"720.5x1280\"")},
-        Refused{{"--size", "+720x1280"}, kNotASize + std::string("\"+720x1280\"")}));
+        Refused{{"--size", "+720x1280"}, kNotASize + std::string("\"+720x1280\"")},
+        Refused{{"--hash-every", "0"}, "--hash-every: 0 is out of range; give more than 0 seconds"},
+        Refused{{"--hash-every", "1e1"},
+                "--hash-every: \"1e1\" is not a number; give decimal digits with an optional fraction, such "
+                "as 2.5"}));
 
 TEST(Options, HelpShowsTheDefaults) {
   const Parsed parsed = Parse({"--help"});

@@ -107,66 +107,31 @@ Vec2 BrowserInput::ToPixels(Vec2 cssPosition) const {
 }
 
 void BrowserInput::OnTouch(int id, Vec2 cssPosition, bool ended) {
-  Contact& contact = touches_[id];
-  contact.position = ToPixels(cssPosition);
-  contact.ended = ended;
+  gatherer_.OnTouch(id, ToPixels(cssPosition), ended);
 }
 
 void BrowserInput::OnMouse(bool held, Vec2 cssPosition) {
-  mousePosition_ = ToPixels(cssPosition);
-  if (held) {
-    mouse_ = Contact{mousePosition_, false};
-  } else if (mouse_) {
-    mouse_->ended = true;
-  }
+  gatherer_.OnMouse(held, ToPixels(cssPosition));
 }
 
 void BrowserInput::OnMouseMove(Vec2 cssPosition) {
-  mousePosition_ = ToPixels(cssPosition);
-  if (mouse_ && !mouse_->ended) mouse_->position = mousePosition_;
+  gatherer_.OnMouseMove(ToPixels(cssPosition));
 }
 
 bool BrowserInput::OnKey(const char* code, bool down, bool repeat) {
   const auto found = std::find_if(kKeyCodes.begin(), kKeyCodes.end(),
                                   [code](const auto& entry) { return entry.first == code; });
   if (found == kKeyCodes.end()) return false;
-  const Key key = found->second;
-  const auto held = std::find(keysHeld_.begin(), keysHeld_.end(), key);
-  if (!down) {
-    if (held != keysHeld_.end()) keysHeld_.erase(held);
-    return true;
-  }
-  if (!repeat && held == keysHeld_.end()) {
-    keysHeld_.push_back(key);
-    keysDown_.push_back(key);
-  }
+  gatherer_.OnKey(found->second, down, repeat);
   return true;
 }
 
 void BrowserInput::ReleaseAll() {
-  touches_.clear();
-  mouse_.reset();
-  keysHeld_.clear();
-  keysDown_.clear();
+  gatherer_.ReleaseAll();
 }
 
 platform::InputFrame BrowserInput::TakeFrame(Vec2 screenSize) {
-  platform::InputFrame frame;
-  frame.screenSize = screenSize;
-  frame.keysDown = std::exchange(keysDown_, {});
-  frame.keysHeld = keysHeld_;
-  // A key pressed and let go between two frames still counts as held in the frame that sees it go down.
-  for (const Key key : frame.keysDown) {
-    if (std::find(keysHeld_.begin(), keysHeld_.end(), key) == keysHeld_.end()) frame.keysHeld.push_back(key);
-  }
-  for (auto it = touches_.begin(); it != touches_.end();) {
-    frame.touches.push_back({it->first, it->second.position});
-    it = it->second.ended ? touches_.erase(it) : std::next(it);
-  }
-  frame.pointerHeld = mouse_.has_value();
-  frame.pointerPosition = mouse_ ? mouse_->position : mousePosition_;
-  if (mouse_ && mouse_->ended) mouse_.reset();
-  return frame;
+  return gatherer_.TakeFrame(screenSize);
 }
 
 }  // namespace app

@@ -2,11 +2,8 @@
 // Positions are canvas drawing-buffer pixels, origin top left, as the engine's screen space is.
 #pragma once
 
-#include <map>
-#include <optional>
-#include <vector>
-
 #include "platform/input/input.h"
+#include "platform/input/input_gatherer.h"
 
 namespace app {
 
@@ -18,8 +15,8 @@ class BrowserInput {
   BrowserInput(const BrowserInput&) = delete;
   BrowserInput& operator=(const BrowserInput&) = delete;
 
-  // This frame's input. A tap that began and ended since the last frame still shows as held for
-  // this one frame, so a quick thumb on a button is never lost.
+  // This frame's input, read as an input script reads (see input_gatherer.h): a release is up in
+  // the next frame, and a tap that began and ended since the last frame shows as held once.
   platform::InputFrame TakeFrame(platform::Vec2 screenSize);
 
   // Forgets everything held: the page lost focus or was hidden, and no release will come.
@@ -33,19 +30,10 @@ class BrowserInput {
   bool OnKey(const char* code, bool down, bool repeat);
 
  private:
-  struct Contact {
-    platform::Vec2 position{0.0f};
-    bool ended = false;
-  };
-
   platform::Vec2 ToPixels(platform::Vec2 cssPosition) const;
 
   const char* canvas_;
-  std::map<int, Contact> touches_;
-  std::optional<Contact> mouse_;
-  platform::Vec2 mousePosition_{0.0f};
-  std::vector<platform::Key> keysDown_;
-  std::vector<platform::Key> keysHeld_;
+  platform::InputGatherer gatherer_;
 };
 
 }  // namespace app

@@ -11,10 +11,12 @@
 
 #include "app/demo_ads_service.h"
 #include "app/game_scene.h"
+#include "game/core/game_state_hash.h"
 #include "game/core/tags.h"
 #include "game/core/ui_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/scene/scene_hash.h"
 #include "platform/scene_file/scene_file.h"
 #include "render/scene_view.h"
 
@@ -54,15 +56,16 @@ WebGame::WebGame(const char* canvasSelector, bool demoAds)
       }),
       registry_(SceneComponents()),
       settings_([this](std::string_view line) { log_.Write(line); }),
-      host_(log_),
+      host_(std::make_unique<platform::Host>(log_)),
       canvas_(canvasSelector),
-      input_(canvasSelector) {
-  host_.UsePersistentSettings(&settings_);
+      input_(canvasSelector),
+      recorder_(settings_.AllValues()) {
+  host_->UsePersistentSettings(&settings_);
   if (demoAds) {
-    ads_ = std::make_unique<DemoAdsService>(log_, host_);
-    host_.UseAdsService(ads_.get());
+    ads_ = std::make_unique<DemoAdsService>(log_, *host_);
+    host_->UseAdsService(ads_.get());
   }
-  const std::vector<platform::SceneFault> faults = LoadGameScene(host_, registry_);
+  const std::vector<platform::SceneFault> faults = LoadGameScene(*host_, registry_);
   for (const platform::SceneFault& fault : faults) log_.Write(fault.ToString());
   if (!faults.empty())
     throw std::runtime_error("the built-in site does not load: " + faults.front().ToString());
@@ -82,21 +85,54 @@ void WebGame::Frame(double nowMs) {
   lastMs_ = nowMs;
   const glm::ivec2 size = canvas_.FitToPage();
   for (int i = 0; i < gameFrames; ++i) {
-    host_.RunFrame(pacer_.frameSeconds(), input_.TakeFrame(platform::Vec2(size)));
-    if (host_.scene().restartRequested()) LoadGameScene(host_, registry_);
+    platform::InputFrame input = input_.TakeFrame(platform::Vec2(size));
+    if (recording_) recorder_.Add(input);
+    host_->RunFrame(pacer_.frameSeconds(), std::move(input));
+    if (host_->scene().restartRequested()) LoadGameScene(*host_, registry_);
   }
-  render::FillDrawList(host_.scene(), size, list_);
+  render::FillDrawList(host_->scene(), size, list_);
   renderer_.Draw(list_);
   const double work = emscripten_get_now() - nowMs;
   workMs_ = frames_ == 0 ? work : workMs_ + (work - workMs_) * kSmoothing;
   ++frames_;
 }
 
+std::string WebGame::Replay(std::string_view text, double hashEvery) {
+  nlohmann::json result = {{"errors", nlohmann::json::array()}, {"hashes", nlohmann::json::array()}};
+  std::vector<platform::InputRecording::Error> errors;
+  platform::InputRecording recording = platform::InputRecording::Parse(text, errors);
+  for (const auto& e : errors)
+    result["errors"].push_back("line " + std::to_string(e.line) + ": " + e.message);
+  if (!errors.empty()) return result.dump();
+  recording_ = false;
+  // A host of its own, as a fresh process has: nothing kept across scenes comes over from the
+  // game played so far. The replay shows no ads, as a native replay without --demo-ads.
+  host_ = std::make_unique<platform::Host>(log_);
+  ads_.reset();
+  replaySettings_ =
+      std::make_unique<platform::MemorySettings>([this](std::string_view line) { log_.Write(line); });
+  for (const auto& [key, value] : recording.settings()) replaySettings_->SetInt(key, value);
+  host_->UsePersistentSettings(replaySettings_.get());
+  for (const platform::SceneFault& fault : LoadGameScene(*host_, registry_))
+    result["errors"].push_back(fault.ToString());
+  platform::HashSchedule hashes(hashEvery);
+  while (!recording.finished()) {
+    host_->RunFrame(pacer_.frameSeconds(), recording.Next());
+    const double time = host_->scene().time().time;
+    if (hashes.Due(time))
+      result["hashes"].push_back(platform::HashLine(time, game::GameStateHash(host_->scene())));
+  }
+  result["frames"] = recording.frameCount();
+  // The frames just played owe no real time.
+  lastMs_ = -1.0;
+  return result.dump();
+}
+
 std::string WebGame::State() {
   nlohmann::json state;
   state["frames"] = frames_;
   state["frameMs"] = workMs_;
-  state["time"] = host_.scene().time().time;
+  state["time"] = host_->scene().time().time;
   state["canvas"] = {list_.camera.viewport.x, list_.camera.viewport.y};
   state["persistent"] = settings_.IsPersistent();
   const game::UiManager* ui = game::UiManager::instance.Get();
@@ -108,11 +144,11 @@ std::string WebGame::State() {
   state["workerOnScreen"] =
       worker && frames_ > 0 ? OnScreen(list_.camera, worker->transform().position()) : nlohmann::json();
   nlohmann::json cash = nlohmann::json::array();
-  for (const platform::GameObject* root : host_.scene().Roots())
+  for (const platform::GameObject* root : host_->scene().Roots())
     CollectTagged(*root, game::tags::kCash, cash);
   state["cash"] = cash;
   nlohmann::json drillSites = nlohmann::json::array();
-  for (const platform::GameObject* root : host_.scene().Roots())
+  for (const platform::GameObject* root : host_->scene().Roots())
     CollectTagged(*root, game::tags::kDrillArea, drillSites);
   state["drillSites"] = drillSites;
   return state.dump();

@@ -4,12 +4,14 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <glm/glm.hpp>
 
 #include "app/web/browser_input.h"
 #include "app/web/web_canvas.h"
 #include "platform/core/log.h"
+#include "platform/input/input_recording.h"
 #include "platform/scene/frame_pacer.h"
 #include "platform/scene/host.h"
 #include "platform/scene_file/component_registry.h"
@@ -36,18 +38,28 @@ class WebGame {
 
   // A small JSON read-out for the page's tests and figures.
   std::string State();
+  // Every frame's input since the page loaded, as an input recording (input_recording.h); it stops
+  // growing once a replay has begun.
+  std::string Recording() const { return recorder_.Text(); }
+  // Loads the site afresh with the recording's settings (kept in memory: the page's storage is
+  // left alone), plays every frame of it at once, and goes on from there with the player's input.
+  // JSON: {"errors": ["line N: ..."], "hashes": ["hash T X", ...] every `hashEvery` seconds, "frames"}.
+  std::string Replay(std::string_view text, double hashEvery);
   bool hasDrawn() const { return frames_ > 0; }
 
  private:
   platform::Log log_;
   platform::ComponentRegistry registry_;
   platform::LocalStorageSettings settings_;
+  std::unique_ptr<platform::MemorySettings> replaySettings_;
   // Before the host, so the service outlives the placeholders it puts in the scene.
   std::unique_ptr<platform::AdsService> ads_;
-  platform::Host host_;
+  std::unique_ptr<platform::Host> host_;  // a replay starts a new one
   WebCanvas canvas_;
   render::Renderer renderer_;
   BrowserInput input_;
+  platform::InputRecorder recorder_;
+  bool recording_ = true;
   render::DrawList list_;
   platform::FramePacer pacer_;
   double lastMs_ = -1.0;

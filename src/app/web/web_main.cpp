@@ -13,6 +13,8 @@ namespace {
 
 std::unique_ptr<app::WebGame> game;
 std::string lastState;
+std::string lastRecording;
+std::string lastReplay;
 
 // clang-format off
 EM_JS(void, TellPage, (const char* event, const char* detail), {
@@ -51,6 +53,17 @@ EMSCRIPTEN_KEEPALIVE const char* oilsite_state() {
   return lastState.c_str();
 }
 
+// The page's input recording so far; valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* oilsite_record() {
+  lastRecording = game ? game->Recording() : "";
+  return lastRecording.c_str();
+}
+
+// Replays a recording (see WebGame::Replay); JSON, valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* oilsite_replay(const char* recording, double hashEvery) {
+  lastReplay = game ? game->Replay(recording, hashEvery) : R"({"errors":["the game is not running"]})";
+  return lastReplay.c_str();
+}
 }  // extern "C"
 
 int main() {

@@ -21,6 +21,7 @@
 #include "platform/core/field_locator.h"
 #include "platform/core/ref.h"
 #include "platform/core/reference_visitor.h"
+#include "platform/core/state_hasher.h"
 #include "platform/routines/routine.h"
 
 namespace platform {
@@ -47,6 +48,8 @@ class Component : public Object {
   // The name of the declared field stored at `address`, or empty (faults name the field whose
   // handle was missing).
   virtual std::string FieldAt(const void*) const { return {}; }
+  // Hands every declared field to the state hash (see scene_hash.h).
+  virtual void HashFields(StateHasher&) {}
   // Calls a named operation (delayed calls, buttons); false when the class has none of that name.
   virtual bool CallOperation(std::string_view) { return false; }
   virtual bool HasOperation(std::string_view) const { return false; }
@@ -123,6 +126,9 @@ class Behaviour : public Base {
 
   void VisitReferences(ReferenceVisitor& visitor) override {
     if constexpr (HasFields<Derived>) static_cast<Derived&>(*this).Fields(visitor);
+  }
+  void HashFields(StateHasher& hasher) override {
+    if constexpr (HasFields<Derived>) static_cast<Derived&>(*this).Fields(hasher);
   }
 
   std::string FieldAt(const void* address) const override {

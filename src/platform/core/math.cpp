@@ -1,4 +1,5 @@
 #include "platform/core/math.h"
+#include "platform/core/portable_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,21 +10,22 @@ namespace platform {
 
 Quat EulerToQuat(const Vec3& degrees) {
   const Vec3 r = glm::radians(degrees);
-  return glm::angleAxis(r.y, kUp) * glm::angleAxis(r.x, kRight) * glm::angleAxis(r.z, kForward);
+  return portable::AngleAxis(r.y, kUp) * portable::AngleAxis(r.x, kRight) *
+         portable::AngleAxis(r.z, kForward);
 }
 
 Vec3 QuatToEuler(const Quat& rotation) {
   // Inverse of Y * X * Z: read the pitch from the rotated forward axis's y component.
   const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
   const float sinX = std::clamp(-m[2][1], -1.0f, 1.0f);
-  float x = std::asin(sinX);
+  float x = portable::Asin(sinX);
   float y;
   float z;
   if (std::abs(sinX) < 0.9999f) {
-    y = std::atan2(m[2][0], m[2][2]);
-    z = std::atan2(m[0][1], m[1][1]);
+    y = portable::Atan2(m[2][0], m[2][2]);
+    z = portable::Atan2(m[0][1], m[1][1]);
   } else {  // gimbal lock: fold the roll into the yaw
-    y = std::atan2(-m[0][2], m[0][0]);
+    y = portable::Atan2(-m[0][2], m[0][0]);
     z = 0.0f;
   }
   Vec3 degrees = glm::degrees(Vec3(x, y, z));
@@ -51,7 +53,7 @@ Quat SlerpClamped(const Quat& from, const Quat& to, float t) {
   if (t >= 1.0f) return to;
   Quat target = to;
   if (glm::dot(from, to) < 0.0f) target = -to;
-  return glm::normalize(glm::slerp(from, target, t));
+  return glm::normalize(portable::Slerp(from, target, t));
 }
 
 Vec3 LerpClamped(const Vec3& from, const Vec3& to, float t) {

@@ -1,5 +1,6 @@
 // Choosing the camera that draws, and its matrices.
 #include "platform/graphics/camera.h"
+#include "platform/core/portable_math.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,6 @@
 // The follow step: an exponential approach to the target's offset point, bounded by the lag.
 #include "platform/graphics/follow_camera.h"
+#include "platform/core/portable_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +24,7 @@ void FollowCamera::LateUpdate() {
   const Transform* followed = target.Get();
   if (!followed) return;
   const Vec3 place = followed->position() + offset;
-  const float keep = std::exp(-std::max(sharpness, 0.0f) * time().deltaTime);
+  const float keep = portable::Exp(-std::max(sharpness, 0.0f) * time().deltaTime);
   Vec3 lag = (transform().position() - place) * keep;
   const float lagLength = glm::length(lag);
   const float limit = std::max(maxLag, 0.0f);

@@ -1,5 +1,6 @@
 // Plans an agent's path on its surface's grid and walks it, one frame at a time.
 #include "platform/navigation/nav_agent.h"
+#include "platform/core/portable_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,7 +133,7 @@ void NavAgent::TurnTowards(const Vec2& heading, float dt) {
   if (!(angularSpeed > 0.0f)) return;
   const Quat from = transform().rotation();
   const Quat to = LookRotation({heading.x, 0.0f, heading.y});
-  const float angle = glm::degrees(2.0f * std::acos(std::min(std::abs(glm::dot(from, to)), 1.0f)));
+  const float angle = glm::degrees(2.0f * portable::Acos(std::min(std::abs(glm::dot(from, to)), 1.0f)));
   transform().SetRotation(angle > 0.0f ? SlerpClamped(from, to, angularSpeed * dt / angle) : to);
 }
 

@@ -1,5 +1,6 @@
 // Projects world collision shapes onto the ground for the navigation grid.
 #include "platform/navigation/nav_footprint.h"
+#include "platform/core/portable_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,9 +24,9 @@ NavFootprint BoxFootprint(const Box& box) {
   }
   const glm::vec2 heading = Ground(box.rotation[level]);
   // The same sense as a transform's yaw: a quarter turn takes +X to -Z.
-  const float yaw = std::atan2(-heading.y, heading.x);
-  const glm::vec2 axisX{std::cos(yaw), -std::sin(yaw)};
-  const glm::vec2 axisZ{std::sin(yaw), std::cos(yaw)};
+  const float yaw = portable::Atan2(-heading.y, heading.x);
+  const glm::vec2 axisX{portable::Cos(yaw), -portable::Sin(yaw)};
+  const glm::vec2 axisZ{portable::Sin(yaw), portable::Cos(yaw)};
   glm::vec2 half{0.0f};
   for (int corner = 0; corner < 8; ++corner) {
     glm::vec3 offset{0.0f};

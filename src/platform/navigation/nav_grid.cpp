@@ -1,6 +1,7 @@
 // Builds the walkable grid from footprints and answers the geometric queries: walkability, line of
 // sight, nearest reachable cell, and the path query that ties them to the search.
 #include "platform/navigation/nav_grid.h"
+#include "platform/core/portable_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,8 +41,8 @@ bool Usable(const NavRound& round) {
 
 Bounds BoundsOf(const NavBox& box) {
   const float yaw = glm::radians(box.yawDegrees);
-  const float c = std::abs(std::cos(yaw));
-  const float s = std::abs(std::sin(yaw));
+  const float c = std::abs(portable::Cos(yaw));
+  const float s = std::abs(portable::Sin(yaw));
   const glm::vec2 extent{c * box.halfSize.x + s * box.halfSize.y, s * box.halfSize.x + c * box.halfSize.y};
   return {box.center - extent, box.center + extent};
 }
@@ -53,8 +54,8 @@ Bounds BoundsOf(const NavRound& round) {
 // Distance from p to the shape, 0 inside.
 float DistanceTo(const NavBox& box, glm::vec2 p) {
   const float yaw = glm::radians(box.yawDegrees);
-  const glm::vec2 axisX{std::cos(yaw), -std::sin(yaw)};
-  const glm::vec2 axisZ{std::sin(yaw), std::cos(yaw)};
+  const glm::vec2 axisX{portable::Cos(yaw), -portable::Sin(yaw)};
+  const glm::vec2 axisZ{portable::Sin(yaw), portable::Cos(yaw)};
   const glm::vec2 d = p - box.center;
   const glm::vec2 local{glm::dot(d, axisX), glm::dot(d, axisZ)};
   return glm::length(glm::max(glm::abs(local) - box.halfSize, glm::vec2(0.0f)));

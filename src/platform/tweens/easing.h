@@ -10,6 +10,7 @@
 #include <numbers>
 
 #include "platform/core/enum_names.h"
+#include "platform/core/portable_math.h"
 
 namespace platform {
 
@@ -99,11 +100,11 @@ inline float InOutPower(float t, int power) {
     case Ease::Linear:
       return t;
     case Ease::InSine:
-      return 1.0f - std::cos(t * kPi * 0.5f);
+      return 1.0f - portable::Cos(t * kPi * 0.5f);
     case Ease::OutSine:
-      return std::sin(t * kPi * 0.5f);
+      return portable::Sin(t * kPi * 0.5f);
     case Ease::InOutSine:
-      return 0.5f - 0.5f * std::cos(t * kPi);
+      return 0.5f - 0.5f * portable::Cos(t * kPi);
     case Ease::InQuad:
       return t * t;
     case Ease::OutQuad:
@@ -129,12 +130,13 @@ inline float InOutPower(float t, int power) {
     case Ease::InOutQuint:
       return InOutPower(t, 5);
     case Ease::InExpo:
-      return t <= 0.0f ? 0.0f : std::exp2(10.0f * t - 10.0f);
+      return t <= 0.0f ? 0.0f : portable::Exp2(10.0f * t - 10.0f);
     case Ease::OutExpo:
-      return t >= 1.0f ? 1.0f : 1.0f - std::exp2(-10.0f * t);
+      return t >= 1.0f ? 1.0f : 1.0f - portable::Exp2(-10.0f * t);
     case Ease::InOutExpo:
       if (t <= 0.0f || t >= 1.0f) return t <= 0.0f ? 0.0f : 1.0f;
-      return t < 0.5f ? 0.5f * std::exp2(20.0f * t - 10.0f) : 1.0f - 0.5f * std::exp2(10.0f - 20.0f * t);
+      return t < 0.5f ? 0.5f * portable::Exp2(20.0f * t - 10.0f)
+                      : 1.0f - 0.5f * portable::Exp2(10.0f - 20.0f * t);
     case Ease::InCirc:
       return 1.0f - std::sqrt(std::max(0.0f, 1.0f - t * t));
     case Ease::OutCirc:
@@ -154,15 +156,15 @@ inline float InOutPower(float t, int power) {
     }
     case Ease::InElastic:
       if (t <= 0.0f || t >= 1.0f) return t <= 0.0f ? 0.0f : 1.0f;
-      return -std::exp2(10.0f * t - 10.0f) * std::sin((10.0f * t - 10.75f) * (2.0f * kPi / 3.0f));
+      return -portable::Exp2(10.0f * t - 10.0f) * portable::Sin((10.0f * t - 10.75f) * (2.0f * kPi / 3.0f));
     case Ease::OutElastic:
       if (t <= 0.0f || t >= 1.0f) return t <= 0.0f ? 0.0f : 1.0f;
-      return std::exp2(-10.0f * t) * std::sin((10.0f * t - 0.75f) * (2.0f * kPi / 3.0f)) + 1.0f;
+      return portable::Exp2(-10.0f * t) * portable::Sin((10.0f * t - 0.75f) * (2.0f * kPi / 3.0f)) + 1.0f;
     case Ease::InOutElastic: {
       if (t <= 0.0f || t >= 1.0f) return t <= 0.0f ? 0.0f : 1.0f;
-      const float wave = std::sin((20.0f * t - 11.125f) * (2.0f * kPi / 4.5f));
-      return t < 0.5f ? -0.5f * std::exp2(20.0f * t - 10.0f) * wave
-                      : 0.5f * std::exp2(10.0f - 20.0f * t) * wave + 1.0f;
+      const float wave = portable::Sin((20.0f * t - 11.125f) * (2.0f * kPi / 4.5f));
+      return t < 0.5f ? -0.5f * portable::Exp2(20.0f * t - 10.0f) * wave
+                      : 0.5f * portable::Exp2(10.0f - 20.0f * t) * wave + 1.0f;
     }
     case Ease::InBounce:
       return 1.0f - OutBounce(1.0f - t);

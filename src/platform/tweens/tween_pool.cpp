@@ -1,4 +1,5 @@
 #include "platform/tweens/tween_pool.h"
+#include "platform/core/portable_math.h"
 
 #include <algorithm>
 #include <array>
@@ -37,7 +38,7 @@ float ArcHeight(float x, float jumps) {
 // Swings of a punch: `halfWaves` alternating lobes, the backward ones scaled by elasticity,
 // dying out linearly to rest at the end.
 float PunchWave(float t, float halfWaves, float elasticity) {
-  float wave = std::sin(std::numbers::pi_v<float> * halfWaves * t);
+  float wave = portable::Sin(std::numbers::pi_v<float> * halfWaves * t);
   if (wave < 0.0f) wave *= elasticity;
   return wave * (1.0f - t);
 }
@@ -187,7 +188,7 @@ void Write(RotationTrack& track, const Quat& rotation) {
     track.target->SetRotation(rotation);
 }
 void Apply(RotationTrack& track, float e, float) {
-  Write(track, glm::slerp(track.from, track.to, e));
+  Write(track, portable::Slerp(track.from, track.to, e));
 }
 void WriteEnd(RotationTrack& track) {
   Write(track, track.to);

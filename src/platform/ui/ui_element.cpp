@@ -1,5 +1,6 @@
 // Layout of UI rectangles through their parents up to the canvas.
 #include "platform/ui/ui_element.h"
+#include "platform/core/portable_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,9 +47,9 @@ float Canvas::ScaleFactor(Vec2 screenSize) const {
     return 1.0f;
   }
   const float match = std::clamp(matchHeight, 0.0f, 1.0f);
-  const float widthScale = std::log(screenSize.x / referenceSize.x);
-  const float heightScale = std::log(screenSize.y / referenceSize.y);
-  return std::exp(widthScale + (heightScale - widthScale) * match);
+  const float widthScale = portable::Log(screenSize.x / referenceSize.x);
+  const float heightScale = portable::Log(screenSize.y / referenceSize.y);
+  return portable::Exp(widthScale + (heightScale - widthScale) * match);
 }
 
 Rect Canvas::RootRect(Vec2 screenSize) const {
