@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/options.h"
+#include "app/sound/game_audio.h"
 #include "platform/core/log.h"
 #include "platform/core/math.h"
 #include "platform/input/input_script.h"
@@ -45,8 +46,15 @@ class GameSession {
   platform::Host& host() { return host_; }
   platform::Scene& scene() { return host_.scene(); }
 
-  // One game frame of kFrameSeconds.
-  void RunFrame(platform::InputFrame input) { host_.RunFrame(kFrameSeconds, std::move(input)); }
+  // The sound heard after every frame from now on; none by default.
+  void UseAudio(std::unique_ptr<GameAudio> audio) { audio_ = std::move(audio); }
+  GameAudio* audio() { return audio_.get(); }
+
+  // One game frame of kFrameSeconds, then its sound.
+  void RunFrame(platform::InputFrame input) {
+    host_.RunFrame(kFrameSeconds, std::move(input));
+    if (audio_) audio_->AfterFrame(scene());
+  }
   // Whole frames for `seconds` of game time, fed by `script` on a screen of `screenSize` pixels;
   // returns how many ran.
   int RunScripted(double seconds, platform::InputScript& script, platform::Vec2 screenSize);
@@ -57,6 +65,7 @@ class GameSession {
   platform::FileSettings settings_;
   std::unique_ptr<platform::AdsService> ads_;
   platform::Host host_;
+  std::unique_ptr<GameAudio> audio_;
 };
 
 // The script in `path` (an empty path gives an empty script), or nullopt after printing each

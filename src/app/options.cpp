@@ -102,6 +102,10 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
   cli.add_flag(
       "--demo-ads", options.demoAds,
       "Have every ad ready and log each one shown, instead of none; a window shows a placeholder to close");
+  cli.add_option(
+         "--audio-out", options.audioOut,
+         "Write the sound of a headless run to this 16-bit WAV file (default: headless runs are silent)")
+      ->type_name("FILE.wav");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

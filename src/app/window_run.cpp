@@ -3,11 +3,14 @@
 
 #include <iostream>
 #include <memory>
+#include <string_view>
 
 #include <fmt/format.h>
 
 #include "app/game_session.h"
+#include "app/sound/game_audio.h"
 #include "app/window_glfw.h"
+#include "platform/audio/openal_output.h"
 #include "platform/scene/frame_pacer.h"
 #include "render/render_error.h"
 #include "render/renderer.h"
@@ -35,6 +38,10 @@ std::optional<int> RunWindow(const Options& options) {
   }
 
   GameSession session(options, AdWatcher::Player);
+  auto audio = std::make_unique<GameAudio>(kFrameSeconds);
+  audio->PlayThrough(std::make_unique<platform::OpenAlOutput>(
+      audio->mixer().sampleRate(), [&session](std::string_view line) { session.log().Write(line); }));
+  session.UseAudio(std::move(audio));
   platform::FramePacer pacer(kFrameSeconds);
   render::DrawList list;
   double last = window->Time();
