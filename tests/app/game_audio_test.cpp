@@ -10,18 +10,21 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "game/ads/timer_ad.h"
 #include "game/core/ui_manager.h"
 #include "game/default_site_fixture.h"
 #include "game/presentation/sound_switch.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/input/input_script.h"
+#include "support/scripted_ads_service.h"
 
 namespace {
 
@@ -32,14 +35,18 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kRate = 44100;
 constexpr int kBlock = 735;  // samples per game frame
 
+platform::InputScript ScriptOf(const std::string& text) {
+  std::vector<platform::InputScript::Error> errors;
+  platform::InputScript script = platform::InputScript::Parse(text, errors);
+  EXPECT_TRUE(errors.empty());
+  return script;
+}
+
 platform::InputScript CarryLoopScript() {
   std::ifstream file(std::string(OILSITE_APP_TEST_DATA) + "/stock_pump.txt");
   std::stringstream text;
   text << file.rdbuf();
-  std::vector<platform::InputScript::Error> errors;
-  platform::InputScript script = platform::InputScript::Parse(text.str(), errors);
-  EXPECT_TRUE(errors.empty());
-  return script;
+  return ScriptOf(text.str());
 }
 
 // What the game did, frame by frame, seen apart from the sound's own reading of the scene.
@@ -201,6 +208,67 @@ TEST(GameAudio, ThePlayersPickUpsBuzzAndTheMuteButtonStopsIt) {
   EXPECT_EQ(loop.settings.GetInt(game::SoundSwitch::kMutedKey), 1);
   EXPECT_EQ(button->transform().GetChild(0)->gameObject().GetComponent<platform::Text>()->text, "MUTED");
 }
+
+// The moments away from the carry loop, each played from the start of the built-in site.
+struct Moment {
+  const char* name;
+  const char* script;
+  double seconds;
+  std::function<void(CarryLoop&)> after;  // done after the second frame, once the sound has looked
+  std::map<Cue, int> heard;               // how often each of these cues starts
+};
+
+void PrintTo(const Moment& moment, std::ostream* os) {
+  *os << moment.name;
+}
+
+class GameAudioMoments : public testing::TestWithParam<Moment> {};
+
+TEST_P(GameAudioMoments, EachIsHeardAsOftenAsItHappens) {
+  const Moment& moment = GetParam();
+  CarryLoop loop;
+  platform::ScriptedAdsService ads;
+  ads.SetInterstitialAvailable(true);
+  loop.host().UseAdsService(&ads);
+  ASSERT_TRUE(loop.LoadDefaultSite());
+  GameAudio audio(kFrame);
+  audio.Record();
+  platform::InputScript script = ScriptOf(moment.script);
+  const int frames = static_cast<int>(moment.seconds / kFrame);
+  for (int frame = 0; frame < frames; ++frame) {
+    loop.host().RunFrame(kFrame, script.FrameAt(loop.scene().time().time + kFrame));
+    if (frame == 1 && moment.after) moment.after(loop);
+    audio.AfterFrame(loop.scene());
+  }
+  std::map<Cue, int> counts = Counts(audio);
+  std::map<Cue, int> heard;
+  for (const auto& [cue, count] : moment.heard) heard[cue] = counts[cue];
+  EXPECT_EQ(heard, moment.heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Site, GameAudioMoments,
+    testing::Values(
+        // The first pad, west of the start, takes 500 in five steps and opens the third oil pump.
+        Moment{"BuyZone",
+               "0 stick -1 0\n1 stick 0 -1\n1.5 stick 0 0\n",
+               3.0,
+               {},
+               {{Cue::BuyStep, 5}, {Cue::PurchaseDone, 1}, {Cue::UpgradeBought, 0}, {Cue::CashCollected, 0}}},
+        Moment{"Upgrade",
+               "",
+               1.0,
+               [](CarryLoop&) { game::UiManager::instance->PlayerCapacity(); },
+               {{Cue::UpgradeBought, 1}, {Cue::BuyStep, 0}, {Cue::PurchaseDone, 0}}},
+        // The drill site: the hum while the screen is held, the gush as the oil comes up.
+        Moment{"Drill",
+               "0 stick -0.747 0.664\n4.7 stick 0 0\n6.5 pointer 640 360\n16 pointer up\n",
+               18.0,
+               {},
+               {{Cue::DrillHum, 1}, {Cue::OilGushing, 1}}},
+        // The timed interstitial, with one ready; the scene's timer is wound on to a second.
+        Moment{
+            "Ad", "", 2.0, [](CarryLoop&) { game::TimerAd::instance->timer = 1.0f; }, {{Cue::AdShown, 1}}}));
 
 // Every object's place and the balance after the loop.
 std::vector<float> SiteState(const platform::Scene& scene) {

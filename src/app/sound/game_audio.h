@@ -43,7 +43,7 @@ class GameAudio {
   const std::vector<std::int16_t>& recorded() const { return recorded_; }
   bool WriteRecording(const std::filesystem::path& path) const;
   const platform::Mixer& mixer() const { return mixer_; }
-  bool hasOutput() const { return output_ != nullptr; }
+  bool outputOpen() const { return output_ && output_->isOpen(); }
 
  private:
   void Start(const HeardCue& heard, double time, bool muted);

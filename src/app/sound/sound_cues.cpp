@@ -230,14 +230,14 @@ void SoundCues::HearFlows(std::vector<HeardCue>& heard) {
   }
 }
 
-// The ad timer starts over each time it asks for an ad; it is seen only when one was ready.
+// The ad timer starts over each time it asks for an ad, which shows when one was ready just before.
 void SoundCues::HearAds(const platform::Scene& scene, std::vector<HeardCue>& heard) {
   const game::TimerAd* timer = game::TimerAd::instance.Get();
   if (!timer) return;
-  const platform::AdsService* ads = scene.adsService();
-  if (!first_ && timer->timer > adTimer_ && ads && ads->IsInterstitialAvailable())
-    heard.push_back({Cue::AdShown});
+  if (!first_ && timer->timer > adTimer_ && adReady_) heard.push_back({Cue::AdShown});
   adTimer_ = timer->timer;
+  const platform::AdsService* ads = scene.adsService();
+  adReady_ = ads && ads->IsInterstitialAvailable();
 }
 
 }  // namespace app

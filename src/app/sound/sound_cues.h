@@ -1,7 +1,7 @@
 // Hears what happened in the game by reading the scene once per game frame and comparing it with
 // the frame before: cans that joined or left a carrier's stack, cans out of a refiner, cars that
 // stopped and fill up, bundles on the pile, the balance, buy zones' prices, the drill bit turning,
-// an oil flow coming on, an ad asked for while one is ready. It only reads; nothing of the game
+// an oil flow coming on, an ad asked for while one was ready. It only reads; nothing of the game
 // changes because of it.
 #pragma once
 
@@ -102,6 +102,7 @@ class SoundCues {
   float cashPileHeight_ = 0.0f;
   std::int32_t balance_ = 0;
   float adTimer_ = 0.0f;
+  bool adReady_ = false;
   bool drilling_ = false;
 };
 

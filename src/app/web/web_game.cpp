@@ -83,6 +83,7 @@ void WebGame::Frame(double nowMs) {
   const glm::ivec2 size = canvas_.FitToPage();
   for (int i = 0; i < gameFrames; ++i) {
     host_.RunFrame(pacer_.frameSeconds(), input_.TakeFrame(platform::Vec2(size)));
+    sound_.AfterFrame(host_.scene());
   }
   render::FillDrawList(host_.scene(), size, list_);
   renderer_.Draw(list_);
@@ -108,6 +109,7 @@ std::string WebGame::State() {
   for (const platform::GameObject* root : host_.scene().Roots())
     CollectTagged(*root, game::tags::kCash, cash);
   state["cash"] = cash;
+  state["sound"] = sound_.State();
   return state.dump();
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/web/browser_input.h"
 #include "app/web/web_canvas.h"
+#include "app/web/web_sound.h"
 #include "platform/core/log.h"
 #include "platform/scene/frame_pacer.h"
 #include "platform/scene/host.h"
@@ -31,6 +32,9 @@ class WebGame {
   // The tab was hidden or shown again: nothing runs while hidden, and no time is owed afterwards.
   void SetHidden(bool hidden);
 
+  // The player's first touch, click or key: the browser lets sound start now.
+  void StartSound() { sound_.Start(); }
+
   // A small JSON read-out for the page's tests and figures.
   std::string State();
   bool hasDrawn() const { return frames_ > 0; }
@@ -47,6 +51,7 @@ class WebGame {
   BrowserInput input_;
   render::DrawList list_;
   platform::FramePacer pacer_;
+  WebSound sound_{pacer_.frameSeconds(), log_};
   double lastMs_ = -1.0;
   bool hidden_ = false;
   long frames_ = 0;

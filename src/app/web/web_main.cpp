@@ -46,6 +46,11 @@ EMSCRIPTEN_KEEPALIVE const char* oilsite_state() {
   return lastState.c_str();
 }
 
+// The page calls this at the player's first touch, click or key.
+EMSCRIPTEN_KEEPALIVE void oilsite_start_sound() {
+  if (game) game->StartSound();
+}
+
 }  // extern "C"
 
 int main() {
