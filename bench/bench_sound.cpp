@@ -1,6 +1,7 @@
 // What the game's sound costs a frame: the logic and the draw list of the built-in site with both
 // assistants hired (so cans are picked, thrown and placed, cars fill up and pay), with the sound
 // hearing and mixing each frame and without, side by side; and the sound's own part alone.
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 
@@ -68,16 +69,16 @@ void LogicAndDrawList(benchmark::State& state) {
   bench::SetCostPerOperation(state, frames);
 }
 
-// The sound's own part of a frame: hearing the scene and mixing one block, the game held still
-// between frames so only the sound is timed.
+// The sound's own part of a frame: hearing the scene and mixing one block, timed by hand around
+// just that call while the game plays on between.
 void SoundAlone(benchmark::State& state) {
   Stage stage(true);
   for (int i = 0; i < kWarmUpFrames; ++i) stage.Frame();
   for (auto _ : state) {
-    state.PauseTiming();
     stage.host.RunFrame(kDt);
-    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
     stage.audio->AfterFrame(stage.host.scene());
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   bench::SetCostPerOperation(state, static_cast<double>(state.iterations()));
 }
@@ -87,11 +88,12 @@ void SoundAlone(benchmark::State& state) {
 int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("sound/frame_sound_off", LogicAndDrawList<false>);
   benchmark::RegisterBenchmark("sound/frame_sound_on", LogicAndDrawList<true>);
-  benchmark::RegisterBenchmark("sound/sound_alone", SoundAlone);
+  benchmark::RegisterBenchmark("sound/sound_alone", SoundAlone)->UseManualTime();
   return bench::RunWithComparisons(
       argc, argv,
       {
           {"logic + draw list, sound on / off", "sound/frame_sound_on", "sound/frame_sound_off", 1.25},
-          {"sound alone / frame without sound", "sound/sound_alone", "sound/frame_sound_off", 0.25},
+          {"sound alone / frame without sound", "sound/sound_alone/manual_time", "sound/frame_sound_off",
+           0.25},
       });
 }

@@ -35,7 +35,7 @@ class SoundCues {
  public:
   // How often the lists of carriers, cars, zones and rigs are found again: assistants are hired
   // and zones opened while the game runs.
-  static constexpr int kRefindFrames = 30;
+  static constexpr int kRefindFrames = 60;
   // An assistant's work is heard more softly than the player's own.
   static constexpr float kAssistantGain = 0.45f;
 

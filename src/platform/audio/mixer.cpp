@@ -1,7 +1,6 @@
 #include "platform/audio/mixer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 namespace platform {
@@ -87,16 +86,23 @@ void Mixer::MixVoice(Voice& voice, std::span<float> into) {
 }
 
 void Mixer::Mix(std::span<std::int16_t> out) {
+  clock_ += static_cast<std::int64_t>(out.size());
+  const float target = muted_ ? 0.0f : 1.0f;
+  const bool anyVoice =
+      std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) { return v.sound.has_value(); });
+  if (!anyVoice && master_ == target) {
+    std::fill(out.begin(), out.end(), std::int16_t{0});  // most frames: nothing sounds
+    return;
+  }
   block_.assign(out.size(), 0.0f);
   for (Voice& voice : voices_)
     if (voice.sound) MixVoice(voice, block_);
-  const float target = muted_ ? 0.0f : 1.0f;
   for (std::size_t i = 0; i < out.size(); ++i) {
     master_ += std::clamp(target - master_, -fadeStep_, fadeStep_);
-    const float sample = std::clamp(block_[i] * master_, -1.0f, 1.0f);
-    out[i] = static_cast<std::int16_t>(std::lround(sample * 32767.0f));
+    const float sample = std::clamp(block_[i] * master_, -1.0f, 1.0f) * 32767.0f;
+    // Rounded half away from zero, as lround would, without its cost per sample.
+    out[i] = static_cast<std::int16_t>(sample + (sample >= 0.0f ? 0.5f : -0.5f));
   }
-  clock_ += static_cast<std::int64_t>(out.size());
 }
 
 std::size_t Mixer::busyVoices() const {
