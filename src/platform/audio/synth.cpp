@@ -51,9 +51,12 @@ void AddTone(const Tone& tone, int sampleRate, std::vector<float>& out) {
   NoiseSource noise;
   float phase = 0.0f;
   float filtered = 0.0f;
+  // The exponential glide as one factor per sample.
+  const float glide = std::pow(tone.endHz / tone.startHz, 1.0f / (tone.seconds * rate));
+  float hz = tone.startHz / glide;
   for (std::size_t i = 0; i < count && first + i < out.size(); ++i) {
     const float t = static_cast<float>(i) / rate;
-    const float hz = tone.startHz * std::pow(tone.endHz / tone.startHz, t / tone.seconds);
+    hz *= glide;
     float value = 0.0f;
     if (tone.wave == Wave::Noise) {
       // A one-pole low-pass whose cut-off follows the glide: hiss for high pitches, rumble for low.
