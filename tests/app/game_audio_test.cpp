@@ -1,7 +1,8 @@
 // The game's sound on the built-in site, played through the carry loop of stock_pump.txt: each
-// sound starts in the frame of the event it stands for, the recording carries it, the mute switch
-// silences it (and the vibration) without changing what is heard, and the game plays the same with
-// sound as without.
+// sound starts in the frame of the event it stands for, the recording carries it and comes out the
+// same every run, the mute switch silences it (and the vibration) without changing what is heard,
+// the moments away from the loop (buying, upgrading, drilling, an ad) are each heard, and the game
+// plays the same with sound as without.
 #include "app/sound/game_audio.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,18 @@ TEST(GameAudio, TheRecordingIsSilentUntilTheFirstSoundAndCarriesEach) {
   }
   const int lastPick = events.picked.back();
   EXPECT_LT(Peak(audio.recorded(), lastPick + 6), 0.01f);
+}
+
+TEST(GameAudio, TheSameRunRecordsTheSameSound) {
+  auto record = [] {
+    GameAudio audio(kFrame);
+    audio.Record();
+    CarryLoop loop;
+    loop.Play(12.0, &audio);
+    return audio.recorded();
+  };
+  const std::vector<std::int16_t> first = record();
+  EXPECT_TRUE(first == record());
 }
 
 TEST(GameAudio, MutedItIsSilentAndStillFollowsTheGame) {
