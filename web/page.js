@@ -66,6 +66,13 @@
     showProblem(noWebGL2);
     return;
   }
+  // Browsers let a page play sound only after the player's first touch, click or key.
+  const startSound = () => {
+    if (!window.Module || !Module.calledRun) return;
+    Module._oilsite_start_sound();
+    for (const type of ['pointerdown', 'touchstart', 'keydown']) window.removeEventListener(type, startSound, true);
+  };
+  for (const type of ['pointerdown', 'touchstart', 'keydown']) window.addEventListener(type, startSound, true);
   // A long press would open the page's menu over the game.
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 

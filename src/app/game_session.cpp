@@ -65,6 +65,7 @@ void GameSession::RunFrame(platform::InputFrame input) {
   instruments_->BeforeFrame(input);
   host_.RunFrame(kFrameSeconds, std::move(input));
   instruments_->AfterFrame(scene());
+  if (audio_) audio_->AfterFrame(scene());
   // The file played a moment ago loads again; its faults were checked at the first load.
   if (scene().restartRequested()) LoadGameScene(host_, registry_, scenePath_);
 }

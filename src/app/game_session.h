@@ -10,6 +10,7 @@
 
 #include "app/frame_instruments.h"
 #include "app/options.h"
+#include "app/sound/game_audio.h"
 #include "platform/core/log.h"
 #include "platform/core/math.h"
 #include "platform/input/input_recording.h"
@@ -51,8 +52,12 @@ class GameSession {
   platform::Host& host() { return host_; }
   platform::Scene& scene() { return host_.scene(); }
 
-  // One game frame of kFrameSeconds, recorded and hashed as the options ask; a scene that asked
-  // to start again does so after it.
+  // The sound heard after every frame from now on; none by default.
+  void UseAudio(std::unique_ptr<GameAudio> audio) { audio_ = std::move(audio); }
+  GameAudio* audio() { return audio_.get(); }
+
+  // One game frame of kFrameSeconds, recorded and hashed as the options ask, then its sound; a
+  // scene that asked to start again does so after it.
   void RunFrame(platform::InputFrame input);
   // Whole frames for `seconds` of game time, fed by `script` on a screen of `screenSize` pixels;
   // returns how many ran.
@@ -68,6 +73,7 @@ class GameSession {
   platform::Host host_;
   std::string scenePath_;
   std::optional<FrameInstruments> instruments_;
+  std::unique_ptr<GameAudio> audio_;
 };
 
 // The script in `path` (an empty path gives an empty script), or nullopt after printing each

@@ -130,6 +130,10 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
                  "(default: none)")
       ->check(CLI::Validator(IntervalFault, ""))
       ->type_name("SECONDS");
+  cli.add_option(
+         "--audio-out", options.audioOut,
+         "Write the sound of a headless run to this 16-bit WAV file (default: headless runs are silent)")
+      ->type_name("FILE.wav");
   try {
     cli.parse(argc, argv);
     options.secondsGiven = cli.count("--seconds") > 0;

@@ -20,6 +20,7 @@ struct Options {
   std::string screenshot;   // render the state after `seconds` to this PNG and exit
   bool newGame = false;     // forget the saved site and balance before playing
   bool demoAds = false;     // every ad is ready, logged and shown as a placeholder instead of none
+  std::string audioOut;     // a headless run's mixed sound goes to this WAV file (otherwise silent)
   // The screen a run without a window lays its input out on and draws its screenshot at, in pixels.
   platform::Vec2 screenSize{1280.0f, 720.0f};
   // The player that plays by itself, and what a headless run keeps of the play.

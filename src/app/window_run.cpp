@@ -3,13 +3,16 @@
 
 #include <iostream>
 #include <memory>
+#include <string_view>
 
 #include <fmt/format.h>
 
 #include "app/autoplay/auto_player.h"
 #include "app/game_session.h"
 #include "app/session_summary.h"
+#include "app/sound/game_audio.h"
 #include "app/window_glfw.h"
+#include "platform/audio/openal_output.h"
 #include "platform/scene/frame_pacer.h"
 #include "render/render_error.h"
 #include "render/renderer.h"
@@ -43,6 +46,10 @@ std::optional<int> RunWindow(const Options& options) {
   // With --autoplay the game plays itself while one watches; the window still takes Escape.
   std::optional<AutoPlayer> autoplayer;
   if (options.autoplay) autoplayer.emplace(options.seed);
+  auto audio = std::make_unique<GameAudio>(kFrameSeconds);
+  audio->PlayThrough(std::make_unique<platform::OpenAlOutput>(
+      audio->mixer().sampleRate(), [&session](std::string_view line) { session.log().Write(line); }));
+  session.UseAudio(std::move(audio));
   platform::FramePacer pacer(kFrameSeconds);
   render::DrawList list;
   double last = window->Time();

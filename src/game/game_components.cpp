@@ -17,6 +17,7 @@
 #include "game/player/player_controller.h"
 #include "game/presentation/auto_transparent.h"
 #include "game/presentation/camera_look_at.h"
+#include "game/presentation/sound_switch.h"
 #include "game/progress/site_progress.h"
 #include "game/staff/assistant_controller.h"
 #include "game/staff/can_trigger.h"
@@ -37,6 +38,7 @@ void RegisterGameComponents(platform::ComponentRegistry& registry) {
   registry.Add<AI_Controller>();
   registry.Add<AutoTransparent>();
   registry.Add<CameraLookAt>();
+  registry.Add<SoundSwitch>();
   registry.Add<Specifications>();
   registry.Add<DrillSpecification>();
   registry.Add<AssistantController>();

@@ -119,7 +119,7 @@ TEST(Options, HelpShowsTheDefaults) {
   EXPECT_EQ(parsed.exitCode, 0);
   for (const char* shown :
        {"--seconds SECONDS=10 ", "--size WIDTHxHEIGHT=1280x720", "--data-dir TEXT=$XDG_DATA_HOME/oilsite",
-        "(default: no input)", "(default: the built-in site)"}) {
+        "(default: no input)", "(default: the built-in site)", "(default: headless runs are silent)"}) {
     EXPECT_NE(parsed.out.find(shown), std::string::npos) << shown << " in\n" << parsed.out;
   }
 }

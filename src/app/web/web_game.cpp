@@ -88,6 +88,7 @@ void WebGame::Frame(double nowMs) {
     platform::InputFrame input = input_.TakeFrame(platform::Vec2(size));
     if (recording_) recorder_.Add(input);
     host_->RunFrame(pacer_.frameSeconds(), std::move(input));
+    sound_.AfterFrame(host_->scene());
     if (host_->scene().restartRequested()) LoadGameScene(*host_, registry_);
   }
   render::FillDrawList(host_->scene(), size, list_);
@@ -151,6 +152,7 @@ std::string WebGame::State() {
   for (const platform::GameObject* root : host_->scene().Roots())
     CollectTagged(*root, game::tags::kDrillArea, drillSites);
   state["drillSites"] = drillSites;
+  state["sound"] = sound_.State();
   return state.dump();
 }
 

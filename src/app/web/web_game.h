@@ -10,6 +10,7 @@
 
 #include "app/web/browser_input.h"
 #include "app/web/web_canvas.h"
+#include "app/web/web_sound.h"
 #include "platform/core/log.h"
 #include "platform/input/input_recording.h"
 #include "platform/scene/frame_pacer.h"
@@ -35,6 +36,9 @@ class WebGame {
   // Keeps drawing the site as it loaded without running game time, as `oilsite --screenshot
   // --seconds 0` draws it, so the page's picture can be held against the desktop's.
   void HoldStill() { still_ = true; }
+
+  // The player's first touch, click or key: the browser lets sound start now.
+  void StartSound() { sound_.Start(); }
 
   // A small JSON read-out for the page's tests and figures.
   std::string State();
@@ -62,6 +66,7 @@ class WebGame {
   bool recording_ = true;
   render::DrawList list_;
   platform::FramePacer pacer_;
+  WebSound sound_{pacer_.frameSeconds(), log_};
   double lastMs_ = -1.0;
   bool hidden_ = false;
   bool still_ = false;

@@ -64,6 +64,11 @@ EMSCRIPTEN_KEEPALIVE const char* oilsite_replay(const char* recording, double ha
   lastReplay = game ? game->Replay(recording, hashEvery) : R"({"errors":["the game is not running"]})";
   return lastReplay.c_str();
 }
+// The page calls this at the player's first touch, click or key.
+EMSCRIPTEN_KEEPALIVE void oilsite_start_sound() {
+  if (game) game->StartSound();
+}
+
 }  // extern "C"
 
 int main() {
