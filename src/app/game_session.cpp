@@ -5,8 +5,8 @@
 
 #include "app/demo_ads_service.h"
 #include "app/game_scene.h"
-#include "game/progress/site_progress.h"
 #include "app/parsed_file.h"
+#include "game/progress/site_progress.h"
 #include "platform/scene_file/scene_file.h"
 #include "platform/services/native/file_settings.h"
 

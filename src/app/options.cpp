@@ -107,7 +107,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
          "phone held upright)")
       ->type_name("WIDTHxHEIGHT")
       ->default_str("1280x720");
-  cli.add_flag("--new-game", options.newGame, "Forget the saved site and balance and start the site as built");
+  cli.add_flag("--new-game", options.newGame,
+               "Forget the saved site and balance and start the site as built");
   cli.add_flag(
       "--demo-ads", options.demoAds,
       "Have every ad ready and log each one shown, instead of none; a window shows a placeholder to close");

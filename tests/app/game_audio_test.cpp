@@ -207,7 +207,7 @@ TEST(GameAudio, ThePlayersPickUpsBuzzAndTheMuteButtonStopsIt) {
   CarryLoop loop;
   ASSERT_TRUE(loop.LoadDefaultSite());
   platform::InputScript script = CarryLoopScript();
-  platform::GameObject* button = loop.scene().Find("HUD/SoundButton");
+  platform::GameObject* button = loop.scene().Find("HUD/Menu/SoundButton");
   ASSERT_NE(button, nullptr);
   auto* soundSwitch = button->GetComponent<game::SoundSwitch>();
   ASSERT_NE(soundSwitch, nullptr);

@@ -7,10 +7,12 @@ import { newPhoneContext, openPage, startBrowser, state, touchDrag, waitForFrame
 
 // The pad of the first oil pump, which has cans ready a few seconds after the start.
 const kOilPumpPad = [-9, 0, -1];
-// The sound button's centre on a 400 by 720 phone: the HUD is laid out 1080 units wide, and the
-// button sits 216 units in from the left and 28 up from the bottom, 150 by 84 units.
+// On a 400 by 720 phone, where the HUD's 1080 units are 400 pixels: the menu button in the bottom
+// left corner (170 by 84 units, 28 in from the corner) and the sound button in the menu above it
+// (320 by 100, its centre 28 + 180 units from the left and 130 + 180 up from the bottom).
 const kHudScale = 400 / 1080;
-const kSoundButton = [(216 + 75) * kHudScale, 720 - (28 + 42) * kHudScale];
+const kMenuButton = [(28 + 85) * kHudScale, 720 - (28 + 42) * kHudScale];
+const kSoundButton = [(28 + 180) * kHudScale, 720 - (130 + 180) * kHudScale];
 
 let session;
 before(async () => {
@@ -65,6 +67,7 @@ soundTest('the first key starts the sound, and each pick-up buzzes briefly until
     assert.ok(picked.length >= 3, `buzzes: ${JSON.stringify(picked)}`);
     assert.ok(picked.every((pattern) => pattern.length === 1 && pattern[0] <= 10), JSON.stringify(picked));
 
+    await touchDrag(page, kMenuButton, kMenuButton, 50);
     await touchDrag(page, kSoundButton, kSoundButton, 50);
     await page.waitForFunction(() => window.oilsite.state().sound.muted, null, { timeout: 5000 });
     // Walk off and back on: more cans are picked, and none buzzes.
