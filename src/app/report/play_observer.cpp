@@ -335,6 +335,8 @@ PlayRecord PlayObserver::Finish(const platform::Scene& scene) {
   if (record_.samples.empty() || record_.samples.back().time < now) Sample(scene, now);
   record_.seconds = now;
   record_.balanceFinal = balance_;
+  if (const game::SiteProgress* progress = game::SiteProgress::instance.Get())
+    record_.progress = progress->Counts();
   record_.incomePerMinute.resize(static_cast<std::size_t>(std::ceil((now - kTimeSlack) / 60.0)), 0);
   const SiteRoles roles = ReadSiteRoles(scene);
   const float reach = roles.player ? ReachHeight(*roles.player) : 2.0f;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "game/progress/site_progress.h"
+
 namespace app {
 
 // Where the cans of the chain are at one moment.
@@ -73,6 +75,7 @@ struct PlayRecord {
   std::vector<float> frameMilliseconds;       // logic time of each frame
   PlayLosses losses;
   std::int32_t balanceFinal = 0;
+  std::optional<game::ProgressCounts> progress;  // what the site keeps for the next run, where it keeps it
 
   std::optional<double> FirstOf(MilestoneKind kind) const;
 };

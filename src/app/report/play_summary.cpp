@@ -74,6 +74,11 @@ nlohmann::json SummaryJson(const PlayRecord& record) {
     for (std::size_t i = 0; i < record.petrolPumps.size(); ++i)
       served[record.petrolPumps[i]] = record.samples.back().carsServed[i];
   summary["cars_served"] = served;
+  if (record.progress)
+    summary["progress"] = {{"zones_open", record.progress->zonesOpen},
+                           {"hired", record.progress->hired},
+                           {"upgrades", record.progress->upgrades},
+                           {"drilled", record.progress->drilled}};
   return summary;
 }
 
@@ -100,6 +105,9 @@ std::string SummaryText(const PlayRecord& record) {
       "lost: {} cash ({} bundles out of reach, {} never collected), {} cans ({} in the trash, {} stranded)\n",
       losses.cashLost(), losses.bundlesOutOfReach, losses.bundlesNeverCollected, losses.cansLost(),
       losses.cansTrashed, losses.cansStranded);
+  if (const auto& kept = record.progress)
+    text += fmt::format("progress: {} zones open, {} hired, {} upgrades, {} drilled\n", kept->zonesOpen,
+                        kept->hired, kept->upgrades, kept->drilled);
   return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
 #include <optional>
 
 #include <fmt/format.h>
@@ -28,9 +29,11 @@ constexpr std::string_view kZonePrefix = "Zone.";
 constexpr std::string_view kOpenPrefix = "Open.";
 constexpr std::string_view kCollectedPrefix = "Collected.";
 constexpr std::string_view kDrilledPrefix = "Drilled.";
-constexpr std::string_view kPurchasesKey = "Purchases";
+constexpr std::string_view kStepsKey = "Steps";
 constexpr std::string_view kPurchasePrefix = "Purchase.";
 constexpr int kPurchaseKinds = 4;
+// After the last step taken again: a zone it opened starts in the next frame, then shows its label.
+constexpr int kLabelFrames = 2;
 
 std::string Key(std::string_view name) {
   return fmt::format("{}{}", SiteProgress::kPrefix, name);
@@ -104,8 +107,8 @@ void SiteProgress::Survey() {
   surveyed_ = true;
 }
 
-// Takes the whole record or none of it: a record that names what this site does not have is
-// not half applied.
+// Takes the whole record or none of it: a record that names what this site does not have, or
+// whose steps do not follow one another, is not half applied.
 bool SiteProgress::Read(const platform::Settings& settings, std::string& problem) {
   std::vector<std::pair<std::string_view, std::int32_t>> record;
   for (const auto& [key, value] : settings.AllValues()) {
@@ -126,10 +129,17 @@ bool SiteProgress::Read(const platform::Settings& settings, std::string& problem
   std::vector<Zone> zones = zones_;
   std::vector<Bundle> bundles = bundles_;
   std::vector<DrillSite> drillSites = drillSites_;
-  std::vector<std::optional<Purchase>> purchases;
-  std::optional<std::int32_t> purchaseCount;
+  std::map<std::int32_t, Step> steps;
+  std::int32_t stepCount = 0;
   auto findZone = [&zones](std::string_view path) {
     return std::find_if(zones.begin(), zones.end(), [path](const Zone& z) { return z.key == path; });
+  };
+  auto claim = [&steps, &problem](std::string_view name, std::int32_t step, Step what) {
+    if (step < 1 || !steps.emplace(step, what).second) {
+      problem = fmt::format("\"{}\" takes step {}, which is not a step of its own", name, step);
+      return false;
+    }
+    return true;
   };
   for (const auto& [name, value] : record) {
     if (name == kVersionKey) continue;
@@ -140,13 +150,15 @@ bool SiteProgress::Read(const platform::Settings& settings, std::string& problem
         return false;
       }
       zone->price = value;
-    } else if (name.starts_with(kOpenPrefix) && value == 1) {
+    } else if (name.starts_with(kOpenPrefix)) {
       const auto zone = findZone(name.substr(kOpenPrefix.size()));
       if (zone == zones.end()) {
         problem = fmt::format("\"{}\" names no buy zone of this site", name);
         return false;
       }
       zone->open = true;
+      if (!claim(name, value, {Step::Kind::OpenZone, static_cast<std::size_t>(zone - zones.begin())}))
+        return false;
     } else if (name.starts_with(kCollectedPrefix) && value == 1) {
       const std::string_view path = name.substr(kCollectedPrefix.size());
       const auto bundle =
@@ -157,7 +169,7 @@ bool SiteProgress::Read(const platform::Settings& settings, std::string& problem
       }
       bundle->collected = true;
     } else if (const auto id = Number(name.substr(std::min(name.size(), kDrilledPrefix.size())));
-               name.starts_with(kDrilledPrefix) && id && value == 1) {
+               name.starts_with(kDrilledPrefix) && id) {
       const auto site = std::find_if(drillSites.begin(), drillSites.end(),
                                      [id](const DrillSite& s) { return s.id == *id; });
       if (site == drillSites.end()) {
@@ -165,38 +177,40 @@ bool SiteProgress::Read(const platform::Settings& settings, std::string& problem
         return false;
       }
       site->drilled = true;
-    } else if (name == kPurchasesKey && value >= 0 && value <= kPurchaseKinds) {
-      purchaseCount = value;
-    } else if (const auto index = Number(name.substr(std::min(name.size(), kPurchasePrefix.size())));
-               name.starts_with(kPurchasePrefix) && index && *index >= 0 && *index < kPurchaseKinds &&
-               value >= 1 && value <= kPurchaseKinds) {
-      if (purchases.size() <= static_cast<std::size_t>(*index)) purchases.resize(*index + 1);
-      purchases[*index] = static_cast<Purchase>(value);
+      if (!claim(name, value, {Step::Kind::Drill, static_cast<std::size_t>(site - drillSites.begin())}))
+        return false;
+    } else if (name == kStepsKey && value >= 0) {
+      stepCount = value;
+    } else if (const auto step = Number(name.substr(std::min(name.size(), kPurchasePrefix.size())));
+               name.starts_with(kPurchasePrefix) && step && value >= 1 && value <= kPurchaseKinds) {
+      if (!claim(name, *step, {Step::Kind::Buy, 0, static_cast<Purchase>(value)})) return false;
     } else {
       problem = fmt::format("it holds \"{}\" = {}, which this game does not know", name, value);
       return false;
     }
   }
-  const bool purchasesWhole =
-      purchases.size() == static_cast<std::size_t>(purchaseCount.value_or(0)) &&
-      std::all_of(purchases.begin(), purchases.end(), [](const auto& p) { return p.has_value(); });
   std::vector<Purchase> bought;
-  for (const auto& p : purchases) {
-    if (!p) break;
-    if (std::find(bought.begin(), bought.end(), *p) != bought.end()) break;
-    bought.push_back(*p);
+  for (const auto& [step, what] : steps) {
+    if (what.kind != Step::Kind::Buy) continue;
+    if (std::find(bought.begin(), bought.end(), what.purchase) != bought.end()) {
+      problem = "it buys the same thing twice";
+      return false;
+    }
+    bought.push_back(what.purchase);
   }
-  if (!purchasesWhole || bought.size() != purchases.size()) {
-    problem = "its list of purchases is incomplete or repeats itself";
+  if (static_cast<std::int32_t>(steps.size()) != stepCount ||
+      (!steps.empty() && steps.rbegin()->first != stepCount)) {
+    problem = fmt::format("its steps do not run from 1 to its count of {}", stepCount);
     return false;
   }
   zones_ = std::move(zones);
   bundles_ = std::move(bundles);
   drillSites_ = std::move(drillSites);
-  purchases_ = bought;
-  toReplay_ = std::move(bought);
-  std::reverse(toReplay_.begin(), toReplay_.end());  // taken from the back, first bought first
-  RestoreSite();
+  purchases_ = std::move(bought);
+  steps_ = stepCount;
+  for (auto step = steps.rbegin(); step != steps.rend(); ++step) toReplay_.push_back(step->second);
+  restoreFrames_ = static_cast<int>(toReplay_.size()) + kLabelFrames;
+  RestoreCollected();
   return true;
 }
 
@@ -214,52 +228,67 @@ void SiteProgress::SetAside(platform::Settings& settings, std::string_view probl
   settings.RemoveKeysStartingWith(kPrefix);
 }
 
-// What the buy routine, the drill and the collecting of a bundle would have left behind.
-void SiteProgress::RestoreSite() {
-  for (const DrillSite& site : drillSites_) {
-    if (!site.drilled) continue;
-    if (site.zone) scene().Destroy(*site.zone);
-    if (GameManager* game = GameManager::instance.Get()) {
-      if (GameObject* flow = SitePart(game->flowParticle, site.id).Get()) flow->SetActive(true);
-    }
-    UnlockManager* unlocks = UnlockManager::instance.Get();
-    if (unlocks && site.id == 0) {
-      if (unlocks->dottedAreas) unlocks->dottedAreas->SetActive(true);
-      if (unlocks->drillAreas) unlocks->drillAreas->SetActive(false);
-    }
-  }
-  const std::vector<Ref<GameObject>>* unlockObjects =
-      UnlockManager::instance ? &UnlockManager::instance->unlockObjects : nullptr;
-  // Every opening first, then the zones go: a chain's later zone may come first in the scene.
+// A partly paid zone keeps what is left to pay; a collected bundle is gone.
+void SiteProgress::RestoreCollected() {
   for (const Zone& zone : zones_) {
-    if (!zone.open || !zone.terms) continue;
-    if (zone.terms->nextToUnlock) zone.terms->nextToUnlock->SetActive(true);
-    const std::int32_t id = zone.terms->currentId;
-    if (unlockObjects && id >= 0 && static_cast<std::size_t>(id) < unlockObjects->size()) {
-      if (GameObject* unlocked = (*unlockObjects)[id].Get()) unlocked->SetActive(true);
-    }
-  }
-  for (Zone& zone : zones_) {
-    if (zone.open && zone.object) {
-      scene().Destroy(*zone.object);
-    } else if (zone.terms && zone.price != zone.terms->price) {
-      zone.terms->price = zone.price;
-    }
+    if (!zone.open && zone.terms && zone.price != zone.terms->price) zone.terms->price = zone.price;
   }
   for (const Bundle& bundle : bundles_) {
     if (bundle.collected && bundle.object) scene().Destroy(*bundle.object);
   }
 }
 
-// A partly paid zone shows its plain remainder, as it did once paying began. A zone's own start
-// makes its fresh label, so the label is set again once every restored zone has started.
+void SiteProgress::Apply(const Step& step) {
+  switch (step.kind) {
+    case Step::Kind::OpenZone:
+      OpenZone(zones_[step.index]);
+      break;
+    case Step::Kind::Drill:
+      ShowDrilled(drillSites_[step.index]);
+      break;
+    case Step::Kind::Buy:
+      ApplyPurchase(step.purchase);
+      break;
+  }
+}
+
+// What the buy routine leaves behind when a zone is paid off.
+void SiteProgress::OpenZone(const Zone& zone) {
+  if (!zone.terms) return;
+  if (zone.terms->nextToUnlock) zone.terms->nextToUnlock->SetActive(true);
+  const UnlockManager* unlocks = UnlockManager::instance.Get();
+  const std::int32_t id = zone.terms->currentId;
+  if (unlocks && id >= 0 && static_cast<std::size_t>(id) < unlocks->unlockObjects.size()) {
+    if (GameObject* unlocked = unlocks->unlockObjects[static_cast<std::size_t>(id)].Get())
+      unlocked->SetActive(true);
+  }
+  if (zone.object) scene().Destroy(*zone.object);
+}
+
+// What a finished drill leaves behind: the pad gone, the oil flowing, and for the first site the
+// next plots outlined in place of its marking.
+void SiteProgress::ShowDrilled(const DrillSite& site) {
+  if (site.zone) scene().Destroy(*site.zone);
+  if (GameManager* game = GameManager::instance.Get()) {
+    if (GameObject* flow = SitePart(game->flowParticle, site.id).Get()) flow->SetActive(true);
+  }
+  UnlockManager* unlocks = UnlockManager::instance.Get();
+  if (unlocks && site.id == 0) {
+    if (unlocks->dottedAreas) unlocks->dottedAreas->SetActive(true);
+    if (unlocks->drillAreas) unlocks->drillAreas->SetActive(false);
+  }
+}
+
+// One step a frame. A partly paid zone shows its plain remainder, as it did once paying began; a
+// zone's own start makes its fresh label, so the label is set again while the zones the steps
+// open come alive.
 void SiteProgress::Update() {
-  if (!surveyed_) return;
+  if (!surveyed_ || restoreFrames_ == 0) return;
+  --restoreFrames_;
   if (!toReplay_.empty()) {
-    ApplyPurchase(toReplay_.back());
+    Apply(toReplay_.back());
     toReplay_.pop_back();
   }
-  if (scene().time().frameCount > 2) return;
   for (const Zone& zone : zones_) {
     if (zone.open || zone.price == zone.scenePrice || !zone.terms || !zone.terms->priceText) continue;
     zone.terms->priceText->text = std::to_string(zone.terms->price);
@@ -286,7 +315,7 @@ void SiteProgress::ApplyPurchase(Purchase purchase) {
 }
 
 void SiteProgress::LateUpdate() {
-  if (surveyed_ && toReplay_.empty()) NoteChanges();
+  if (surveyed_ && restoreFrames_ == 0) NoteChanges();
 }
 
 void SiteProgress::NoteChanges() {
@@ -294,7 +323,7 @@ void SiteProgress::NoteChanges() {
     if (zone.open) continue;
     if (IsGone(zone.object)) {
       zone.open = true;
-      Save(fmt::format("{}{}", kOpenPrefix, zone.key), 1);
+      NoteStep(fmt::format("{}{}", kOpenPrefix, zone.key), 0);
     } else if (zone.terms && zone.terms->price != zone.price) {
       zone.price = zone.terms->price;
       Save(fmt::format("{}{}", kZonePrefix, zone.key), zone.price);
@@ -316,13 +345,14 @@ void SiteProgress::NoteChanges() {
       site.rigSeen = true;
     } else if (site.rigSeen && game->mainPlayer && game->mainPlayer->activeSelf()) {
       site.drilled = true;
-      Save(fmt::format("{}{}", kDrilledPrefix, site.id), 1);
+      NoteStep(fmt::format("{}{}", kDrilledPrefix, site.id), 0);
     }
   }
   for (int kind = 1; kind <= kPurchaseKinds; ++kind) {
     const auto purchase = static_cast<Purchase>(kind);
     if (std::find(purchases_.begin(), purchases_.end(), purchase) == purchases_.end() && IsBought(purchase)) {
-      NotePurchase(purchase);
+      purchases_.push_back(purchase);
+      NoteStep(kPurchasePrefix, static_cast<std::int32_t>(purchase));
     }
   }
 }
@@ -343,10 +373,16 @@ bool SiteProgress::IsBought(Purchase purchase) const {
   return false;
 }
 
-void SiteProgress::NotePurchase(Purchase purchase) {
-  Save(fmt::format("{}{}", kPurchasePrefix, purchases_.size()), static_cast<std::int32_t>(purchase));
-  purchases_.push_back(purchase);
-  Save(kPurchasesKey, static_cast<std::int32_t>(purchases_.size()));
+// A zone or site is kept under its own name with the step's number; a purchase under the step's
+// number with what was bought.
+void SiteProgress::NoteStep(std::string_view name, std::int32_t purchase) {
+  ++steps_;
+  if (purchase == 0) {
+    Save(name, steps_);
+  } else {
+    Save(fmt::format("{}{}", name, steps_), purchase);
+  }
+  Save(kStepsKey, steps_);
 }
 
 void SiteProgress::Save(std::string_view name, std::int32_t value) {

@@ -1,13 +1,15 @@
-// What the player has made of the site, kept between runs: each buy zone's remaining price and
-// whether it is open, the hires and upgrades bought (in the order they were bought), the drill
-// sites drilled, and the bundles that lay on the site at the start and have been collected.
+// What the player has made of the site, kept between runs: each buy zone's remaining price, the
+// steps that changed the site (a zone opened, a hire or upgrade bought, a site drilled) in the
+// order they were taken, and the bundles that lay on the site at the start and have been collected.
 //
 // The record lives next to the balance in the persistent settings, under keys that start with
 // "SiteProgress.". It is written in the frame of each change, and the host writes a frame's
 // changes in one go, so a payment and what it bought are stored together or not at all.
 //
 // At start the site is brought back to the record through the effects that buying, hiring, an
-// upgrade and a drill have (nothing is charged, nothing waits for a tween). A record that cannot
+// upgrade and a drill have (nothing is charged, nothing waits for a tween), one step a frame in
+// the order they were taken: a pump opened after the carry upgrade fills to the new limit, one
+// opened before it keeps the old one, as in the run that took them. A record that cannot
 // be used is reported once, set aside under "SiteProgressSetAside." and the site starts as built.
 // A scene without this component keeps nothing but the balance.
 #pragma once
@@ -86,14 +88,23 @@ class SiteProgress : public platform::Behaviour<SiteProgress> {
     bool rigSeen = false;
     bool drilled = false;
   };
+  // One change of the site, by where it is kept: a zone or drill site (by index), or a purchase.
+  struct Step {
+    enum class Kind { OpenZone, Drill, Buy } kind = Kind::Buy;
+    std::size_t index = 0;
+    Purchase purchase = Purchase::HireAssistant;
+  };
 
   void Survey();
   bool Read(const platform::Settings& settings, std::string& problem);
   void SetAside(platform::Settings& settings, std::string_view problem);
-  void RestoreSite();
+  void RestoreCollected();
+  void Apply(const Step& step);
+  void OpenZone(const Zone& zone);
+  void ShowDrilled(const DrillSite& site);
   void ApplyPurchase(Purchase purchase);
   void NoteChanges();
-  void NotePurchase(Purchase purchase);
+  void NoteStep(std::string_view name, std::int32_t value);
   bool IsBought(Purchase purchase) const;
   void Save(std::string_view key, std::int32_t value);
 
@@ -101,9 +112,12 @@ class SiteProgress : public platform::Behaviour<SiteProgress> {
   std::vector<Bundle> bundles_;
   std::vector<DrillSite> drillSites_;
   std::vector<Purchase> purchases_;
-  // Purchases still to be made again at start, one a frame, so that a hire and a later speed
-  // upgrade meet each other in the order they were bought.
-  std::vector<Purchase> toReplay_;
+  int steps_ = 0;
+  // Frames of the start still given to taking the record's steps again; nothing is noted meanwhile.
+  int restoreFrames_ = 0;
+  // Steps still to be taken again at start, one a frame, last first, so that each meets the
+  // starts of what the step before it opened, as it did in play.
+  std::vector<Step> toReplay_;
   float sceneAssistantSpeed_ = 0.0f;
   std::array<bool, 2> hiredAtStart_{};
   std::int32_t scenePlayerLimit_ = 0;
