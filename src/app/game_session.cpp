@@ -1,9 +1,7 @@
 // Where a session's settings live and how scripted time is fed to the host.
 #include "app/game_session.h"
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <vector>
 
 #include <fmt/format.h>
@@ -11,6 +9,7 @@
 #include "app/demo_ads_service.h"
 #include "app/game_scene.h"
 #include "platform/scene_file/scene_file.h"
+#include "platform/services/file_text.h"
 
 namespace app {
 namespace {
@@ -58,11 +57,13 @@ int GameSession::RunScripted(double seconds, platform::InputScript& script, plat
 
 std::optional<platform::InputScript> LoadInputScript(const std::string& path) {
   if (path.empty()) return platform::InputScript{};
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
+  const platform::FileText file = platform::ReadFileText(path, platform::InputScript::kMaxFileBytes);
+  if (file.state != platform::FileText::State::Read) {
+    std::cerr << fmt::format("{}: cannot read the input script: {}\n", path, file.problem);
+    return std::nullopt;
+  }
   std::vector<platform::InputScript::Error> errors;
-  platform::InputScript script = platform::InputScript::Parse(text.str(), errors);
+  platform::InputScript script = platform::InputScript::Parse(file.text, errors);
   for (const auto& e : errors) std::cerr << fmt::format("{}:{}: {}\n", path, e.line, e.message);
   if (!errors.empty()) return std::nullopt;
   return script;

@@ -10,6 +10,7 @@
 //   6.0  pointer up
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@ std::optional<Key> KeyFromName(std::string_view name);
 
 class InputScript {
  public:
+  // As large as a scene file may be: hours of input, and never the whole of a device or a huge file.
+  static constexpr std::size_t kMaxFileBytes = std::size_t{8} << 20;
+
   struct Error {
     int line;
     std::string message;
