@@ -161,7 +161,7 @@ TEST_F(SaveNoticeTest, EachReasonIsShownOnceForAWhileAndPlayGoesOn) {
   failing.reason = "the disk is full";
   manager->AddCash();
   ASSERT_TRUE(NoticeShown());
-  EXPECT_EQ(notice->text, "Progress is not saved: the disk is full");
+  EXPECT_EQ(notice->text, "Progress not saved: the disk is full");
   Frames(static_cast<int>(UiManager::kSaveNoticeSeconds / kDt) + 2);
   EXPECT_FALSE(NoticeShown()) << "the notice goes after a while";
 
@@ -173,7 +173,7 @@ TEST_F(SaveNoticeTest, EachReasonIsShownOnceForAWhileAndPlayGoesOn) {
   failing.reason = "the data folder is read-only";
   manager->AddCash();
   EXPECT_TRUE(NoticeShown());
-  EXPECT_EQ(notice->text, "Progress is not saved: the data folder is read-only");
+  EXPECT_EQ(notice->text, "Progress not saved: the data folder is read-only");
   EXPECT_EQ(manager->cashAmount, 940) << "every change still counts";
   EXPECT_EQ(Shown(), "940");
 }
@@ -185,7 +185,7 @@ TEST_F(SaveNoticeTest, AReasonKnownAtStartIsShownWhenTheRunStarts) {
   platform::FileSettings second(folder, {});
   StartRun(&second);
   EXPECT_TRUE(NoticeShown());
-  EXPECT_EQ(notice->text, "Progress is not saved: another game is using its data folder");
+  EXPECT_EQ(notice->text, "Progress not saved: another game uses this data folder");
 }
 
 }  // namespace

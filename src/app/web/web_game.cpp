@@ -16,6 +16,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/scene_file/scene_file.h"
+#include "platform/ui/ui_graphics.h"
 #include "render/scene_view.h"
 
 namespace app {
@@ -100,6 +101,10 @@ std::string WebGame::State() {
   state["persistent"] = settings_.IsPersistent();
   const game::UiManager* ui = game::UiManager::instance.Get();
   state["balance"] = ui ? nlohmann::json(ui->cashAmount) : nlohmann::json();
+  // The notice the player sees about saving, while it shows.
+  const platform::Text* notice = ui ? ui->saveNotice.Get() : nullptr;
+  state["saveNotice"] =
+      notice && notice->gameObject().activeInHierarchy() ? nlohmann::json(notice->text) : nlohmann::json();
   const game::PlayerController* worker = ui ? ui->pc.Get() : nullptr;
   state["worker"] = worker ? PositionOf(worker->transform()) : nlohmann::json();
   state["workerOnScreen"] =

@@ -71,7 +71,7 @@ void Settings::Report(std::string_view line) const {
 }
 
 void Settings::NoteSaveFailure(std::string_view reason) {
-  std::string notice = fmt::format("Progress is not saved: {}", reason);
+  std::string notice = fmt::format("Progress not saved: {}", reason);
   if (std::find(saveNotices_.begin(), saveNotices_.end(), notice) == saveNotices_.end())
     saveNotices_.push_back(std::move(notice));
 }

@@ -46,7 +46,7 @@ class Settings {
   const Values& AllValues() const { return values_; }
 
   // Short lines for the player, one for each distinct reason saving failed, in the order they first
-  // arose ("Progress is not saved: the disk is full"); the game shows each new one once.
+  // arose ("Progress not saved: the disk is full"); the game shows each new one once.
   const std::vector<std::string>& SaveNotices() const { return saveNotices_; }
 
  protected:

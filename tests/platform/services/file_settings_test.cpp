@@ -302,8 +302,7 @@ TEST(FileSettings, FailedWritesAreReportedOnceAndSavingResumes) {
   EXPECT_TRUE(settings.IsPersistent());
   EXPECT_EQ(FileSettings(folder, {}).GetInt("CashAmount"), 30);
   EXPECT_THAT(recorded.lines, SizeIs(1));
-  EXPECT_THAT(settings.SaveNotices(),
-              ::testing::ElementsAre("Progress is not saved: the data folder is gone"))
+  EXPECT_THAT(settings.SaveNotices(), ::testing::ElementsAre("Progress not saved: the data folder is gone"))
       << "the player is told once for the cause";
 }
 
@@ -321,7 +320,7 @@ TEST(FileSettings, ASecondGameOnTheFolderReadsButNeverSaves) {
     ASSERT_THAT(secondLines.lines, SizeIs(1));
     EXPECT_THAT(secondLines.lines[0], HasSubstr("another game is using the data folder"));
     EXPECT_THAT(second.SaveNotices(),
-                ::testing::ElementsAre("Progress is not saved: another game is using its data folder"));
+                ::testing::ElementsAre("Progress not saved: another game uses this data folder"));
     second.SetInt("CashAmount", 9);
     first.SetInt("CashAmount", 510);
     second.SetInt("CashAmount", 19);

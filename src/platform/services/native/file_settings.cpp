@@ -117,7 +117,7 @@ FileSettings::FileSettings(std::filesystem::path dataDir, SettingsReport report)
     : Settings(std::move(report)), dataDir_(std::move(dataDir)), file_(dataDir_ / kFileName) {
   folderReady_ = PrepareFolder();
   if (!folderReady_) {
-    NoteSaveFailure("there is no data folder to save in");
+    NoteSaveFailure("no data folder to save in");
     return;
   }
   TakeFolderLock();
@@ -164,7 +164,7 @@ void FileSettings::TakeFolderLock() {
                   "saves nothing, so neither overwrites the other's balance (close the other one, or give "
                   "this one its own --data-dir)",
                   dataDir_.string()));
-  NoteSaveFailure("another game is using its data folder");
+  NoteSaveFailure("another game uses this data folder");
 }
 
 std::filesystem::path FileSettings::Destination() const {
