@@ -39,7 +39,7 @@ std::string SplinePath::LimitProblem(std::span<const glm::vec3> points, bool clo
     }
     if (i > 0) length += glm::distance(points[i - 1], points[i]);
   }
-  if (closed && points.size() > 2) length += glm::distance(points.back(), points.front());
+  if (closed && points.size() >= 2) length += glm::distance(points.back(), points.front());
   if (length > kMaxLength)
     return fmt::format("the path through its points is {:.0f} long, more than {}", length, kMaxLength);
   return {};

@@ -11,6 +11,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/services/file_descriptor.h"
+
 namespace platform {
 namespace {
 
@@ -33,20 +35,6 @@ FileText Refused(std::string problem) {
   return {FileText::State::Refused, {}, std::move(problem)};
 }
 
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int Get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 }  // namespace
 
 FileText ReadFileText(const std::filesystem::path& path, std::size_t maxBytes) {
@@ -58,8 +46,8 @@ FileText ReadFileText(const std::filesystem::path& path, std::size_t maxBytes) {
   if (std::string problem = KindProblem(info.st_mode); !problem.empty()) return Refused(std::move(problem));
 
   // Non-blocking, so a pipe put in the file's place since the check cannot hang the game.
-  const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (fd.Get() < 0) {
+  const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.IsOpen()) {
     if (errno == ENOENT) return {FileText::State::Missing, {}, "there is no such file"};
     return Refused(ErrorText(errno));
   }
