@@ -104,11 +104,6 @@ FileSettings::FileSettings(std::filesystem::path dataDir, SettingsReport report)
   Load();
 }
 
-FileSettings::~FileSettings() {
-  // Closing releases the lock; so does the system when the process dies in any other way.
-  if (lockFd_ >= 0) ::close(lockFd_);
-}
-
 bool FileSettings::PrepareFolder() {
   if (dataDir_.empty()) {
     Report(
@@ -133,10 +128,10 @@ bool FileSettings::PrepareFolder() {
 
 void FileSettings::TakeFolderLock() {
   const std::filesystem::path lock = dataDir_ / kLockFileName;
-  lockFd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  const FileDescriptor& held = lock_.emplace(::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
   // A folder that takes no new file cannot be saved in either; the first save says so.
-  if (lockFd_ < 0) return;
-  if (::flock(lockFd_, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
+  if (!held.IsOpen()) return;
+  if (::flock(held.Get(), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
   lockedOut_ = true;
   Report(
       fmt::format("settings: another game is using the data folder {}; this one reads the saved values but "

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/services/file_descriptor.h"
 #include "platform/services/settings.h"
 
 namespace platform {
@@ -30,7 +32,6 @@ class FileSettings final : public Settings {
   // Creates `dataDir` when missing. When it cannot be created, that is reported once and the values
   // live in memory for this run.
   FileSettings(std::filesystem::path dataDir, SettingsReport report);
-  ~FileSettings() override;
 
   bool IsPersistent() const override { return folderReady_ && !lockedOut_ && !lastWriteFailed_; }
   const std::filesystem::path& FilePath() const { return file_; }
@@ -56,7 +57,8 @@ class FileSettings final : public Settings {
 
   std::filesystem::path dataDir_;
   std::filesystem::path file_;
-  int lockFd_ = -1;
+  // Held open while the game runs: closing it, or the process ending however it ends, releases the lock.
+  std::optional<FileDescriptor> lock_;
   bool folderReady_ = false;
   bool lockedOut_ = false;  // another game holds the folder
   bool lastWriteFailed_ = false;
