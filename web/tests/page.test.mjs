@@ -175,6 +175,17 @@ for (const fault of storageFaults) {
     }, (context) => context.addInitScript(fault.prepare));
 }
 
+pageTest('a stored item with anything after its document is damaged, not read as far as a NUL byte',
+  async ({ page, problems, warnings }) => {
+    const started = await waitForFrames(page, 5);
+    assert.equal(started.balance, 1000, 'a first run, not the balance before the NUL');
+    assert.equal(warnings.filter((line) => line.includes('cannot use the stored item')).length, 1, warnings.join('\n'));
+    assert.deepEqual(problems, []);
+  }, (context) => context.addInitScript(() => {
+    localStorage.setItem('oilsite.settings',
+        '{"format": "oilsite-settings", "version": 1, "values": {"CashAmount": 5000}}\u0000{"junk": 1}');
+  }));
+
 test('a browser without WebGL2 gets a clear message instead of a broken page', async (t) => {
   if (session.skipped) return t.skip(session.skipped);
   const context = await newPhoneContext(session.browser);

@@ -21,7 +21,10 @@ EM_JS(char*, StorageRead, (const char* item), {
   try {
     const text = window.localStorage.getItem(UTF8ToString(item));
     if (text === null) return 0;
-    result = "=" + text;
+    // A NUL would end the C string early and hide whatever follows it; U+0001 is as invalid in JSON,
+    // so the reader finds the damage where it is.
+    // (Written without backslashes, which the build's extraction of this code cannot take.)
+    result = "=" + text.replaceAll(String.fromCharCode(0), String.fromCharCode(1));
   } catch (e) {
     result = "!" + (e && e.name ? e.name + ": " + e.message : String(e));
   }
