@@ -64,7 +64,8 @@ std::optional<std::string> TableKeyOf(std::string_view pointer) {
 ParsedSettings ParseSettingsText(std::string_view text) {
   if (text.size() > kMaxSettingsTextSize)
     return Rejected(fmt::format("it is larger than {} bytes", kMaxSettingsTextSize));
-  StrictJson parsed = ParseStrictJson(text, kMaxNesting, kMaxSettingsEntries);
+  // Every duplicate counts (the text's bound already bounds them), so none can slip through unseen.
+  StrictJson parsed = ParseStrictJson(text, kMaxNesting, std::numeric_limits<std::size_t>::max());
   if (!parsed.document) {
     return Rejected(fmt::format("it is not valid JSON ({}): damaged or cut short",
                                 parsed.problems.empty() ? "unreadable" : parsed.problems.front().message));
