@@ -17,30 +17,49 @@ const types = {
 
 export const defaultRoot = resolve(fileURLToPath(new URL('..', import.meta.url)), 'build/web');
 
+// The file a request path names under `root`, or the status that refuses it: 400 for a path that
+// does not decode, 403 for one that would leave the root or that no file of the page can have
+// (a NUL byte, a backslash, a dot-dot segment however it is encoded).
+export function fileFor(root, requestUrl) {
+  let path;
+  try {
+    path = decodeURIComponent(new URL(requestUrl, 'http://localhost').pathname);
+  } catch {
+    return { status: 400 };
+  }
+  if (/[\0\\]/.test(path) || path.split('/').includes('..')) return { status: 403 };
+  const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
+  return file.startsWith(root + sep) ? { file } : { status: 403 };
+}
+
 // Resolves to { server, url } once listening; port 0 picks a free one.
 export function serve(root = defaultRoot, port = 0) {
-  const server = createServer(async (request, response) => {
-    const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
-    if (!file.startsWith(root + sep)) {
-      response.writeHead(403).end();
-      return;
-    }
-    try {
-      const body = await readFile(file);
-      response.writeHead(200, {
-        'Content-Type': types[extname(file)] ?? 'application/octet-stream',
-        'Cache-Control': 'no-store',
-      });
-      response.end(body);
-    } catch {
-      response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
-    }
+  // Whatever goes wrong with one request ends that request only.
+  const server = createServer((request, response) => {
+    respond(root, request, response).catch(() => response.destroy());
   });
   return new Promise((done, fail) => {
     server.once('error', fail);
     server.listen(port, '127.0.0.1', () => done({ server, url: `http://127.0.0.1:${server.address().port}/` }));
   });
+}
+
+async function respond(root, request, response) {
+  const { file, status } = fileFor(root, request.url);
+  if (!file) {
+    response.writeHead(status, { 'Content-Type': 'text/plain' }).end(status === 400 ? 'bad request\n' : 'forbidden\n');
+    return;
+  }
+  try {
+    const body = await readFile(file);
+    response.writeHead(200, {
+      'Content-Type': types[extname(file)] ?? 'application/octet-stream',
+      'Cache-Control': 'no-store',
+    });
+    response.end(body);
+  } catch {
+    response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
+  }
 }
 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {

@@ -1,6 +1,8 @@
 // Arbitrary bytes as a scene file: the loader reports faults or builds a scene, and never
 // crashes, hangs or leaks. A scene comes exactly when there are no faults, each fault is one
-// line, and a built scene plays, copies its templates and goes without leaving a handle behind.
+// line free of control characters, and a built scene plays, copies its templates and goes without leaving a
+// handle behind.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -27,6 +29,11 @@ void Require(bool condition) {
   if (!condition) std::abort();
 }
 
+// No control character at all: a fault can neither break its line nor drive a terminal.
+bool IsOneCleanLine(std::string_view line) {
+  return std::none_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
 void CollectSpawners(platform::GameObject& object, std::vector<testing_support::Linker*>& out) {
   for (auto* linker : object.GetComponents<testing_support::Linker>()) out.push_back(linker);
   for (std::size_t i = 0; i < object.transform().childCount(); ++i)
@@ -43,8 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::SceneLoad load =
       platform::LoadSceneText("fuzz.json", text, fixture.rules, fixture.host.NewScene());
   Require((load.scene == nullptr) == !load.faults.empty());
-  for (const platform::SceneFault& fault : load.faults)
-    Require(fault.ToString().find('\n') == std::string::npos);
+  for (const platform::SceneFault& fault : load.faults) Require(IsOneCleanLine(fault.ToString()));
 
   if (load.scene) {
     platform::Scene& scene = fixture.host.LoadScene(std::move(load.scene));

@@ -49,12 +49,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
 
-  const platform::FileSettings settings(folder.path, RequireOneLine);
-  Require(settings.AllValues().size() <= platform::kMaxSettingsEntries);
-  for (const auto& [key, value] : settings.AllValues()) Require(platform::IsValidSettingsKey(key));
+  platform::Settings::Values kept;
+  {
+    const platform::FileSettings settings(folder.path, RequireOneLine);
+    Require(settings.AllValues().size() <= platform::kMaxSettingsEntries);
+    for (const auto& [key, value] : settings.AllValues()) Require(platform::IsValidSettingsKey(key));
+    kept = settings.AllValues();
+  }
 
-  // What was kept is on disk now (a damaged file's readable values are written back at once).
+  // What was kept is on disk now (a damaged file's readable values are written back at once), and
+  // the next start finds the folder free.
   const platform::FileSettings again(folder.path, RequireOneLine);
-  Require(again.AllValues() == settings.AllValues());
+  Require(again.AllValues() == kept);
+  Require(again.IsPersistent());
   return 0;
 }

@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "game/core/ui_manager.h"
 #include "platform/services/native/file_settings.h"
@@ -20,22 +22,31 @@ using testing::HasSubstr;
 
 class CashBalanceTest : public testing_support::HostFixture {
  protected:
-  // Loads a scene with the manager and its label, as a run of the game starts.
+  // Loads a scene with the manager and its label (and its hidden save notice), as a run of the game
+  // starts.
   void StartRun(platform::Settings* settings) {
     host().UsePersistentSettings(settings);
     auto next = host().NewScene();
-    platform::GameObject& label = next->CreateObject("CashLabel");
-    label.AddComponent<platform::UiElement>();
-    text = &label.AddComponent<platform::Text>();
+    text = &AddLabel(*next, "CashLabel");
+    notice = &AddLabel(*next, "SaveNotice");
+    notice->gameObject().SetActive(false);
     manager = &next->CreateObject("Managers").AddComponent<UiManager>();
     manager->cashText = text;
+    manager->saveNotice = notice;
     host().LoadScene(std::move(next));
     Frames(1);
   }
+  static platform::Text& AddLabel(platform::Scene& scene, std::string name) {
+    platform::GameObject& label = scene.CreateObject(std::move(name));
+    label.AddComponent<platform::UiElement>();
+    return label.AddComponent<platform::Text>();
+  }
   std::string Shown() const { return text->text; }
+  bool NoticeShown() const { return notice->gameObject().activeSelf(); }
 
   platform::MemorySettings memory;
   platform::Text* text = nullptr;
+  platform::Text* notice = nullptr;
   UiManager* manager = nullptr;
 };
 
@@ -69,10 +80,16 @@ TEST_P(CashChangeTest, ShowsThePlainNumberAndStoresIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, CashChangeTest,
-    testing::Values(Change{"BundleOnZero", 0, [](UiManager& m) { m.AddCash(); }, "10"},
-                    Change{"DeductBelowZero", 30, [](UiManager& m) { m.DeductCash(100); }, "-70"},
-                    Change{"AllDigits", 123450, [](UiManager& m) { m.AddCash(); }, "123460"},
-                    Change{"NegativeKeepsGoing", -70, [](UiManager& m) { m.DeductCash(100); }, "-170"}),
+    testing::Values(
+        Change{"BundleOnZero", 0, [](UiManager& m) { m.AddCash(); }, "10"},
+        Change{"DeductBelowZero", 30, [](UiManager& m) { m.DeductCash(100); }, "-70"},
+        Change{"AllDigits", 123450, [](UiManager& m) { m.AddCash(); }, "123460"},
+        Change{"NegativeKeepsGoing", -70, [](UiManager& m) { m.DeductCash(100); }, "-170"},
+        // The stored key is one 32-bit integer: the balance stops at its ends.
+        Change{"BundleAtTheTop", INT32_MAX, [](UiManager& m) { m.AddCash(); }, "2147483647"},
+        Change{"BundleNearTheTop", INT32_MAX - 3, [](UiManager& m) { m.AddCash(); }, "2147483647"},
+        Change{"DeductAtTheBottom", INT32_MIN, [](UiManager& m) { m.DeductCash(100); }, "-2147483648"},
+        Change{"DeductTheLowestAmount", 0, [](UiManager& m) { m.DeductCash(INT32_MIN); }, "2147483647"}),
     [](const auto& paramInfo) { return paramInfo.param.name; });
 
 TEST_F(CashBalanceTest, WithoutStorageTheRunStillPlays) {
@@ -116,6 +133,59 @@ TEST_F(StoredCashTest, ADamagedFileGivesAFirstRunAndALoggedLineAndPlayGoesOn) {
   EXPECT_EQ(Shown(), "1010");
   platform::FileSettings reread(folder, ToLog());
   EXPECT_EQ(reread.GetInt("CashAmount"), 1010);
+}
+
+// Storage that fails with the reason a test gives, as a full disk or a refusing browser would.
+class FailingSettings final : public platform::Settings {
+ public:
+  FailingSettings() : platform::Settings({}) {}
+  std::string reason;
+  bool IsPersistent() const override { return reason.empty(); }
+
+ protected:
+  void Persist(const Values&, std::string_view) override {
+    if (!reason.empty()) NoteSaveFailure(reason);
+  }
+};
+
+class SaveNoticeTest : public CashBalanceTest {
+ protected:
+  FailingSettings failing;
+};
+
+TEST_F(SaveNoticeTest, EachReasonIsShownOnceForAWhileAndPlayGoesOn) {
+  StartRun(&failing);
+  manager->AddCash();
+  EXPECT_FALSE(NoticeShown()) << "nothing to tell while saving works";
+
+  failing.reason = "the disk is full";
+  manager->AddCash();
+  ASSERT_TRUE(NoticeShown());
+  EXPECT_EQ(notice->text, "Progress not saved: the disk is full");
+  Frames(static_cast<int>(UiManager::kSaveNoticeSeconds / kDt) + 2);
+  EXPECT_FALSE(NoticeShown()) << "the notice goes after a while";
+
+  manager->AddCash();
+  manager->DeductCash(100);
+  Frames(1);
+  EXPECT_FALSE(NoticeShown()) << "the same reason again is not shown again";
+
+  failing.reason = "the data folder is read-only";
+  manager->AddCash();
+  EXPECT_TRUE(NoticeShown());
+  EXPECT_EQ(notice->text, "Progress not saved: the data folder is read-only");
+  EXPECT_EQ(manager->cashAmount, 940) << "every change still counts";
+  EXPECT_EQ(Shown(), "940");
+}
+
+TEST_F(SaveNoticeTest, AReasonKnownAtStartIsShownWhenTheRunStarts) {
+  // A second game on a data folder knows at once that it will not save.
+  const auto folder = platform::testing::FreshTestFolder();
+  platform::FileSettings first(folder, {});
+  platform::FileSettings second(folder, {});
+  StartRun(&second);
+  EXPECT_TRUE(NoticeShown());
+  EXPECT_EQ(notice->text, "Progress not saved: another game uses this data folder");
 }
 
 }  // namespace

@@ -56,7 +56,8 @@ TEST_F(DefaultSceneTest, EveryGameClassIsRegisteredWithItsSceneFields) {
               testing::ElementsAre("drill", "debrisParticle", "fillBlend", "drillShake", "speed",
                                    "scaleValue", "drillValue"));
   EXPECT_THAT(FieldNames(*registry.Find("UiManager")),
-              testing::ElementsAre("cashText", "upgradePanel", "pc", "arrow", "bar", "oilPump", "oilPump2"));
+              testing::ElementsAre("cashText", "upgradePanel", "pc", "arrow", "bar", "oilPump", "oilPump2",
+                                   "saveNotice"));
 }
 
 TEST_F(DefaultSceneTest, LoadsWithEveryManagerInPlace) {

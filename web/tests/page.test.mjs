@@ -1,5 +1,6 @@
 // The page in a real chromium: it starts cleanly and fills the window, a finger walks the worker,
-// collected cash survives a reload, and a browser without WebGL2 or storage is handled in words.
+// collected cash survives a reload, and a browser without WebGL2 or with storage that refuses, is
+// disabled or is full is handled in words.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
@@ -130,17 +131,62 @@ pageTest('a hidden tab pauses the game, and it picks up where it stopped', async
   assert.deepEqual(problems, []);
 });
 
-pageTest('a local storage that refuses is reported once and the game goes on', async ({ page, problems, warnings }) => {
-  const first = (await waitForFrames(page, 5)).balance;
-  assert.ok((await collectCash(page)) > first, 'cash still counts');
-  assert.equal((await state(page)).persistent, false);
-  assert.equal(warnings.filter((line) => line.includes('local storage refuses')).length, 1, warnings.join('\n'));
-  assert.deepEqual(problems, []);
-}, (context) => context.addInitScript(() => {
-  const refuse = () => { throw new DOMException('storage is off in this window', 'SecurityError'); };
-  Storage.prototype.getItem = refuse;
-  Storage.prototype.setItem = refuse;
-}));
+// Storage that will not keep the balance, each as a browser can have it: the player is told in the
+// game, the console says it once, and cash still counts.
+const storageFaults = [
+  {
+    name: 'refuses every access',
+    notice: 'Progress not saved: the browser does not allow storage',
+    prepare: () => {
+      const refuse = () => { throw new DOMException('storage is off in this window', 'SecurityError'); };
+      Storage.prototype.getItem = refuse;
+      Storage.prototype.setItem = refuse;
+    },
+  },
+  {
+    name: 'is disabled (site data blocked)',
+    notice: 'Progress not saved: the browser does not allow storage',
+    prepare: () => {
+      Object.defineProperty(window, 'localStorage', {
+        get() { throw new DOMException('access is denied for this document', 'SecurityError'); },
+      });
+    },
+  },
+  {
+    name: 'is full',
+    notice: "Progress not saved: the browser's storage is full",
+    prepare: () => {
+      Storage.prototype.setItem = () => {
+        throw new DOMException('the quota has been exceeded', 'QuotaExceededError');
+      };
+    },
+  },
+];
+
+for (const fault of storageFaults) {
+  pageTest(`a local storage that ${fault.name} is shown in the game, reported once, and play goes on`,
+    async ({ page, problems, warnings }) => {
+      const noticed = page.waitForFunction((text) => window.oilsite.state()?.saveNotice === text, fault.notice,
+          { timeout: 30000, polling: 50 });
+      const first = (await waitForFrames(page, 5)).balance;
+      assert.ok((await collectCash(page)) > first, 'cash still counts');
+      await noticed;
+      assert.equal((await state(page)).persistent, false);
+      assert.equal(warnings.filter((line) => line.includes('local storage refuses')).length, 1, warnings.join('\n'));
+      assert.deepEqual(problems, []);
+    }, (context) => context.addInitScript(fault.prepare));
+}
+
+pageTest('a stored item with anything after its document is damaged, not read as far as a NUL byte',
+  async ({ page, problems, warnings }) => {
+    const started = await waitForFrames(page, 5);
+    assert.equal(started.balance, 1000, 'a first run, not the balance before the NUL');
+    assert.equal(warnings.filter((line) => line.includes('cannot use the stored item')).length, 1, warnings.join('\n'));
+    assert.deepEqual(problems, []);
+  }, (context) => context.addInitScript(() => {
+    localStorage.setItem('oilsite.settings',
+        '{"format": "oilsite-settings", "version": 1, "values": {"CashAmount": 5000}}\u0000{"junk": 1}');
+  }));
 
 test('a browser without WebGL2 gets a clear message instead of a broken page', async (t) => {
   if (session.skipped) return t.skip(session.skipped);

@@ -18,6 +18,7 @@
 #include "platform/core/transform.h"
 #include "platform/scene/scene_hash.h"
 #include "platform/scene_file/scene_file.h"
+#include "platform/ui/ui_graphics.h"
 #include "render/scene_view.h"
 
 namespace app {
@@ -138,6 +139,10 @@ std::string WebGame::State() {
   state["persistent"] = settings_.IsPersistent();
   const game::UiManager* ui = game::UiManager::instance.Get();
   state["balance"] = ui ? nlohmann::json(ui->cashAmount) : nlohmann::json();
+  // The notice the player sees about saving, while it shows.
+  const platform::Text* notice = ui ? ui->saveNotice.Get() : nullptr;
+  state["saveNotice"] =
+      notice && notice->gameObject().activeInHierarchy() ? nlohmann::json(notice->text) : nlohmann::json();
   const game::PlayerController* worker = ui ? ui->pc.Get() : nullptr;
   state["worker"] = worker ? PositionOf(worker->transform()) : nlohmann::json();
   // A drill sequence hides the worker while the rig is worked.

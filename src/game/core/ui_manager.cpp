@@ -1,5 +1,8 @@
 #include "game/core/ui_manager.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +16,15 @@
 #include "platform/tweens/tween_pool.h"
 
 namespace game {
+namespace {
+
+// The balance stops at the ends of what the stored key holds instead of wrapping round.
+std::int32_t Saturated(std::int64_t amount) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(amount, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
+}
+
+}  // namespace
 
 void UiManager::Awake() {
   instance = this;
@@ -24,21 +36,40 @@ void UiManager::Awake() {
 void UiManager::Start() {
   if (!cashWasStored) cashAmount = kFirstRunCash;
   cashText->text = std::to_string(cashAmount);
+  // What the settings found at start (another game on the folder, no folder at all).
+  ShowNewSaveNotice();
 }
 
 void UiManager::AddCash() {
-  cashAmount += kBundleValue;
+  cashAmount = Saturated(std::int64_t{cashAmount} + kBundleValue);
   ShowAndSaveCash();
 }
 
 void UiManager::DeductCash(std::int32_t other) {
-  cashAmount -= other;
+  cashAmount = Saturated(std::int64_t{cashAmount} - other);
   ShowAndSaveCash();
 }
 
 void UiManager::ShowAndSaveCash() {
   cashText->text = std::to_string(cashAmount);
   if (platform::Settings* settings = scene().persistentSettings()) settings->SetInt(kCashKey, cashAmount);
+  ShowNewSaveNotice();
+}
+
+void UiManager::ShowNewSaveNotice() {
+  const platform::Settings* settings = scene().persistentSettings();
+  if (!settings || settings->SaveNotices().size() == saveNoticesShown) return;
+  saveNoticesShown = settings->SaveNotices().size();
+  if (!saveNotice) return;
+  saveNotice->text = settings->SaveNotices().back();
+  saveNotice->gameObject().SetActive(true);
+  StartRoutine(HideSaveNotice(++saveNoticeShowing));
+}
+
+// A newer notice restarts the time; only the last one's wait hides it.
+platform::Routine UiManager::HideSaveNotice(int which) {
+  co_await platform::WaitSeconds(kSaveNoticeSeconds);
+  if (which == saveNoticeShowing && saveNotice) saveNotice->gameObject().SetActive(false);
 }
 
 void UiManager::OpenUpgradePanel() {

@@ -2,6 +2,7 @@
 // panel with the operations its buttons call, and the references the drill bar uses.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/ref.h"
 #include "platform/tweens/tween_pool.h"
+#include "platform/routines/routine.h"
 #include "platform/ui/ui_element.h"
 #include "platform/ui/ui_graphics.h"
 
@@ -30,6 +32,7 @@ class UiManager : public platform::Behaviour<UiManager> {
   static constexpr std::int32_t kUpgradedCarryLimit = 10;
   static constexpr float kUpgradedAssistantSpeed = 3.0f;
   static constexpr float kPanelSeconds = 0.3f;
+  static constexpr float kSaveNoticeSeconds = 4.0f;
 
   platform::Ref<platform::Text> cashText;
   std::int32_t cashAmount = 0;
@@ -39,6 +42,8 @@ class UiManager : public platform::Behaviour<UiManager> {
   platform::Ref<platform::GameObject> bar;
   platform::Ref<platform::GameObject> oilPump;
   platform::Ref<platform::GameObject> oilPump2;
+  // Shown for a while, with its object, when saving the balance fails for a reason not shown before.
+  platform::Ref<platform::Text> saveNotice;
 
   template <class V>
   void Fields(V& v) {
@@ -49,6 +54,7 @@ class UiManager : public platform::Behaviour<UiManager> {
     v("bar", bar);
     v("oilPump", oilPump);
     v("oilPump2", oilPump2);
+    v("saveNotice", saveNotice);
   }
   template <class V>
   static void Operations(V& v) {
@@ -94,6 +100,8 @@ class UiManager : public platform::Behaviour<UiManager> {
 
  private:
   void ShowAndSaveCash();
+  void ShowNewSaveNotice();
+  platform::Routine HideSaveNotice(int which);
   void ChargeUpgrade();
   void RefreshPump(platform::GameObject& pump);
 
@@ -101,6 +109,8 @@ class UiManager : public platform::Behaviour<UiManager> {
   std::vector<platform::TweenHandle> panelCloses_;
   // Whether creation found a stored balance: a run goes on from it, a first run starts afresh.
   bool cashWasStored = false;
+  std::size_t saveNoticesShown = 0;
+  int saveNoticeShowing = 0;
 };
 
 }  // namespace game

@@ -18,6 +18,7 @@
 // line is refused as truncated.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -62,6 +63,10 @@ class InputRecording {
     int line;
     std::string message;
   };
+
+  // A recording of an hour of autoplay is a few MiB; anything far beyond is not one.
+  static constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
+  static constexpr std::string_view kFileKind = "recording";
 
   // Reads a whole recording; each fault is collected with its line number, and a recording
   // with faults plays nothing.

@@ -12,6 +12,8 @@
 //   8.0  touch up
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,10 @@ namespace platform {
 
 class InputScript {
  public:
+  // As large as a scene file may be: hours of input, and never the whole of a device or a huge file.
+  static constexpr std::size_t kMaxFileBytes = std::size_t{8} << 20;
+  static constexpr std::string_view kFileKind = "input script";
+
   struct Error {
     int line;
     std::string message;

@@ -12,21 +12,26 @@
 
 namespace platform {
 
-void PathFollower::Rebuild() {
+std::vector<Vec3> PathFollower::PointPositions() const {
+  if (points.empty()) return positions;
   std::vector<Vec3> where;
-  if (points.empty()) {
-    where = positions;
-  } else {
-    for (std::size_t i = 0; i < points.size(); ++i) {
-      if (Transform* point = points[i].Get()) {
-        where.push_back(point->position());
-      } else {
-        log().WriteOnce(
-            fmt::format("PathFollower on {}: point {} is missing; left out", gameObject().name, i));
-      }
-    }
+  for (const Ref<Transform>& point : points)
+    if (const Transform* found = point.Get()) where.push_back(found->position());
+  return where;
+}
+
+std::vector<std::string> PathFollower::LoadProblems() const {
+  std::string problem = SplinePath::LimitProblem(PointPositions(), closed);
+  if (problem.empty()) return {};
+  return {std::move(problem)};
+}
+
+void PathFollower::Rebuild() {
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (!points[i])
+      log().WriteOnce(fmt::format("PathFollower on {}: point {} is missing; left out", gameObject().name, i));
   }
-  path_ = SplinePath(where, closed);
+  path_ = SplinePath(PointPositions(), closed);
   if (!path_.Valid()) {
     log().WriteOnce(fmt::format("PathFollower on {}: {}; standing still", gameObject().name, path_.Error()));
     return;

@@ -9,6 +9,7 @@
 // another axis than +Z: a model that looks along +X needs (0, -90, 0).
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -51,11 +52,15 @@ class PathFollower : public Behaviour<PathFollower> {
   float distance() const { return distance_; }
   void SetDistance(float distance);
 
+  // Points beyond the path's limits, where the scene puts them.
+  std::vector<std::string> LoadProblems() const override;
   void Start() override { Rebuild(); }
   void Update() override;
 
  private:
   void Place();
+  // The world positions of the points that are there, or `positions` when no points are set.
+  std::vector<Vec3> PointPositions() const;
 
   SplinePath path_;
   float distance_ = 0.0f;

@@ -15,13 +15,39 @@ namespace {
 // Points closer than this are one point: a zero-length span has no direction to give the curve.
 constexpr float kSamePoint = 1e-4f;
 // Table entries lie about this far apart along a segment's chord, and at least kMinSamples to a
-// segment: close enough that the curve's speed hardly changes between two.
+// segment: close enough that the curve's speed hardly changes between two. A path too long for
+// kMaxSamples at this spacing gets a wider one.
 constexpr float kSampleSpacing = 0.1f;
 constexpr int kMinSamples = 8;
 
+bool WithinLimits(const glm::vec3& v) {
+  const auto within = [](float c) { return std::abs(c) <= SplinePath::kMaxCoordinate; };
+  return within(v.x) && within(v.y) && within(v.z);
+}
+
 }  // namespace
 
+std::string SplinePath::LimitProblem(std::span<const glm::vec3> points, bool closed) {
+  double length = 0.0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (!IsFinite(points[i])) return fmt::format("path point {} is not a finite position", i);
+    if (!WithinLimits(points[i])) {
+      return fmt::format("path point {} at ({}, {}, {}) is farther than {} from the origin on an axis", i,
+                         points[i].x, points[i].y, points[i].z, kMaxCoordinate);
+    }
+    if (i > 0) length += glm::distance(points[i - 1], points[i]);
+  }
+  if (closed && points.size() >= 2) length += glm::distance(points.back(), points.front());
+  if (length > kMaxLength)
+    return fmt::format("the path through its points is {:.0f} long, more than {}", length, kMaxLength);
+  return {};
+}
+
 SplinePath::SplinePath(std::span<const glm::vec3> points, bool closed) : closed_(closed) {
+  if (std::string problem = LimitProblem(points, closed); !problem.empty()) {
+    error_ = std::move(problem);
+    return;
+  }
   std::vector<glm::vec3> p;
   p.reserve(points.size());
   for (std::size_t i = 0; i < points.size(); ++i) {
@@ -61,13 +87,17 @@ SplinePath::SplinePath(std::span<const glm::vec3> points, bool closed) : closed_
     segments_.push_back({p1, m1, -3.0f * p1 + 3.0f * p2 - 2.0f * m1 - m2, 2.0f * p1 - 2.0f * p2 + m1 + m2});
   }
 
+  float chords = 0.0f;
+  for (const Segment& segment : segments_) chords += glm::distance(segment.Point(1.0f), segment.a);
+  const float spacing = std::max(kSampleSpacing, chords / static_cast<float>(kMaxSamples));
+
   distances_.push_back(0.0f);
   parameters_.push_back(0.0f);
   glm::vec3 previous = segments_.front().a;
   for (std::size_t s = 0; s < segments_.size(); ++s) {
     const Segment& segment = segments_[s];
     const float chord = glm::distance(segment.Point(1.0f), segment.a);
-    const int samples = std::max(kMinSamples, static_cast<int>(std::ceil(chord / kSampleSpacing)));
+    const int samples = std::max(kMinSamples, static_cast<int>(std::ceil(chord / spacing)));
     for (int i = 1; i <= samples; ++i) {
       const float u = static_cast<float>(i) / static_cast<float>(samples);
       const glm::vec3 point = segment.Point(u);

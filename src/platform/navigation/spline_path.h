@@ -3,6 +3,7 @@
 // along the curve whatever the spacing of the points.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <vector>
@@ -13,16 +14,30 @@ namespace platform {
 
 class SplinePath {
  public:
+  // Far beyond any road of a site; they keep every sum along the path finite and, with the table's
+  // bound on samples, the time and memory a path takes small whatever its points.
+  static constexpr float kMaxCoordinate = 100000.0f;  // on each axis, from the origin
+  static constexpr float kMaxLength = 1000000.0f;     // through the points, in order
+  // The arc-length table holds about this many samples at most, however long the path.
+  static constexpr int kMaxSamples = 1 << 16;
+
   SplinePath() = default;
   // Repeated consecutive points count once, as does a last point that repeats the first of a closed
-  // path. Fewer than two distinct points, or a point that is not finite, make an invalid path.
+  // path. Fewer than two distinct points, or a point that is not finite or beyond the limits above,
+  // make an invalid path.
   SplinePath(std::span<const glm::vec3> points, bool closed);
+
+  // Why these points cannot make a path within the limits (empty when they can); the scene check
+  // asks this of every path before anything plays.
+  static std::string LimitProblem(std::span<const glm::vec3> points, bool closed);
 
   // An invalid path has length 0, sits at its first point (or the origin) and faces +Z.
   bool Valid() const { return !segments_.empty(); }
   const std::string& Error() const { return error_; }
   bool Closed() const { return closed_; }
   float Length() const { return distances_.empty() ? 0.0f : distances_.back(); }
+  // Entries of the arc-length table: about kMaxSamples at most, plus a few for each segment.
+  std::size_t SampleCount() const { return distances_.size(); }
 
   // A distance along the path: taken round the loop on a closed path, held to the ends on an open one.
   float Wrap(float distance) const;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <unordered_set>
 
 #include "platform/scene_file/scene_values.h"
@@ -288,6 +289,14 @@ void SceneBuilder::ApplyProperties(const nlohmann::json& entry, GameObject& obje
       Fault(at("active"), where("active"), fmt::format("expected true or false, got {}", Describe(*active)));
     }
   }
+  const float limit = rules_.limits.coordinate;
+  const auto coordinateProblem = [limit](const Vec3& v) -> std::string {
+    for (int axis = 0; axis < 3; ++axis) {
+      if (std::abs(v[axis]) > limit)
+        return fmt::format("{}: {} is farther than {} from the parent", "xyz"[axis], v[axis], limit);
+    }
+    return {};
+  };
   for (const char* key : {"position", "rotation", "scale"}) {
     const auto value = entry.find(key);
     if (value == entry.end()) continue;
@@ -299,6 +308,10 @@ void SceneBuilder::ApplyProperties(const nlohmann::json& entry, GameObject& obje
     const Vec3 v(xyz[0], xyz[1], xyz[2]);
     Transform& transform = object.transform();
     if (key == std::string_view("position")) {
+      if (std::string problem = coordinateProblem(v); !problem.empty()) {
+        Fault(at(key), where(key), std::move(problem));
+        continue;
+      }
       transform.SetLocalPosition(v);
     } else if (key == std::string_view("rotation")) {
       transform.SetLocalEulerAngles(v);

@@ -3,13 +3,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <fstream>
 #include <stdexcept>
 #include <unordered_set>
 
 #include "platform/scene_file/field_binder.h"
 #include "platform/scene_file/scene_builder.h"
 #include "platform/scene_file/strict_json.h"
+#include "platform/services/file_text.h"
 
 namespace platform {
 namespace {
@@ -38,30 +38,29 @@ std::vector<SceneFault> Place(std::string_view fileName, std::string_view text,
   return faults;
 }
 
-struct FileText {
+struct SceneText {
   std::string text;
   std::vector<SceneFault> faults;
 };
 
-FileText ReadSceneFile(const std::string& path, std::size_t maxBytes) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return {{}, {{path, 0, 0, {}, "cannot open the file"}}};
-  std::string text(maxBytes + 1, '\0');
-  file.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (file.bad()) return {{}, {{path, 0, 0, {}, "cannot read the file"}}};
-  text.resize(static_cast<std::size_t>(file.gcount()));
-  return {std::move(text), {}};
+SceneText ReadSceneFile(const std::string& path, std::size_t maxBytes) {
+  FileText file = ReadFileText(path, maxBytes);
+  if (file.state != FileText::State::Read)
+    return {{}, {{path, 0, 0, {}, "cannot read the file: " + file.problem}}};
+  return {std::move(file.text), {}};
 }
 
 }  // namespace
 
+// Names from the file (unknown fields, operations, the file's own name) reach the line as read, so
+// the line is escaped as a whole: one fault stays one line, and nothing in it drives a terminal.
 std::string SceneFault::ToString() const {
   std::string out = file;
   if (line > 0) out += fmt::format(":{}", line);
   if (line > 0 && column > 0) out += fmt::format(":{}", column);
   out += ": ";
   if (!where.empty()) out += where + ": ";
-  return out + message;
+  return EscapeControlCharacters(out + message);
 }
 
 SceneLoad LoadSceneText(std::string_view fileName, std::string_view text, const SceneRules& rules,
@@ -120,7 +119,7 @@ SceneLoad LoadSceneText(std::string_view fileName, std::string_view text, const 
 }
 
 SceneLoad LoadSceneFile(const std::string& path, const SceneRules& rules, std::unique_ptr<Scene> into) {
-  FileText file = ReadSceneFile(path, rules.limits.fileBytes);
+  SceneText file = ReadSceneFile(path, rules.limits.fileBytes);
   if (!file.faults.empty()) return {nullptr, std::move(file.faults), {}};
   return LoadSceneText(path, file.text, rules, std::move(into));
 }
@@ -137,7 +136,7 @@ SceneCheck CheckSceneText(std::string_view fileName, std::string_view text, cons
 }
 
 SceneCheck CheckSceneFile(const std::string& path, const SceneRules& rules) {
-  FileText file = ReadSceneFile(path, rules.limits.fileBytes);
+  SceneText file = ReadSceneFile(path, rules.limits.fileBytes);
   if (!file.faults.empty()) return {path, std::move(file.faults), {}};
   return CheckSceneText(path, file.text, rules);
 }

@@ -31,6 +31,9 @@ struct SceneLimits {
   std::size_t objects = 100000;  // templates and copies included
   std::size_t components = 400000;
   std::size_t faults = 1000;  // the report stops here: fix these first
+  // An object's position, on each axis, in its parent's frame: about a hundred times a site's size,
+  // and still within what a float places to a millimetre.
+  float coordinate = 100000.0f;
 };
 
 // What a scene may name: its component classes, and its tags (the engine knows no tags of its

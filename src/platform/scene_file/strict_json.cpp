@@ -155,6 +155,13 @@ bool EndsLiteral(char c) {
 
 StrictJson ParseStrictJson(std::string_view text, std::size_t maxDepth, std::size_t maxProblems) {
   StrictJson result;
+  // The parser takes a NUL byte for the end of the input and would ignore whatever follows it. No
+  // JSON text holds one (not even inside a string), so the first is where the document goes wrong.
+  if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    result.problems.push_back(
+        {{}, nul + 1, "a NUL byte: the file must hold one JSON document and nothing else"});
+    return result;
+  }
   CheckingSax checker(maxDepth, maxProblems, result.problems);
   nlohmann::json::sax_parse(text, &checker);
   if (checker.failed()) return result;
@@ -274,6 +281,37 @@ std::string Quote(std::string_view text, std::size_t maxLength) {
       nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   if (shortened) quoted.insert(quoted.size() - 1, "...");
   return quoted;
+}
+
+std::string EscapeControlCharacters(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          out += fmt::format("\\u{:04x}", static_cast<unsigned char>(c));
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out;
 }
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 // JSON reading that refuses what a lenient parser lets through silently: duplicate keys (the last
-// one would win unseen), nesting deep enough to exhaust memory or stacks, and numbers out of
-// range. Faults point back into the text: by byte offset for syntax, by JSON pointer otherwise,
-// and FindLines turns pointers into line numbers with one light pass over the text.
+// one would win unseen), nesting deep enough to exhaust memory or stacks, numbers out of range, and
+// a NUL byte (the parser's end of input, which would hide whatever follows it). Faults point back into the
+// text: by byte offset for syntax, by JSON pointer otherwise, and FindLines turns pointers into line numbers
+// with one light pass over the text.
 #pragma once
 
 #include <cstddef>
@@ -51,5 +52,9 @@ TextPosition PositionOf(std::string_view text, std::size_t offset);
 
 // A string as JSON writes it, shortened past `maxLength` bytes, for messages about the text.
 std::string Quote(std::string_view text, std::size_t maxLength = 200);
+
+// Control characters escaped as JSON escapes them inside a string ("\n", "\u001b"), the rest as it
+// is: text from a file can then neither break a report's line nor reach a terminal as a command.
+std::string EscapeControlCharacters(std::string_view text);
 
 }  // namespace platform

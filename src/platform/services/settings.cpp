@@ -101,6 +101,12 @@ void Settings::Report(std::string_view line) const {
   if (report_) report_(line);
 }
 
+void Settings::NoteSaveFailure(std::string_view reason) {
+  std::string notice = fmt::format("Progress not saved: {}", reason);
+  if (std::find(saveNotices_.begin(), saveNotices_.end(), notice) == saveNotices_.end())
+    saveNotices_.push_back(std::move(notice));
+}
+
 bool Settings::CheckKey(std::string_view key) const {
   if (IsValidSettingsKey(key)) return true;
   ReportRefusal(fmt::format("the key \"{}\" is not 1 to {} printable ASCII characters", PrintableKey(key),

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -56,6 +57,10 @@ class Settings {
 
   const Values& AllValues() const { return values_; }
 
+  // Short lines for the player, one for each distinct reason saving failed, in the order they first
+  // arose ("Progress not saved: the disk is full"); the game shows each new one once.
+  const std::vector<std::string>& SaveNotices() const { return saveNotices_; }
+
  protected:
   // Writes the table after a change of `key`. Failures are the subclass's to report.
   virtual void Persist(const Values& values, std::string_view changedKey) = 0;
@@ -64,6 +69,8 @@ class Settings {
   // key is invalid or the table is full.
   bool Restore(std::string_view key, std::int32_t value);
   void Report(std::string_view line) const;
+  // A reason already noted adds nothing, so a failure at every change shows once.
+  void NoteSaveFailure(std::string_view reason);
 
  private:
   bool CheckKey(std::string_view key) const;
@@ -76,6 +83,7 @@ class Settings {
   int holds_ = 0;
   std::string heldChange_;
   bool changedWhileHeld_ = false;
+  std::vector<std::string> saveNotices_;
   mutable bool refusalReported_ = false;
 };
 

@@ -2,9 +2,15 @@
 #include "platform/services/settings_format.h"
 
 #include <fmt/format.h>
+
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <set>
+
 #include <nlohmann/json.hpp>
+
+#include "platform/scene_file/strict_json.h"
 
 namespace platform {
 namespace {
@@ -28,8 +34,29 @@ bool ToInt32(const nlohmann::json& value, std::int32_t& out) {
   return true;
 }
 
+// Our table nests two levels; anything far deeper is damage, refused before it costs memory.
+constexpr std::size_t kMaxNesting = 16;
+
 ParsedSettings Rejected(std::string problem) {
-  return {{}, 0, std::move(problem)};
+  return {{}, {}, std::move(problem)};
+}
+
+// The key of the table's entry that a JSON pointer lies in ("/values/Cash~1Flow/x" gives
+// "Cash/Flow"), or nullopt outside the table.
+std::optional<std::string> TableKeyOf(std::string_view pointer) {
+  constexpr std::string_view kTable = "/values/";
+  if (!pointer.starts_with(kTable)) return std::nullopt;
+  const std::string_view token =
+      pointer.substr(kTable.size(), pointer.find('/', kTable.size()) - kTable.size());
+  std::string key;
+  for (std::size_t i = 0; i < token.size(); ++i) {
+    if (token[i] == '~' && i + 1 < token.size()) {
+      key += token[++i] == '1' ? '/' : '~';
+    } else {
+      key += token[i];
+    }
+  }
+  return key;
 }
 
 }  // namespace
@@ -37,8 +64,20 @@ ParsedSettings Rejected(std::string problem) {
 ParsedSettings ParseSettingsText(std::string_view text) {
   if (text.size() > kMaxSettingsTextSize)
     return Rejected(fmt::format("it is larger than {} bytes", kMaxSettingsTextSize));
-  const auto document = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (document.is_discarded()) return Rejected("it is not valid JSON: damaged or cut short");
+  // Every duplicate counts (the text's bound already bounds them), so none can slip through unseen.
+  StrictJson parsed = ParseStrictJson(text, kMaxNesting, std::numeric_limits<std::size_t>::max());
+  if (!parsed.document) {
+    return Rejected(fmt::format("it is not valid JSON ({}): damaged or cut short",
+                                parsed.problems.empty() ? "unreadable" : parsed.problems.front().message));
+  }
+  // A key written twice inside the table makes that entry unreadable; anywhere else, the whole file.
+  std::set<std::string, std::less<>> duplicated;
+  for (const JsonProblem& problem : parsed.problems) {
+    const auto key = TableKeyOf(problem.pointer);
+    if (!key) return Rejected(fmt::format("it is damaged: {}", problem.message));
+    duplicated.insert(*key);
+  }
+  const nlohmann::json& document = *parsed.document;
   if (!document.is_object()) return Rejected("it is not a settings file of this game");
   const auto format = document.find("format");
   if (format == document.end() || !format->is_string() || format->get<std::string>() != kFormat) {
@@ -52,16 +91,16 @@ ParsedSettings ParseSettingsText(std::string_view text) {
   const auto values = document.find("values");
   if (values == document.end() || !values->is_object()) return Rejected("it holds no table of values");
 
-  ParsedSettings parsed;
+  ParsedSettings table;
   for (const auto& [key, value] : values->items()) {
     std::int32_t number = 0;
-    if (IsValidSettingsKey(key) && ToInt32(value, number)) {
-      parsed.values.emplace(key, number);
+    if (IsValidSettingsKey(key) && ToInt32(value, number) && !duplicated.contains(key)) {
+      table.values.emplace(key, number);
     } else {
-      ++parsed.skipped;
+      table.skipped.push_back(PrintableKey(key));
     }
   }
-  return parsed;
+  return table;
 }
 
 std::string FormatSettingsText(const Settings::Values& values) {

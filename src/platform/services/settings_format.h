@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/services/settings.h"
 
@@ -16,8 +17,9 @@ inline constexpr std::size_t kMaxSettingsTextSize = std::size_t{1} << 20;
 
 struct ParsedSettings {
   Settings::Values values;
-  // Entries dropped for a bad key or a value that is not a 32-bit integer.
-  std::size_t skipped = 0;
+  // The keys of entries dropped (as PrintableKey shows them): a bad key, a value that is not a
+  // 32-bit integer, or a key written twice, whose right value nobody can tell.
+  std::vector<std::string> skipped;
   // Set when the text as a whole is not a settings table of ours; `values` is then empty.
   std::string problem;
 };

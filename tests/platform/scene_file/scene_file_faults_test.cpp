@@ -77,6 +77,24 @@ const BadScene kBadScenes[] = {
      "{\"objects\": [\n  {\"name\": \"A\",\n   \"components\": [{\"type\": \"Gauge\", \"count\": 1,\n"
      "     \"count\": 2}],\n   \"name\": \"B\"}]}",
      {"bad.json:4: B: Gauge: duplicate key \"count\"", "bad.json:5: B: duplicate key \"name\""}},
+    // The whole file is the document: a NUL byte (where a lenient reader stops) is a fault, and so
+    // is whatever follows the document's value.
+    {"NulThenAnything",
+     std::string("{\"objects\": []}\0{\"objects\": [{\"name\": 1}]}", 42),
+     {"bad.json:1:16: a NUL byte: the file must hold one JSON document and nothing else"}},
+    {"NulOnALaterLine",
+     std::string("{\"objects\": [\n  {\"name\": \"A\0B\"}]}", 33),
+     {"bad.json:2:14: a NUL byte: the file must hold one JSON document and nothing else"}},
+    {"SecondDocument",
+     "{\"objects\": []}\n{\"objects\": []}",
+     {"bad.json:2:1: syntax error while parsing value - unexpected '{'; expected end of input"}},
+    // Names from the file reach the report escaped as JSON escapes them: one fault, one line, and
+    // nothing a terminal would take as a command.
+    {"ControlCharactersInAFieldName",
+     R"({"objects": [{"name": "A", "components": [{"type": "Gauge", "co\nunt\u001b[2J": 1}]}]})",
+     {"bad.json:1: A: Gauge.co\\nunt\\u001b[2J: unknown field (Gauge has on, count, level, speed, precise, "
+      "label, "
+      "size, offset, tint, mood, steps, flags, names, points, moods)"}},
     {"NotAScene",
      "[]",
      {"bad.json:1: expected a scene {\"templates\": [...], \"objects\": [...]}, got an empty list"}},
@@ -293,6 +311,10 @@ const BadScene kBadScenes[] = {
       "bad.json:4: objects[2]: name: expected a string, got 3",
       "bad.json: the report stops after 3 faults; fix these first"},
      {.faults = 3}},
+    {"PositionFarAway",
+     R"({"objects": [{"name": "A", "position": [18500000, 0, 0]}, {"name": "B", "position": [0, -100001, 0]}]})",
+     {"bad.json:1: A: position: x: 18500000 is farther than 100000 from the parent",
+      "bad.json:1: B: position: y: -100001 is farther than 100000 from the parent"}},
     {"TooManyObjects",
      TemplateFanOut(),
      {"bad.json:5: template T3: the scene has more than 1000 objects (templates and their copies included)"},

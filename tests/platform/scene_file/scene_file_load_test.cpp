@@ -233,7 +233,8 @@ TEST_F(SceneFileLoadTest, CheckingAFileGivesItsSummaryOrItsFaults) {
 
   const platform::SceneCheck missing = platform::CheckSceneFile((folder / "none.json").string(), rules);
   ASSERT_THAT(missing.faults, testing::SizeIs(1));
-  EXPECT_EQ(missing.faults[0].ToString(), (folder / "none.json").string() + ": cannot open the file");
+  EXPECT_EQ(missing.faults[0].ToString(),
+            (folder / "none.json").string() + ": cannot read the file: there is no such file");
 
   platform::SceneLoad load = platform::LoadSceneFile(path, rules, host().NewScene());
   EXPECT_TRUE(load.scene);

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <thread>
@@ -18,7 +19,11 @@
 namespace platform {
 namespace {
 
-constexpr int kRounds = 200;
+// OILSITE_KILL_ROUNDS gives a campaign's count; the default keeps the suite quick.
+int Rounds() {
+  const char* rounds = std::getenv("OILSITE_KILL_ROUNDS");
+  return rounds != nullptr && std::atoi(rounds) > 0 ? std::atoi(rounds) : 200;
+}
 constexpr int kMaxWritesPerChild = 100000;
 constexpr std::int32_t kUntouched = 42;
 
@@ -59,7 +64,7 @@ TEST(FileSettingsCrash, KilledWriterLeavesTheOldOrTheNewValue) {
   std::uniform_int_distribution<int> killAfterMicroseconds(0, 2000);
   std::int32_t counter = 0;
 
-  for (int round = 0; round < kRounds; ++round) {
+  for (int round = 0, rounds = Rounds(); round < rounds; ++round) {
     int ack[2];
     ASSERT_EQ(::pipe(ack), 0);
     const pid_t child = ::fork();

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,7 +76,7 @@ TEST(FileSettings, RoundTripsEveryValue) {
   FileSettings reread(folder, recorded.Report());
   EXPECT_EQ(reread.AllValues(), values);
   EXPECT_THAT(recorded.lines, SizeIs(0));
-  EXPECT_THAT(Entries(folder, ""), SizeIs(1)) << "no temporary file is left behind";
+  EXPECT_THAT(Entries(folder, ""), SizeIs(2)) << "the file and the folder's lock, no temporary file";
 }
 
 TEST(FileSettings, RefusedKeyDoesNotTouchTheFile) {
@@ -117,22 +118,25 @@ TEST_P(DamagedSettingsFile, IsMovedAsideReportedOnceAndDefaultsUsed) {
   const std::string original = GetParam().keepsContent ? ReadAll(file) : std::string();
 
   Recorded recorded;
-  FileSettings settings(folder, recorded.Report());
-  EXPECT_TRUE(settings.AllValues().empty());
-  EXPECT_EQ(settings.GetInt("CashAmount", -1), -1);
-  ASSERT_THAT(recorded.lines, SizeIs(1));
-  EXPECT_THAT(recorded.lines[0], HasSubstr("moved it aside"));
-  EXPECT_THAT(recorded.lines[0], HasSubstr("starting from defaults"));
+  {
+    FileSettings settings(folder, recorded.Report());
+    EXPECT_TRUE(settings.AllValues().empty());
+    EXPECT_EQ(settings.GetInt("CashAmount", -1), -1);
+    ASSERT_THAT(recorded.lines, SizeIs(1));
+    EXPECT_THAT(recorded.lines[0], HasSubstr("moved it aside"));
+    EXPECT_THAT(recorded.lines[0], HasSubstr("starting from defaults"));
 
-  const auto aside = AsideFiles(folder);
-  ASSERT_THAT(aside, SizeIs(1));
-  if (GetParam().keepsContent) {
-    EXPECT_EQ(ReadAll(aside[0]), original);
+    const auto aside = AsideFiles(folder);
+    ASSERT_THAT(aside, SizeIs(1));
+    if (GetParam().keepsContent) {
+      EXPECT_EQ(ReadAll(aside[0]), original);
+    }
+    EXPECT_FALSE(fs::exists(fs::symlink_status(file)));
+
+    // The game goes on saving as if the file had never been there.
+    settings.SetInt("CashAmount", 10);
   }
-  EXPECT_FALSE(fs::exists(fs::symlink_status(file)));
-
-  // The game goes on saving as if the file had never been there.
-  settings.SetInt("CashAmount", 10);
+  // The next run reads what this one saved.
   Recorded again;
   FileSettings reread(folder, again.Report());
   EXPECT_EQ(reread.GetInt("CashAmount"), 10);
@@ -154,6 +158,12 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedFile{"InvalidUtf8", Text(Ours("{\"\xff\xfe\": 1}"))},
         DamagedFile{"DeepNesting", Text(std::string(200000, '['))},
         DamagedFile{"TooLarge", Text(Ours(R"({"CashAmount": 1000})") + std::string(2 << 20, ' '))},
+        DamagedFile{"NulThenAnything", Text(Ours(R"({"CashAmount": 1000})") + "\0{\"more\": 1}"s)},
+        DamagedFile{"NulThenNothing", Text(Ours(R"({"CashAmount": 1000})") + "\0"s)},
+        DamagedFile{"SecondDocument", Text(Ours(R"({"CashAmount": 1000})") + Ours("{}"))},
+        DamagedFile{"HeaderKeyTwice", Text(R"({"format": "oilsite-settings", "format": "oilsite-settings",
+                                             "version": 1, "values": {"CashAmount": 1000}})")},
+        DamagedFile{"TableTwice", Text(Ours(R"({"CashAmount": 1000}, "values": {"CashAmount": 5})"))},
         DamagedFile{"Folder", [](const fs::path& path) { fs::create_directories(path / "inside"); }, false},
         DamagedFile{"Pipe", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, false}),
     [](const auto& paramInfo) { return paramInfo.param.name; });
@@ -173,8 +183,11 @@ TEST(FileSettings, BadEntriesAreDroppedAndTheOthersKept) {
     EXPECT_EQ(settings.AllValues(), kept);
   }
   ASSERT_THAT(recorded.lines, SizeIs(1));
-  EXPECT_THAT(recorded.lines[0], HasSubstr("8 of its entries"));
-  EXPECT_THAT(recorded.lines[0], HasSubstr("kept its readable values"));
+  EXPECT_THAT(recorded.lines[0], HasSubstr("8 of its entries cannot be used"));
+  EXPECT_THAT(
+      recorded.lines[0],
+      HasSubstr(R"(kept "CashAmount", "Lowest"; back to defaults: "", "Bad\x0aKey", "Flag", "Fraction", )"
+                R"("Table", "Text", "TooBig", "TooSmall")"));
   const auto aside = AsideFiles(folder);
   ASSERT_THAT(aside, SizeIs(1));
   EXPECT_EQ(ReadAll(aside[0]), original);
@@ -185,6 +198,46 @@ TEST(FileSettings, BadEntriesAreDroppedAndTheOthersKept) {
   EXPECT_EQ(reread.AllValues(), kept);
   EXPECT_THAT(again.lines, SizeIs(0));
 }
+
+struct PartlyReadable {
+  const char* name;
+  std::string values;  // the table as written in the file
+  Settings::Values kept;
+  const char* told;  // what the report says was kept and what was reset
+};
+
+class PartlyReadableFile : public ::testing::TestWithParam<PartlyReadable> {};
+
+// Only some entries are damaged: the player's other values stay, and the report names both sides.
+TEST_P(PartlyReadableFile, KeepsTheRestAndSaysWhatWentBackToDefaults) {
+  const fs::path folder = testing::FreshTestFolder();
+  WriteAll(folder / FileSettings::kFileName, Ours(GetParam().values));
+  Recorded recorded;
+  {
+    FileSettings settings(folder, recorded.Report());
+    EXPECT_EQ(settings.AllValues(), GetParam().kept);
+  }
+  ASSERT_THAT(recorded.lines, SizeIs(1));
+  EXPECT_THAT(recorded.lines[0], HasSubstr(GetParam().told));
+  EXPECT_THAT(AsideFiles(folder), SizeIs(1));
+  EXPECT_EQ(FileSettings(folder, {}).AllValues(), GetParam().kept) << "what was kept is saved at once";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, PartlyReadableFile,
+    ::testing::Values(PartlyReadable{"OnlyTheBalance",
+                                     R"({"CashAmount": "lots", "Volume": 3, "Sound": 1})",
+                                     {{"Sound", 1}, {"Volume", 3}},
+                                     R"(kept "Sound", "Volume"; back to defaults: "CashAmount")"},
+                      PartlyReadable{"BalanceTwice",
+                                     R"({"CashAmount": 5000, "Volume": 3, "CashAmount": 20})",
+                                     {{"Volume", 3}},
+                                     R"(kept "Volume"; back to defaults: "CashAmount")"},
+                      PartlyReadable{"NothingReadable",
+                                     R"({"CashAmount": 1.5, "Cash~/Amount": 1, "Cash~/Amount": 2})",
+                                     {},
+                                     R"(kept no values; back to defaults: "CashAmount", "Cash~/Amount")"}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(FileSettings, RepeatedDamageGetsDistinctAsideNames) {
   const fs::path folder = testing::FreshTestFolder();
@@ -249,6 +302,108 @@ TEST(FileSettings, FailedWritesAreReportedOnceAndSavingResumes) {
   EXPECT_TRUE(settings.IsPersistent());
   EXPECT_EQ(FileSettings(folder, {}).GetInt("CashAmount"), 30);
   EXPECT_THAT(recorded.lines, SizeIs(1));
+  EXPECT_THAT(settings.SaveNotices(), ::testing::ElementsAre("Progress not saved: the data folder is gone"))
+      << "the player is told once for the cause";
+}
+
+TEST(FileSettings, ASecondGameOnTheFolderReadsButNeverSaves) {
+  const fs::path folder = testing::FreshTestFolder();
+  Recorded firstLines;
+  FileSettings first(folder, firstLines.Report());
+  first.SetInt("CashAmount", 500);
+
+  Recorded secondLines;
+  {
+    FileSettings second(folder, secondLines.Report());
+    EXPECT_EQ(second.GetInt("CashAmount"), 500);
+    EXPECT_FALSE(second.IsPersistent());
+    ASSERT_THAT(secondLines.lines, SizeIs(1));
+    EXPECT_THAT(secondLines.lines[0], HasSubstr("another game is using the data folder"));
+    EXPECT_THAT(second.SaveNotices(),
+                ::testing::ElementsAre("Progress not saved: another game uses this data folder"));
+    second.SetInt("CashAmount", 9);
+    first.SetInt("CashAmount", 510);
+    second.SetInt("CashAmount", 19);
+  }
+  EXPECT_EQ(FileSettings(folder, {}).GetInt("CashAmount"), 510) << "the first game's balance stands";
+  EXPECT_TRUE(first.IsPersistent());
+  EXPECT_THAT(firstLines.lines, SizeIs(0));
+}
+
+TEST(FileSettings, TheFolderIsFreeOnceTheGameHoldingItIsKilled) {
+  const fs::path folder = testing::FreshTestFolder();
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    FileSettings holder(folder, {});
+    const char byte = 1;
+    if (::write(ready[1], &byte, 1) != 1) ::_exit(1);
+    ::pause();
+    ::_exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  EXPECT_FALSE(FileSettings(folder, {}).IsPersistent()) << "held while the other game runs";
+  ASSERT_EQ(::kill(child, SIGKILL), 0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  ::close(ready[0]);
+  ::close(ready[1]);
+
+  Recorded recorded;
+  FileSettings after(folder, recorded.Report());
+  after.SetInt("CashAmount", 7);
+  EXPECT_TRUE(after.IsPersistent());
+  EXPECT_THAT(recorded.lines, SizeIs(0));
+}
+
+TEST(FileSettings, ALinkedFileIsReplacedWhereItLivesAndStaysLinked) {
+  const fs::path root = testing::FreshTestFolder();
+  const fs::path folder = root / "data";
+  const fs::path elsewhere = root / "synced";
+  fs::create_directories(folder);
+  fs::create_directories(elsewhere);
+  const fs::path link = folder / FileSettings::kFileName;
+  const fs::path target = elsewhere / "oilsite-settings.json";
+  WriteAll(target, Ours(R"({"CashAmount": 40})"));
+  fs::create_symlink(target, link);
+
+  Recorded recorded;
+  {
+    FileSettings settings(folder, recorded.Report());
+    EXPECT_EQ(settings.GetInt("CashAmount"), 40);
+    settings.SetInt("CashAmount", 50);
+    EXPECT_TRUE(settings.IsPersistent());
+  }
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(fs::read_symlink(link), target);
+  EXPECT_THAT(ReadAll(target), HasSubstr(R"("CashAmount": 50)"));
+  EXPECT_THAT(Entries(elsewhere, ""), SizeIs(1)) << "no temporary file left beside the target";
+  EXPECT_THAT(recorded.lines, SizeIs(0));
+
+  // A damaged target is moved aside where it lives; the link stays and the next save recreates it.
+  WriteAll(target, "garbage");
+  {
+    FileSettings settings(folder, recorded.Report());
+    settings.SetInt("CashAmount", 60);
+  }
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_THAT(Entries(elsewhere, "oilsite-settings.json.unreadable-"), SizeIs(1));
+  EXPECT_THAT(ReadAll(target), HasSubstr(R"("CashAmount": 60)"));
+}
+
+TEST(FileSettings, ALinkToNothingYetGetsItsTargetCreated) {
+  const fs::path folder = testing::FreshTestFolder();
+  const fs::path target = folder / "real.json";
+  fs::create_symlink("real.json", folder / FileSettings::kFileName);
+  {
+    FileSettings settings(folder, {});
+    settings.SetInt("CashAmount", 70);
+  }
+  EXPECT_TRUE(fs::is_symlink(folder / FileSettings::kFileName));
+  EXPECT_EQ(FileSettings(folder, {}).GetInt("CashAmount"), 70);
+  EXPECT_THAT(ReadAll(target), HasSubstr(R"("CashAmount": 70)"));
 }
 
 TEST(FileSettings, TemporaryFilesOfEndedProcessesAreRemoved) {

@@ -56,4 +56,14 @@ TEST_F(ButtonSceneFileTest, AnUnknownOperationIsAFaultOfTheFileNotOfTheClick) {
   EXPECT_NE(load.faults[0].message.find("Sell"), std::string::npos) << load.faults[0].message;
 }
 
+// An operation name from the file reaches the report escaped: the fault stays one line and carries
+// no terminal command.
+TEST_F(ButtonSceneFileTest, AnOperationNameWithControlCharactersIsReportedEscaped) {
+  platform::SceneLoad load = Load(R"(Sell\n\u001b[2J)");
+  ASSERT_EQ(load.faults.size(), 1u);
+  const std::string line = load.faults[0].ToString();
+  EXPECT_EQ(line.find_first_of("\n\x1b"), std::string::npos) << line;
+  EXPECT_NE(line.find(R"(Sell\n\u001b[2J)"), std::string::npos) << line;
+}
+
 }  // namespace

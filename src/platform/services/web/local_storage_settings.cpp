@@ -21,7 +21,10 @@ EM_JS(char*, StorageRead, (const char* item), {
   try {
     const text = window.localStorage.getItem(UTF8ToString(item));
     if (text === null) return 0;
-    result = "=" + text;
+    // A NUL would end the C string early and hide whatever follows it; U+0001 is as invalid in JSON,
+    // so the reader finds the damage where it is.
+    // (Written without backslashes, which the build's extraction of this code cannot take.)
+    result = "=" + text.replaceAll(String.fromCharCode(0), String.fromCharCode(1));
   } catch (e) {
     result = "!" + (e && e.name ? e.name + ": " + e.message : String(e));
   }
@@ -74,11 +77,11 @@ void LocalStorageSettings::Load() {
     return;
   }
   for (const auto& [key, value] : table.values) Restore(key, value);
-  if (table.skipped > 0) {
-    Report(
-        fmt::format("settings: {} entries of the stored item {} are not integers under valid keys; kept "
-                    "the rest",
-                    table.skipped, item_));
+  if (!table.skipped.empty()) {
+    Report(fmt::format(
+        "settings: {} entries of the stored item {} cannot be used (not integers under valid keys, or keys "
+        "given twice); kept the rest; back to defaults: {}",
+        table.skipped.size(), item_, fmt::join(table.skipped, ", ")));
   }
 }
 
@@ -93,6 +96,8 @@ void LocalStorageSettings::Persist(const Values& values, std::string_view /*chan
 
 void LocalStorageSettings::Fail(std::string_view problem) {
   lastAccessFailed_ = true;
+  NoteSaveFailure(problem.starts_with("QuotaExceededError") ? "the browser's storage is full"
+                                                            : "the browser does not allow storage");
   if (failureReported_) return;
   failureReported_ = true;
   Report(
