@@ -11,8 +11,8 @@
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/ref.h"
-#include "platform/tweens/tween_pool.h"
 #include "platform/routines/routine.h"
+#include "platform/tweens/tween_pool.h"
 #include "platform/ui/ui_element.h"
 #include "platform/ui/ui_graphics.h"
 

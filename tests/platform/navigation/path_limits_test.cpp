@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                {{-99000, 0, 0}, {99000, 0, 0}, {-99000, 0, 0}, {99000, 0, 0}, {-99000, 0, 0}, {99000, 0, 0}},
                true,
                "the path through its points is 1188000 long, more than 1000000"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 struct SceneCase {
   const char* name;
@@ -115,6 +115,6 @@ INSTANTIATE_TEST_SUITE_P(
   "positions": [[-99000, 0, 0], [99000, 0, 0], [-99000, 0, 0], [99000, 0, 0], [-99000, 0, 0], [99000, 0, 0], [0, 0, 0]]}]})",
                   {"road.json:2: Car: PathFollower: the path through its points is 1089000 long, more than "
                    "1000000"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace

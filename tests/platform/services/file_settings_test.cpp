@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      R"({"CashAmount": 1.5, "Cash~/Amount": 1, "Cash~/Amount": 2})",
                                      {},
                                      R"(kept no values; back to defaults: "CashAmount", "Cash~/Amount")"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& paramInfo) { return paramInfo.param.name; });
 
 TEST(FileSettings, RepeatedDamageGetsDistinctAsideNames) {
   const fs::path folder = testing::FreshTestFolder();

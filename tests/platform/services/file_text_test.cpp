@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                    return f / "link";
                  },
                  FileText::State::Refused, "it is not a regular file (a pipe)", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace
 }  // namespace platform
