@@ -5,10 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <random>
 #include <string>
-#include <thread>
 
 #include "default_site_fixture.h"
 #include "game/core/npc_manager.h"
@@ -204,7 +202,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SiteProgressTest, AKillDuringAPurchaseLeavesTheBalanceAndTheZonesInStep) {
   constexpr int kRounds = 40;
   std::mt19937 random(20270102);
-  std::uniform_int_distribution<int> killAfterMicroseconds(0, 30000);
+  // The child tells each frame it has finished; the kill lands somewhere in the frame after the
+  // chosen one, from the walk onto the first zone to the second zone's payments.
+  std::uniform_int_distribution<int> killAfterFrames(40, 220);
   int midPurchase = 0;
   for (int round = 0; round < kRounds; ++round) {
     const std::filesystem::path folder = platform::testing::FreshTestFolder();
@@ -219,19 +219,22 @@ TEST_F(SiteProgressTest, AKillDuringAPurchaseLeavesTheBalanceAndTheZonesInStep) 
       if (!StartRun()) ::_exit(3);
       const Vec2 first = GroundOf(kFirstZone);
       const Vec2 second = GroundOf(kSecondZone);
-      if (!WalkTo(*player, first + Vec2(0.0f, 2.0f))) ::_exit(4);
-      const char ready = 1;
-      if (::write(ack[1], &ready, 1) != 1) ::_exit(5);
-      WalkTo(*player, first);
-      Seconds(1.5);
-      WalkTo(*player, second);
-      Seconds(60.0);
+      auto stepTowards = [&](Vec2 target) {
+        const platform::Vec3 at = player->transform().position();
+        const Vec2 towards = target - Vec2(at.x, at.z);
+        Frames(1, glm::length(towards) < 0.15f ? platform::InputFrame{} : Stick(glm::normalize(towards)));
+        const char done = 1;
+        if (::write(ack[1], &done, 1) != 1) ::_exit(4);
+      };
+      for (int frame = 0; frame < 120; ++frame) stepTowards(first);
+      for (int frame = 0; frame < 60 * 60; ++frame) stepTowards(second);
       ::_exit(0);
     }
     ::close(ack[1]);
-    char ready = 0;
-    ASSERT_EQ(::read(ack[0], &ready, 1), 1);
-    std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicroseconds(random)));
+    for (int frames = killAfterFrames(random); frames > 0; --frames) {
+      char done = 0;
+      ASSERT_EQ(::read(ack[0], &done, 1), 1);
+    }
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     ::close(ack[0]);
