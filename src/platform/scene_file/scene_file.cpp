@@ -46,10 +46,17 @@ struct FileText {
 FileText ReadSceneFile(const std::string& path, std::size_t maxBytes) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return {{}, {{path, 0, 0, {}, "cannot open the file"}}};
-  std::string text(maxBytes + 1, '\0');
-  file.read(text.data(), static_cast<std::streamsize>(text.size()));
+  // Read in blocks, so a small file costs its own size and not the limit's; one byte past the limit
+  // is enough to refuse the file.
+  constexpr std::size_t kBlock = std::size_t{64} << 10;
+  std::string text;
+  while (file && text.size() <= maxBytes) {
+    const std::size_t had = text.size();
+    text.resize(had + std::min(kBlock, maxBytes + 1 - had));
+    file.read(text.data() + had, static_cast<std::streamsize>(text.size() - had));
+    text.resize(had + static_cast<std::size_t>(file.gcount()));
+  }
   if (file.bad()) return {{}, {{path, 0, 0, {}, "cannot read the file"}}};
-  text.resize(static_cast<std::size_t>(file.gcount()));
   return {std::move(text), {}};
 }
 
