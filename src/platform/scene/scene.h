@@ -42,6 +42,12 @@ class Scene {
   // A root object by name, or a path "Root/Child/Grandchild".
   GameObject* Find(std::string_view path) const;
   std::vector<GameObject*> Roots() const;
+  // Visits the roots in Roots' order without gathering them, for hot paths that walk the scene.
+  template <class F>
+  void ForEachRoot(F&& visit) const {
+    for (const auto& o : objects_)
+      if (!o->isTemplate_ && !o->parentObject()) visit(*o);
+  }
 
   // A deep copy of `original` (a template or a scene object) with its handles into its own
   // subtree pointed at the copy. The copy comes alive inside this call if it is active.
