@@ -9,6 +9,7 @@
 // another axis than +Z: a model that looks along +X needs (0, -90, 0).
 #pragma once
 
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -59,6 +60,9 @@ class PathFollower : public Behaviour<PathFollower> {
 
   SplinePath path_;
   float distance_ = 0.0f;
+  // The rotationOffset that offset_ was made from; none at first.
+  Vec3 offsetFrom_{std::numeric_limits<float>::quiet_NaN()};
+  Quat offset_ = kIdentity;
 };
 
 }  // namespace platform
