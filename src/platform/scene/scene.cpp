@@ -132,6 +132,7 @@ void Scene::MarkForDestroy(GameObject& object) {
 }
 
 void Scene::Register(Component& component) {
+  component.steps_ = component.OverriddenSteps();
   components_.push_back(&component);
   if (begun_) Enliven(component.gameObject());
 }

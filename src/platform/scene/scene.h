@@ -95,14 +95,14 @@ class Scene {
   void ReportFailure(const Component& component, std::string_view phase, const std::exception& failure);
   void ReportFailure(const Component& component, std::string_view phase, std::string_view what);
 
-  // Calls `step` for every live, started component, in creation order. Components created
-  // during the pass wait for the next one.
+  // Calls `step` for every live, started component whose class overrides the frame step `which`,
+  // in creation order. Components created during the pass wait for the next one.
   template <class F>
-  void ForEachStarted(std::string_view phase, F&& step) {
+  void ForEachStarted(FrameStep which, std::string_view phase, F&& step) {
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
       Component* c = components_[i];
-      if (c && c->live_ && c->started_) Guarded(*c, phase, [&] { step(*c); });
+      if (c && (c->steps_ & which) && c->live_ && c->started_) Guarded(*c, phase, [&] { step(*c); });
     }
   }
   void RunPendingStarts();
