@@ -1,8 +1,10 @@
 // The game's logic time per frame on the default site (physics, components, routines, tweens,
 // destruction; no drawing), beside an empty scene's frame in the same run: the site at rest,
 // with every station busy (two carriers on the loop, cars using cans at both petrol pumps), and
-// with eight carriers on the loop at once. Also heap allocations per frame in steady play.
+// with eight carriers on the loop at once. Also heap allocations per frame in steady play, and an
+// hour of the site played by the autoplayer: its time, the late game's logic and draw list.
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "alloc_counter.h"
+#include "app/autoplay/auto_player.h"
 #include "embedded/oil_site.h"
 #include "game/carrying/carrier.h"
 #include "game/core/tags.h"
@@ -22,6 +25,8 @@
 #include "platform/scene/scene.h"
 #include "platform/scene_file/scene_file.h"
 #include "platform/services/settings.h"
+#include "render/draw_list.h"
+#include "render/scene_view.h"
 
 namespace {
 
@@ -140,6 +145,96 @@ void Measure(benchmark::State& state, Stage& stage) {
   bench::SetCostPerOperation(state, frames);
 }
 
+constexpr platform::Vec2 kScreen{1280.0f, 720.0f};
+constexpr int kHourFrames = 60 * 60 * 60;
+// Steady play starts once the first purchases are made.
+constexpr int kSteadyFrame = 60 * 60;
+
+// The site as the autoplayer plays it, with the time and allocations of the host's frames alone
+// (the autoplayer's own reading of the scene is not the game's cost).
+struct AutoplayedSite {
+  Stage stage{true};
+  app::AutoPlayer player{1};
+  double logicSeconds = 0.0;
+  std::size_t allocations = 0;
+
+  void Frame() {
+    platform::InputFrame input = player.NextFrame(stage.host.scene(), kScreen);
+    input.screenSize = kScreen;
+    const std::size_t before = bench::AllocationCount();
+    const auto start = std::chrono::steady_clock::now();
+    stage.host.RunFrame(kDt, std::move(input));
+    logicSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    allocations += bench::AllocationCount() - before;
+  }
+};
+
+// One hour of game time per iteration, from a fresh site: the whole run's time (the autoplayer's
+// included, as `oilsite --autoplay --headless --seconds 3600` plays it), the host's share, and
+// heap allocations per frame once play is steady.
+void AutoplayHour(benchmark::State& state) {
+  std::size_t steadyAllocations = 0;
+  double logicSeconds = 0.0;
+  std::size_t objects = 0;
+  for (auto _ : state) {
+    AutoplayedSite site;
+    for (int i = 0; i < kSteadyFrame; ++i) site.Frame();
+    const std::size_t before = site.allocations;
+    for (int i = kSteadyFrame; i < kHourFrames; ++i) site.Frame();
+    steadyAllocations += site.allocations - before;
+    logicSeconds += site.logicSeconds;
+    objects = site.stage.host.scene().objectCount();
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(steadyAllocations) / (runs * (kHourFrames - kSteadyFrame));
+  state.counters["logic_s"] = logicSeconds / runs;
+  state.counters["objects"] = static_cast<double>(objects);
+}
+
+// The site after an hour of autoplay, built once for the late game's benchmarks.
+AutoplayedSite& LateGame() {
+  static AutoplayedSite* site = [] {
+    auto* played = new AutoplayedSite;
+    for (int i = 0; i < kHourFrames; ++i) played->Frame();
+    return played;
+  }();
+  return *site;
+}
+
+// The host's frame in the late game, timed by hand around the host alone.
+void LateGameFrame(benchmark::State& state) {
+  AutoplayedSite& site = LateGame();
+  const std::size_t allocationsBefore = site.allocations;
+  for (auto _ : state) {
+    const double before = site.logicSeconds;
+    site.Frame();
+    state.SetIterationTime(site.logicSeconds - before);
+  }
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] = static_cast<double>(site.allocations - allocationsBefore) / frames;
+  state.counters["objects"] = static_cast<double>(site.stage.host.scene().objectCount());
+}
+
+void DrawList(benchmark::State& state, platform::Scene& scene) {
+  render::DrawList list;
+  const glm::ivec2 viewport{1280, 720};
+  for (auto _ : state) {
+    render::FillDrawList(scene, viewport, list);
+    benchmark::DoNotOptimize(list);
+  }
+}
+
+void DrawListAtRest(benchmark::State& state) {
+  Stage stage(true);
+  for (int i = 0; i < kWarmUpFrames; ++i) stage.Frame();
+  DrawList(state, stage.host.scene());
+}
+
+void DrawListLateGame(benchmark::State& state) {
+  DrawList(state, LateGame().stage.host.scene());
+}
+
 void EmptyScene(benchmark::State& state) {
   Stage stage(false);
   Measure(state, stage);
@@ -163,6 +258,10 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("game_frame/site_at_rest", SiteAtRest);
   benchmark::RegisterBenchmark("game_frame/site_busy", SiteCarriers)->Arg(2);
   benchmark::RegisterBenchmark("game_frame/site_8_carriers", SiteCarriers)->Arg(8);
+  benchmark::RegisterBenchmark("game_frame/late_game", LateGameFrame)->UseManualTime();
+  benchmark::RegisterBenchmark("draw_list/site_at_rest", DrawListAtRest);
+  benchmark::RegisterBenchmark("draw_list/late_game", DrawListLateGame);
+  benchmark::RegisterBenchmark("autoplay/one_hour", AutoplayHour)->Iterations(1)->Unit(benchmark::kSecond);
   return bench::RunWithComparisons(
       argc, argv,
       {

@@ -100,7 +100,7 @@ int RunObserved(const Options& options) {
     std::cout << fmt::format("report: {}\n",
                              (std::filesystem::path(options.reportDir) / "index.html").string());
   }
-  return 0;
+  return session.Finish() ? 0 : 1;
 }
 
 }  // namespace app

@@ -10,7 +10,12 @@ void CameraLookAt::Update() {
   // Without a main camera there is no way to face; the object keeps the rotation it has.
   const platform::Camera* camera = platform::Camera::Main(scene());
   if (!camera) return;
-  transform().SetRotation(platform::LookRotation(camera->transform().forward(), platform::kUp));
+  const platform::Vec3 forward = camera->transform().forward();
+  if (forward != facedForward_) {
+    facedForward_ = forward;
+    facing_ = platform::LookRotation(forward, platform::kUp);
+  }
+  transform().SetRotation(facing_);
 }
 
 }  // namespace game

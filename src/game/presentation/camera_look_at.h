@@ -3,9 +3,11 @@
 // wherever it is on the screen: it lies parallel to the picture rather than pointing at the camera.
 #pragma once
 
+#include <limits>
 #include <string_view>
 
 #include "platform/core/component.h"
+#include "platform/core/math.h"
 
 namespace game {
 
@@ -14,6 +16,12 @@ class CameraLookAt : public platform::Behaviour<CameraLookAt> {
   static constexpr std::string_view kTypeName = "CameraLookAt";
 
   void Update() override;
+
+ private:
+  // The facing made for the camera's last forward direction: a camera that does not turn costs
+  // no new rotation a frame.
+  platform::Vec3 facedForward_{std::numeric_limits<float>::quiet_NaN()};
+  platform::Quat facing_ = platform::kIdentity;
 };
 
 }  // namespace game

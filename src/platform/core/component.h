@@ -11,6 +11,7 @@
 //   };
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +34,16 @@ class Log;
 class Scene;
 class Transform;
 struct Time;
+
+// The frame steps a component can take part in, as bits: a frame calls a step only on the
+// components whose class overrides it.
+enum FrameStep : std::uint8_t {
+  kFixedUpdateStep = 1,
+  kReadInputStep = 2,
+  kUpdateStep = 4,
+  kLateUpdateStep = 8,
+  kEveryFrameStep = 15,
+};
 
 class Component : public Object {
  public:
@@ -59,6 +70,8 @@ class Component : public Object {
   // Whether this component's class is, or derives from, the one whose kind key is `key` (see
   // ComponentCast).
   virtual bool IsKind(const void*) const { return false; }
+  // The frame steps this class overrides (FrameStep bits); every one unless the class says.
+  virtual std::uint8_t OverriddenSteps() const { return kEveryFrameStep; }
 
   GameObject& gameObject() const { return *owner_; }
   Transform& transform() const;
@@ -102,6 +115,7 @@ class Component : public Object {
   bool live_ = false;  // OnEnable has run and OnDisable has not
   bool started_ = false;
   bool startQueued_ = false;
+  std::uint8_t steps_ = kEveryFrameStep;  // OverriddenSteps, kept by the scene at registration
 };
 
 template <class T>
@@ -119,6 +133,14 @@ class Behaviour : public Base {
 
   std::string_view TypeName() const override { return Derived::kTypeName; }
   bool IsKind(const void* key) const override { return key == &kKindKey || Base::IsKind(key); }
+  // A step is overridden when the class, or a base between it and Component, declares it.
+  std::uint8_t OverriddenSteps() const override {
+    using Step = void (Component::*)();
+    return (std::is_same_v<decltype(&Derived::FixedUpdate), Step> ? 0 : kFixedUpdateStep) |
+           (std::is_same_v<decltype(&Derived::ReadInput), Step> ? 0 : kReadInputStep) |
+           (std::is_same_v<decltype(&Derived::Update), Step> ? 0 : kUpdateStep) |
+           (std::is_same_v<decltype(&Derived::LateUpdate), Step> ? 0 : kLateUpdateStep);
+  }
 
   std::unique_ptr<Component> Clone() const override {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));

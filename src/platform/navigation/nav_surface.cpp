@@ -46,14 +46,16 @@ NavGridDef NavSurface::Area(float agentRadius) const {
 void NavSurface::GatherObstacles() {
   gathered_.assign(footprints_.begin(), footprints_.end());
   const NavBand band{.bottom = stepHeight, .top = agentHeight};
-  for (const GameObject* root : scene().Roots()) {
-    ForEachActive(*root, [&](const GameObject& object) {
-      for (const Collider* collider : object.GetComponents<Collider>()) {
-        if (!collider->enabled() || collider->isTrigger() || collider->attachedRigidbody()) continue;
+  scene().ForEachRoot([&](const GameObject& root) {
+    ForEachActive(root, [&](const GameObject& object) {
+      for (const auto& component : object.components()) {
+        const auto* collider = ComponentCast<Collider>(component.get());
+        if (!collider || !collider->enabled() || collider->isTrigger() || collider->attachedRigidbody())
+          continue;
         if (auto footprint = FootprintOf(collider->WorldShape(), band)) gathered_.push_back(*footprint);
       }
     });
-  }
+  });
 }
 
 NavGrid& NavSurface::GridFor(float agentRadius) {
@@ -81,11 +83,11 @@ NavGrid& NavSurface::GridFor(float agentRadius) {
 
 NavSurface* NavSurface::Find(const Scene& scene) {
   NavSurface* found = nullptr;
-  for (const GameObject* root : scene.Roots()) {
-    ForEachActive(*root, [&](const GameObject& object) {
+  scene.ForEachRoot([&](const GameObject& root) {
+    ForEachActive(root, [&](const GameObject& object) {
       if (!found) found = object.GetComponent<NavSurface>();
     });
-  }
+  });
   return found;
 }
 

@@ -60,8 +60,14 @@ void PathFollower::Place() {
     if (distance_ < 0.0f) distance_ += length;
   }
   distance_ = path_.Wrap(distance_);
-  transform().SetPosition(path_.PositionAt(distance_));
-  transform().SetRotation(LookRotation(path_.TangentAt(distance_)) * EulerToQuat(rotationOffset));
+  // The offset's rotation is made again only when the offset changes.
+  if (rotationOffset != offsetFrom_) {
+    offsetFrom_ = rotationOffset;
+    offset_ = EulerToQuat(rotationOffset);
+  }
+  const SplinePath::Pose pose = path_.PoseAt(distance_);
+  transform().SetPosition(pose.position);
+  transform().SetRotation(LookRotation(pose.tangent) * offset_);
 }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -64,6 +65,9 @@ class PathFollower : public Behaviour<PathFollower> {
 
   SplinePath path_;
   float distance_ = 0.0f;
+  // The rotationOffset that offset_ was made from; none at first.
+  Vec3 offsetFrom_{std::numeric_limits<float>::quiet_NaN()};
+  Quat offset_ = kIdentity;
 };
 
 }  // namespace platform

@@ -146,11 +146,20 @@ glm::vec3 SplinePath::PositionAt(float distance) const {
 
 glm::vec3 SplinePath::TangentAt(float distance) const {
   if (!Valid()) return {0.0f, 0.0f, 1.0f};
-  const auto [segment, u] = Locate(distance);
-  const glm::vec3 velocity = segment->Velocity(u);
+  return TangentOf(Locate(distance));
+}
+
+SplinePath::Pose SplinePath::PoseAt(float distance) const {
+  if (!Valid()) return {fallback_, {0.0f, 0.0f, 1.0f}};
+  const Place place = Locate(distance);
+  return {place.segment->Point(place.u), TangentOf(place)};
+}
+
+glm::vec3 SplinePath::TangentOf(Place place) {
+  const glm::vec3 velocity = place.segment->Velocity(place.u);
   // The curve stands still only at the ends of a there-and-back path; the chord gives the heading.
   const float speed = glm::length(velocity);
-  return speed > 1e-6f ? velocity / speed : glm::normalize(segment->Point(1.0f) - segment->a);
+  return speed > 1e-6f ? velocity / speed : glm::normalize(place.segment->Point(1.0f) - place.segment->a);
 }
 
 float SplinePath::NearestDistance(const glm::vec3& point) const {

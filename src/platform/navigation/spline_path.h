@@ -43,6 +43,12 @@ class SplinePath {
   float Wrap(float distance) const;
   glm::vec3 PositionAt(float distance) const;
   glm::vec3 TangentAt(float distance) const;  // unit length, in the direction of increasing distance
+  // Both at once, for one search of the arc-length table instead of two.
+  struct Pose {
+    glm::vec3 position;
+    glm::vec3 tangent;
+  };
+  Pose PoseAt(float distance) const;
   // The distance along the path of the curve's point nearest to `point` (0 on an invalid path).
   float NearestDistance(const glm::vec3& point) const;
 
@@ -58,6 +64,7 @@ class SplinePath {
     float u;
   };
   Place Locate(float distance) const;
+  static glm::vec3 TangentOf(Place place);
 
   std::string error_ = "a path needs at least two distinct points, it has 0";
   bool closed_ = false;

@@ -10,13 +10,13 @@
 
 #include <compare>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "platform/physics/aabb.h"
+#include "platform/tweens/inplace_function.h"
 
 namespace platform {
 
@@ -61,8 +61,9 @@ class BroadPhase {
 
   // Walks the cells along the ray from near to far and asks `hitDistance` about each proxy filed
   // there (once per proxy). It answers with the distance of the exact hit, or nothing; the walk
-  // stops as soon as no nearer hit can follow. Equal distances go to the lower id.
-  using RayHitTest = std::function<std::optional<float>(ProxyId)>;
+  // stops as soon as no nearer hit can follow. Equal distances go to the lower id. The test is kept
+  // inline (a few references fit), so a ray allocates nothing.
+  using RayHitTest = InplaceFunction<std::optional<float>(ProxyId), 48>;
   std::optional<ProxyRayHit> RayCast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                      const RayHitTest& hitDistance);
 

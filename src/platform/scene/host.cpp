@@ -59,7 +59,7 @@ void Host::RunFrame(float dt, InputFrame input) {
       break;
     }
     scene.RunPendingStarts();
-    scene.ForEachStarted("FixedUpdate", [](Component& c) { c.FixedUpdate(); });
+    scene.ForEachStarted(kFixedUpdateStep, "FixedUpdate", [](Component& c) { c.FixedUpdate(); });
     scene.physics().Step(static_cast<float>(h));
     scene.physics().DeliverTriggerEvents();
     accumulator_ -= h;
@@ -68,11 +68,11 @@ void Host::RunFrame(float dt, InputFrame input) {
   // 2. Input.
   scene.input().SetFrame(std::move(input));
   scene.RunPendingStarts();
-  scene.ForEachStarted("ReadInput", [](Component& c) { c.ReadInput(); });
+  scene.ForEachStarted(kReadInputStep, "ReadInput", [](Component& c) { c.ReadInput(); });
 
   // 3. Frame steps.
   scene.RunPendingStarts();
-  scene.ForEachStarted("Update", [](Component& c) { c.Update(); });
+  scene.ForEachStarted(kUpdateStep, "Update", [](Component& c) { c.Update(); });
 
   // 4. Routines and delayed calls.
   scene.routines().RunDue();
@@ -83,7 +83,7 @@ void Host::RunFrame(float dt, InputFrame input) {
 
   // 6. Late steps.
   scene.RunPendingStarts();
-  scene.ForEachStarted("LateUpdate", [](Component& c) { c.LateUpdate(); });
+  scene.ForEachStarted(kLateUpdateStep, "LateUpdate", [](Component& c) { c.LateUpdate(); });
 
   // 7. Destruction.
   scene.CollectDestroyed();

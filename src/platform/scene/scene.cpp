@@ -62,8 +62,7 @@ GameObject* Scene::Find(std::string_view path) const {
 
 std::vector<GameObject*> Scene::Roots() const {
   std::vector<GameObject*> roots;
-  for (const auto& o : objects_)
-    if (!o->isTemplate_ && !o->parentObject()) roots.push_back(o.get());
+  ForEachRoot([&roots](GameObject& root) { roots.push_back(&root); });
   return roots;
 }
 
@@ -133,6 +132,7 @@ void Scene::MarkForDestroy(GameObject& object) {
 }
 
 void Scene::Register(Component& component) {
+  component.steps_ = component.OverriddenSteps();
   components_.push_back(&component);
   if (begun_) Enliven(component.gameObject());
 }

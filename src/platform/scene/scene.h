@@ -42,6 +42,12 @@ class Scene {
   // A root object by name, or a path "Root/Child/Grandchild".
   GameObject* Find(std::string_view path) const;
   std::vector<GameObject*> Roots() const;
+  // Visits the roots in Roots' order without gathering them, for hot paths that walk the scene.
+  template <class F>
+  void ForEachRoot(F&& visit) const {
+    for (const auto& o : objects_)
+      if (!o->isTemplate_ && !o->parentObject()) visit(*o);
+  }
 
   // A deep copy of `original` (a template or a scene object) with its handles into its own
   // subtree pointed at the copy. The copy comes alive inside this call if it is active.
@@ -89,14 +95,14 @@ class Scene {
   void ReportFailure(const Component& component, std::string_view phase, const std::exception& failure);
   void ReportFailure(const Component& component, std::string_view phase, std::string_view what);
 
-  // Calls `step` for every live, started component, in creation order. Components created
-  // during the pass wait for the next one.
+  // Calls `step` for every live, started component whose class overrides the frame step `which`,
+  // in creation order. Components created during the pass wait for the next one.
   template <class F>
-  void ForEachStarted(std::string_view phase, F&& step) {
+  void ForEachStarted(FrameStep which, std::string_view phase, F&& step) {
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
       Component* c = components_[i];
-      if (c && c->live_ && c->started_) Guarded(*c, phase, [&] { step(*c); });
+      if (c && (c->steps_ & which) && c->live_ && c->started_) Guarded(*c, phase, [&] { step(*c); });
     }
   }
   void RunPendingStarts();

@@ -77,13 +77,23 @@ void Settings::Changed(std::string_view key) {
     changedWhileHeld_ = true;
     return;
   }
-  Persist(values_, key);
+  Write(key);
 }
 
 void Settings::ReleaseWrites() {
   if (holds_ == 0 || --holds_ > 0 || !changedWhileHeld_) return;
+  if (lastWrite_ && clock_() - *lastWrite_ < kHeldWriteInterval) return;
+  Write(heldChange_);
+}
+
+void Settings::Flush() {
+  if (holds_ == 0 && changedWhileHeld_) Write(heldChange_);
+}
+
+void Settings::Write(std::string_view changedKey) {
   changedWhileHeld_ = false;
-  Persist(values_, heldChange_);
+  lastWrite_ = clock_();
+  Persist(values_, changedKey);
 }
 
 bool Settings::Restore(std::string_view key, std::int32_t value) {

@@ -5,10 +5,12 @@
 // storage at every change. The storage is the subclass's: a file natively, local storage in the browser.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -47,10 +49,22 @@ class Settings {
   void RemoveKeysStartingWith(std::string_view prefix);
 
   // Between HoldWrites and ReleaseWrites changes are kept in memory and reach storage as one write
-  // at the release, so changes that belong together (a payment and what it bought) are kept
-  // together or not at all. Holds nest; the outermost release writes.
+  // at a release, so changes that belong together (a payment and what it bought) are kept
+  // together or not at all. Holds nest; the outermost release writes, but no sooner than
+  // kHeldWriteInterval after the last write: until then the changes wait for a later release (the
+  // host holds every frame) or Flush. A frame loop so writes at most ten times a second, and a
+  // kill loses at most the changes of the last interval. Changes made outside a hold are written
+  // at once, with any that wait.
+  static constexpr std::chrono::milliseconds kHeldWriteInterval{100};
   void HoldWrites() { ++holds_; }
   void ReleaseWrites();
+  // Writes the changes that wait, now; nothing while held. A storage's destructor calls it, so a
+  // clean exit keeps the last values.
+  void Flush();
+
+  // The clock the write interval is measured on (the steady clock unless a test sets one).
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  void UseClock(Clock clock) { clock_ = std::move(clock); }
 
   // False while changes cannot reach storage; they are still kept for this run.
   virtual bool IsPersistent() const = 0;
@@ -77,6 +91,7 @@ class Settings {
   void ReportRefusal(std::string_view why) const;
 
   void Changed(std::string_view key);
+  void Write(std::string_view changedKey);
 
   SettingsReport report_;
   Values values_;
@@ -84,6 +99,8 @@ class Settings {
   std::string heldChange_;
   bool changedWhileHeld_ = false;
   std::vector<std::string> saveNotices_;
+  Clock clock_ = [] { return std::chrono::steady_clock::now(); };
+  std::optional<std::chrono::steady_clock::time_point> lastWrite_;
   mutable bool refusalReported_ = false;
 };
 

@@ -97,6 +97,20 @@ TEST(SplinePath, TangentIsUnitAndPointsAlongTheWay) {
   }
 }
 
+// The pose is the position and the tangent bit for bit, on closed and open paths, past both ends and
+// at a there-and-back path's turn, where the tangent comes from the chord.
+TEST(SplinePath, PoseIsThePositionAndTheTangent) {
+  const std::vector<glm::vec3> thereAndBack = {{0, 0, 0}, {5, 0, 0}, {0, 0, 0}};
+  for (const SplinePath& path :
+       {SplinePath(kRoad, true), SplinePath(kRoad, false), SplinePath(thereAndBack, false), SplinePath()}) {
+    for (float d = -3.0f; d < path.Length() + 3.0f; d += 0.61f) {
+      const SplinePath::Pose pose = path.PoseAt(d);
+      EXPECT_EQ(pose.position, path.PositionAt(d)) << "at " << d;
+      EXPECT_EQ(pose.tangent, path.TangentAt(d)) << "at " << d;
+    }
+  }
+}
+
 TEST(SplinePath, TwoPointsMakeAStraightLine) {
   const std::vector<glm::vec3> points = {{1, 0, 1}, {1, 0, 9}};
   const SplinePath path(points, false);

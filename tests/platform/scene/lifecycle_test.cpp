@@ -120,6 +120,30 @@ TEST_F(LifecycleTest, FixedStepsFollowTheAccumulatorAndCatchUpIsCapped) {
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "A.FixedUpdate"), 13) << "0.25 s of steps at most";
 }
 
+// Steps a class leaves out are skipped; one declared by a base between it and Component counts.
+class Counting : public platform::Behaviour<Counting> {
+ public:
+  static constexpr std::string_view kTypeName = "Counting";
+  std::vector<std::string>* calls = nullptr;
+  void LateUpdate() override { calls->push_back("LateUpdate"); }
+};
+
+class CountingMore : public platform::Behaviour<CountingMore, Counting> {
+ public:
+  static constexpr std::string_view kTypeName = "CountingMore";
+  void FixedUpdate() override { calls->push_back("FixedUpdate"); }
+};
+
+TEST_F(LifecycleTest, OnlyTheStepsAClassOverridesAreTaken) {
+  EXPECT_EQ(Recorder(calls).OverriddenSteps(), platform::kEveryFrameStep & ~platform::kReadInputStep);
+  EXPECT_EQ(Counting().OverriddenSteps(), platform::kLateUpdateStep);
+  EXPECT_EQ(CountingMore().OverriddenSteps(), platform::kFixedUpdateStep | platform::kLateUpdateStep);
+  GameObject& o = scene().CreateObject("Steps");
+  o.AddComponent<CountingMore>().calls = &calls;
+  host().RunFrame(0.02f);
+  EXPECT_THAT(calls, ElementsAre("FixedUpdate", "LateUpdate"));
+}
+
 TEST_F(LifecycleTest, ComponentLookUpOnTheObjectOrItsNearestParent) {
   GameObject& root = scene().CreateObject("Root");
   GameObject& mid = scene().CreateObject("Mid", &root);

@@ -240,6 +240,27 @@ TEST_F(SceneFileLoadTest, CheckingAFileGivesItsSummaryOrItsFaults) {
   EXPECT_TRUE(load.scene);
 }
 
+// The file is read in blocks: sizes around the limit and across block ends are read whole, and
+// one byte past the limit is refused.
+TEST_F(SceneFileLoadTest, AFileIsReadWholeUpToTheLimitAndRefusedPastIt) {
+  const std::filesystem::path folder = platform::testing::FreshTestFolder();
+  const std::string path = (folder / "site.json").string();
+  platform::SceneRules limited = rules;
+  limited.limits.fileBytes = 200000;  // more than three blocks
+  for (const std::size_t size : {kSite.size(), std::size_t{65536}, std::size_t{65537}, std::size_t{199999},
+                                 std::size_t{200000}, std::size_t{200001}, std::size_t{300000}}) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        << kSite << std::string(size - std::min(size, kSite.size()), ' ');
+    const platform::SceneCheck check = platform::CheckSceneFile(path, limited);
+    if (size <= limited.limits.fileBytes) {
+      EXPECT_TRUE(check.ok()) << size;
+    } else {
+      ASSERT_THAT(check.faults, testing::SizeIs(1)) << size;
+      EXPECT_EQ(check.faults[0].message, "the file is larger than 200000 bytes") << size;
+    }
+  }
+}
+
 TEST_F(SceneFileLoadTest, LoadingIntoASceneThatHasBegunIsRefused) {
   auto begun = host().NewScene();
   begun->Begin();

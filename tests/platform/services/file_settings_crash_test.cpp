@@ -1,10 +1,12 @@
 // Kills a writing process at random moments: the settings file must always parse and hold the
-// value of the last finished write or of the one in progress.
+// value of the last finished write or of the one in progress; a frame loop's held writes lose at
+// most the last write interval.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -88,6 +90,88 @@ TEST(FileSettingsCrash, KilledWriterLeavesTheOldOrTheNewValue) {
     const std::int32_t found = check.GetInt("Counter", -1);
     ASSERT_TRUE(found == acknowledged || found == acknowledged + 1)
         << "round " << round << ": file holds " << found << ", last finished write was " << acknowledged;
+    ASSERT_EQ(check.GetInt("Untouched"), kUntouched) << "round " << round;
+    counter = found;
+  }
+}
+
+// A frame loop's writes: each frame changes the counter under a hold, as the host holds a frame's
+// writes, and tells the parent the counter and when its frame ended.
+struct FrameAck {
+  std::int32_t counter = 0;
+  std::int64_t endedAtNs = 0;
+};
+
+std::int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+[[noreturn]] void PlayFramesUntilKilled(const std::filesystem::path& folder, int ackFd) {
+  FileSettings settings(folder, {});
+  std::int32_t counter = settings.GetInt("Counter");
+  for (int i = 0; i < kMaxWritesPerChild; ++i) {
+    {
+      const HeldSettingsWrites frame(&settings);
+      settings.SetInt("Counter", ++counter);
+    }
+    const FrameAck ack{counter, NowNs()};
+    if (::write(ackFd, &ack, sizeof ack) != sizeof ack) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ::_exit(0);
+}
+
+// A kill while frames change the balance, some rounds right after a change: the file always parses,
+// holds no value the writer had not reached, and loses at most the changes of the last write
+// interval (plus slack for a slow machine to finish a frame).
+TEST(FileSettingsCrash, AKilledFrameLoopLosesAtMostTheLastInterval) {
+  constexpr int kFrameRounds = 16;
+  constexpr auto kSlack = std::chrono::milliseconds(400);
+  const std::filesystem::path folder = testing::FreshTestFolder();
+  {
+    FileSettings settings(folder, {});
+    settings.SetInt("Untouched", kUntouched);
+    settings.SetInt("Counter", 0);
+  }
+  std::mt19937 random(20270102);
+  std::uniform_int_distribution<int> killAfterMilliseconds(0, 700);
+  std::int32_t counter = 0;
+  for (int round = 0; round < kFrameRounds; ++round) {
+    int ack[2];
+    ASSERT_EQ(::pipe(ack), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(ack[0]);
+      PlayFramesUntilKilled(folder, ack[1]);
+    }
+    ::close(ack[1]);
+    FrameAck first;
+    ASSERT_EQ(::read(ack[0], &first, sizeof first), static_cast<ssize_t>(sizeof first));
+    if (round % 4 != 0)  // every fourth kill lands right after the first change
+      std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMilliseconds(random)));
+    const std::int64_t killedAtNs = NowNs();
+    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::int64_t keptBeforeNs =
+        killedAtNs - std::chrono::nanoseconds(Settings::kHeldWriteInterval + kSlack).count();
+    std::int32_t acknowledged = first.counter;
+    std::int32_t mustBeKept = counter;  // what the file held before this round
+    for (FrameAck next; ::read(ack[0], &next, sizeof next) == sizeof next;) {
+      acknowledged = next.counter;
+      if (next.endedAtNs <= keptBeforeNs) mustBeKept = next.counter;
+    }
+    if (first.endedAtNs <= keptBeforeNs) mustBeKept = std::max(mustBeKept, first.counter);
+    ::close(ack[0]);
+
+    std::vector<std::string> reports;
+    FileSettings check(folder, [&](std::string_view line) { reports.emplace_back(line); });
+    ASSERT_TRUE(reports.empty()) << "round " << round << ": " << reports.front();
+    const std::int32_t found = check.GetInt("Counter", -1);
+    ASSERT_GE(found, mustBeKept) << "round " << round << ": a change older than the interval was lost";
+    ASSERT_LE(found, acknowledged + 1) << "round " << round;
     ASSERT_EQ(check.GetInt("Untouched"), kUntouched) << "round " << round;
     counter = found;
   }

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -77,6 +78,21 @@ TEST(FileSettings, RoundTripsEveryValue) {
   EXPECT_EQ(reread.AllValues(), values);
   EXPECT_THAT(recorded.lines, SizeIs(0));
   EXPECT_THAT(Entries(folder, ""), SizeIs(2)) << "the file and the folder's lock, no temporary file";
+}
+
+// A clean exit keeps the frame's last change, even one that waited for the write interval.
+TEST(FileSettings, ClosingWritesTheChangesThatWait) {
+  const fs::path folder = testing::FreshTestFolder();
+  {
+    FileSettings settings(folder, {});
+    settings.UseClock([] { return std::chrono::steady_clock::time_point{}; });  // time stands still
+    for (const std::int32_t cash : {10, 20}) {
+      const HeldSettingsWrites frame(&settings);
+      settings.SetInt("CashAmount", cash);
+    }
+    EXPECT_EQ(FileSettings(folder, {}).GetInt("CashAmount"), 10) << "the second change waits";
+  }
+  EXPECT_EQ(FileSettings(folder, {}).GetInt("CashAmount"), 20);
 }
 
 TEST(FileSettings, RefusedKeyDoesNotTouchTheFile) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -129,6 +130,49 @@ TEST(Settings, HeldChangesReachStorageTogetherAtTheOutermostRelease) {
   EXPECT_EQ(settings.writes.size(), 1u) << "a hold with no change writes nothing";
   settings.SetInt("CashAmount", 800);
   EXPECT_EQ(settings.writes.size(), 2u) << "unheld changes are written at once";
+}
+
+// Held writes come at most once per interval: a frame's changes soon after a write wait for the
+// first frame end past the interval, for an unheld change, or for Flush.
+TEST(Settings, HeldChangesAreWrittenAtMostOncePerInterval) {
+  CountingSettings settings;
+  std::chrono::steady_clock::time_point now{};
+  settings.UseClock([&now] { return now; });
+  const auto frame = [&](std::chrono::milliseconds at, const char* key, std::int32_t value) {
+    now = std::chrono::steady_clock::time_point{} + at;
+    const HeldSettingsWrites held(&settings);
+    if (key) settings.SetInt(key, value);
+  };
+  using std::chrono::milliseconds;
+  frame(milliseconds(0), "CashAmount", 10);
+  ASSERT_EQ(settings.writes.size(), 1u) << "the first change is written at once";
+  frame(milliseconds(16), "CashAmount", 20);
+  frame(milliseconds(33), "Zone", 5);
+  frame(milliseconds(99), nullptr, 0);
+  EXPECT_EQ(settings.writes.size(), 1u) << "changes within the interval wait";
+  frame(milliseconds(100), nullptr, 0);
+  ASSERT_EQ(settings.writes.size(), 2u) << "the first frame end past the interval writes them";
+  EXPECT_EQ(settings.writes[1], (Settings::Values{{"CashAmount", 20}, {"Zone", 5}}));
+  frame(milliseconds(116), nullptr, 0);
+  EXPECT_EQ(settings.writes.size(), 2u) << "nothing waits, nothing is written";
+
+  frame(milliseconds(120), "CashAmount", 30);
+  settings.HoldWrites();
+  settings.Flush();
+  EXPECT_EQ(settings.writes.size(), 2u) << "a flush inside a hold would split the hold's changes";
+  settings.ReleaseWrites();
+  settings.Flush();
+  ASSERT_EQ(settings.writes.size(), 3u);
+  EXPECT_EQ(settings.writes[2].at("CashAmount"), 30);
+  settings.Flush();
+  EXPECT_EQ(settings.writes.size(), 3u) << "a flush with nothing waiting writes nothing";
+
+  frame(milliseconds(130), "CashAmount", 40);
+  settings.SetInt("Zone", 6);
+  ASSERT_EQ(settings.writes.size(), 4u) << "an unheld change is written at once, with what waits";
+  EXPECT_EQ(settings.writes[3], (Settings::Values{{"CashAmount", 40}, {"Zone", 6}}));
+  frame(milliseconds(400), nullptr, 0);
+  EXPECT_EQ(settings.writes.size(), 4u);
 }
 
 TEST(Settings, RemovingKeysWritesOnlyWhenSomethingGoes) {

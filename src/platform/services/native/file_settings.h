@@ -32,6 +32,7 @@ class FileSettings final : public Settings {
   // Creates `dataDir` when missing. When it cannot be created, that is reported once and the values
   // live in memory for this run.
   FileSettings(std::filesystem::path dataDir, SettingsReport report);
+  ~FileSettings() override { Flush(); }
 
   bool IsPersistent() const override { return folderReady_ && !lockedOut_ && !lastWriteFailed_; }
   const std::filesystem::path& FilePath() const { return file_; }

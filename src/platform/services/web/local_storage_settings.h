@@ -16,6 +16,7 @@ class LocalStorageSettings final : public Settings {
   static constexpr std::string_view kDefaultItem = "oilsite.settings";
 
   explicit LocalStorageSettings(SettingsReport report, std::string item = std::string(kDefaultItem));
+  ~LocalStorageSettings() override { Flush(); }
 
   bool IsPersistent() const override { return !lastAccessFailed_; }
 
