@@ -256,7 +256,7 @@ TEST_F(SceneFileLoadTest, AFileIsReadWholeUpToTheLimitAndRefusedPastIt) {
       EXPECT_TRUE(check.ok()) << size;
     } else {
       ASSERT_THAT(check.faults, testing::SizeIs(1)) << size;
-      EXPECT_EQ(check.faults[0].message, "the file is larger than 200000 bytes") << size;
+      EXPECT_EQ(check.faults[0].message, "cannot read the file: it is larger than 200000 bytes") << size;
     }
   }
 }
