@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The command line's file options on what is not a regular file, and on files too large: each is
 # refused at once with the reason, never read without end and never left waiting on a pipe.
-#   refuses_special_files.sh OILSITE SCRATCH_FOLDER
+#   refuses_irregular_files.sh OILSITE SCRATCH_FOLDER
 set -u
 oilsite="$1"
 scratch="$2"
