@@ -199,7 +199,7 @@ void MoneyEffects::AddTo(render::DrawList& list) const {
                  0.5f, Faded(kCashGreen, 1.0f - t * t));
         break;
       case Kind::PricePop:
-        AddLabel(list, fmt::format("-{}", effect.amount), effect.at + glm::vec3(0.0f, 0.2f + 0.9f * t, -0.8f),
+        AddLabel(list, fmt::format("-{}", effect.amount), effect.at + glm::vec3(1.1f, 0.6f + 0.9f * t, 0.0f),
                  0.4f, Faded(kPriceRed, 1.0f - t * t));
         break;
       case Kind::PadPulse:
