@@ -11,8 +11,6 @@
 #include "game/expansion/buy_zone.h"
 #include "game/player/player_controller.h"
 #include "platform/core/transform.h"
-#include "platform/physics/collider.h"
-#include "platform/scene/scene_query.h"
 
 namespace app::effects {
 namespace {
@@ -38,14 +36,6 @@ std::string_view TagOf(Step step) {
   }
 }
 
-// The live zones bearing `tag`, by where they stand.
-std::vector<glm::vec3> ZonesTagged(const platform::Scene& scene, std::string_view tag) {
-  std::vector<glm::vec3> found;
-  for (const platform::Collider* collider : platform::FindLiveComponents<platform::Collider>(scene))
-    if (collider->gameObject().tag == tag) found.push_back(collider->transform().position());
-  return found;
-}
-
 std::optional<glm::vec3> Nearest(const std::vector<glm::vec3>& places, glm::vec3 from) {
   if (places.empty()) return std::nullopt;
   return *std::min_element(places.begin(), places.end(), [&](glm::vec3 a, glm::vec3 b) {
@@ -58,7 +48,8 @@ std::optional<glm::vec3> Nearest(const std::vector<glm::vec3>& places, glm::vec3
 FirstLoopGuide::FirstLoopGuide(bool newPlayer, const platform::Settings* settings)
     : step_(newPlayer && !(settings && settings->GetInt(kDoneKey, 0) != 0) ? Step::OilPump : Step::Done) {}
 
-void FirstLoopGuide::AfterFrame(const platform::Scene& scene, platform::Settings* settings) {
+void FirstLoopGuide::AfterFrame(const platform::Scene& scene, const SiteIndex& site,
+                                platform::Settings* settings) {
   time_ = scene.time().time;
   const game::UiManager* ui = game::UiManager::instance.Get();
   const game::PlayerController* worker = ui ? ui->pc.Get() : nullptr;
@@ -66,7 +57,7 @@ void FirstLoopGuide::AfterFrame(const platform::Scene& scene, platform::Settings
   worker_ = worker->transform().position();
   if (first_) balance_ = stepBalance_ = ui->cashAmount;
   // A purchase ends the guide at whatever step it comes.
-  const bool purchased = Purchased(scene);
+  const bool purchased = Purchased(site);
   while (step_ != Step::Done && (purchased || StepDone())) {
     step_ = purchased ? Step::Done : static_cast<Step>(static_cast<int>(step_) + 1);
     stepBalance_ = ui->cashAmount;
@@ -74,7 +65,7 @@ void FirstLoopGuide::AfterFrame(const platform::Scene& scene, platform::Settings
   }
   balance_ = ui->cashAmount;
   first_ = false;
-  FindTargets(scene);
+  FindTargets(site);
 }
 
 bool FirstLoopGuide::StepDone() const {
@@ -98,33 +89,24 @@ bool FirstLoopGuide::StepDone() const {
 }
 
 // A zone paid off and gone, or money spent with no zone's price falling: an upgrade at the desk.
-bool FirstLoopGuide::Purchased(const platform::Scene& scene) {
-  std::vector<ZoneSeen> now;
-  bool paidStep = false;
-  for (game::Specifications* zone : platform::FindLiveComponents<game::Specifications>(scene)) {
-    const auto known =
-        std::find_if(zones_.begin(), zones_.end(), [&](const ZoneSeen& seen) { return seen.zone == zone; });
-    if (known != zones_.end() && zone->price < known->price) paidStep = true;
-    now.push_back({platform::Ref<game::Specifications>(*zone), zone->price});
-  }
-  bool bought = std::any_of(zones_.begin(), zones_.end(), [&](const ZoneSeen& seen) {
-    return seen.price <= 0 &&
-           std::none_of(now.begin(), now.end(), [&](const ZoneSeen& z) { return z.zone == seen.zone; });
-  });
-  zones_ = std::move(now);
-  if (!first_ && !paidStep && game::UiManager::instance->cashAmount < balance_) bought = true;
-  return bought;
+bool FirstLoopGuide::Purchased(const SiteIndex& site) const {
+  const bool upgraded =
+      !first_ && site.paidSteps().empty() && game::UiManager::instance->cashAmount < balance_;
+  return !site.bought().empty() || upgraded;
 }
 
 // During the guide: the step's nearest place (at the last step the nearest pad and the desk).
 // After it: the next thing the player can afford, pads first, then a drill site, then the desk.
-void FirstLoopGuide::FindTargets(const platform::Scene& scene) {
+void FirstLoopGuide::FindTargets(const SiteIndex& site) {
   targets_.clear();
   const std::int32_t balance = game::UiManager::instance->cashAmount;
-  std::vector<glm::vec3> pads;
-  for (game::Specifications* zone : platform::FindLiveComponents<game::Specifications>(scene))
-    if (step_ == Step::FirstBuy || (zone->price > 0 && zone->price <= balance))
+  std::vector<glm::vec3>& pads = pads_;
+  pads.clear();
+  for (const platform::Ref<game::Specifications>& handle : site.zones()) {
+    const game::Specifications* zone = handle.Get();
+    if (IsLive(zone) && (step_ == Step::FirstBuy || (zone->price > 0 && zone->price <= balance)))
       pads.push_back(zone->transform().position());
+  }
   std::optional<glm::vec3> target;
   switch (step_) {
     case Step::CashPile:
@@ -133,16 +115,16 @@ void FirstLoopGuide::FindTargets(const platform::Scene& scene) {
       break;
     case Step::FirstBuy:
       target = Nearest(pads, worker_);
-      if (auto desk = Nearest(ZonesTagged(scene, game::tags::kManager), worker_)) targets_.push_back(*desk);
+      if (auto desk = Nearest(site.PlacesTagged(game::tags::kManager), worker_)) targets_.push_back(*desk);
       break;
     case Step::Done:
       target = Nearest(pads, worker_);
-      if (!target) target = Nearest(ZonesTagged(scene, game::tags::kDrillArea), worker_);
+      if (!target) target = Nearest(site.PlacesTagged(game::tags::kDrillArea), worker_);
       if (!target && balance >= game::UiManager::kUpgradePrice)
-        target = Nearest(ZonesTagged(scene, game::tags::kManager), worker_);
+        target = Nearest(site.PlacesTagged(game::tags::kManager), worker_);
       break;
     default:
-      target = Nearest(ZonesTagged(scene, TagOf(step_)), worker_);
+      target = Nearest(site.PlacesTagged(TagOf(step_)), worker_);
   }
   if (target) targets_.insert(targets_.begin(), *target);
 }

@@ -13,14 +13,11 @@
 
 #include <glm/glm.hpp>
 
+#include "app/effects/site_index.h"
 #include "platform/core/ref.h"
 #include "platform/scene/scene.h"
 #include "platform/services/settings.h"
 #include "render/draw_list.h"
-
-namespace game {
-class Specifications;
-}
 
 namespace app::effects {
 
@@ -32,7 +29,7 @@ class FirstLoopGuide {
   // `newPlayer`: the game began with no balance stored.
   FirstLoopGuide(bool newPlayer, const platform::Settings* settings);
 
-  void AfterFrame(const platform::Scene& scene, platform::Settings* settings);
+  void AfterFrame(const platform::Scene& scene, const SiteIndex& site, platform::Settings* settings);
   void AddTo(render::DrawList& list) const;
 
   Step step() const { return step_; }
@@ -41,8 +38,8 @@ class FirstLoopGuide {
 
  private:
   bool StepDone() const;
-  bool Purchased(const platform::Scene& scene);
-  void FindTargets(const platform::Scene& scene);
+  bool Purchased(const SiteIndex& site) const;
+  void FindTargets(const SiteIndex& site);
   void AddGuide(render::DrawList& list) const;
   void AddEdgeMarker(render::DrawList& list) const;
 
@@ -53,11 +50,7 @@ class FirstLoopGuide {
   double time_ = 0.0;
   glm::vec3 worker_{0.0f};
   std::vector<glm::vec3> targets_;
-  struct ZoneSeen {
-    platform::Ref<game::Specifications> zone;
-    std::int32_t price = 0;
-  };
-  std::vector<ZoneSeen> zones_;
+  std::vector<glm::vec3> pads_;  // scratch, kept so a frame allocates nothing
 };
 
 }  // namespace app::effects

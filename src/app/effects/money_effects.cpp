@@ -15,7 +15,6 @@
 #include "game/player/player_controller.h"
 #include "platform/core/transform.h"
 #include "platform/graphics/mesh_renderer.h"
-#include "platform/scene/scene_query.h"
 #include "platform/ui/ui_element.h"
 
 namespace app::effects {
@@ -107,11 +106,11 @@ void MoneyEffects::Start(Kind kind, glm::vec3 at, std::int32_t amount,
   effects_.push_back({kind, 0.0f, at, amount, std::move(object)});
 }
 
-void MoneyEffects::AfterFrame(const platform::Scene& scene, float frameSeconds) {
+void MoneyEffects::AfterFrame(const SiteIndex& site, float frameSeconds) {
   for (Effect& effect : effects_) effect.age += frameSeconds;
   std::erase_if(effects_, [](const Effect& effect) { return effect.age > LifeOf(effect.kind); });
   SeeCash();
-  SeeZones(scene);
+  SeeZones(site);
   SeeUnlocks();
   SeeFlows();
   first_ = false;
@@ -133,25 +132,13 @@ void MoneyEffects::SeeCash() {
   balance_ = ui->cashAmount;
 }
 
-// A price that falls is a buy step; a zone that goes once paid is a purchase.
-void MoneyEffects::SeeZones(const platform::Scene& scene) {
-  std::vector<ZoneSeen> now;
-  for (game::Specifications* zone : platform::FindLiveComponents<game::Specifications>(scene)) {
-    const glm::vec3 at = zone->transform().position();
-    const auto known =
-        std::find_if(zones_.begin(), zones_.end(), [&](const ZoneSeen& seen) { return seen.zone == zone; });
-    if (known != zones_.end() && zone->price < known->price) {
-      Start(Kind::PricePop, at, known->price - zone->price);
-      Start(Kind::PadPulse, at);
-    }
-    now.push_back({platform::Ref<game::Specifications>(*zone), zone->price, at});
+// Each step paid into a pad and each pad paid off.
+void MoneyEffects::SeeZones(const SiteIndex& site) {
+  for (const SiteIndex::PaidStep& step : site.paidSteps()) {
+    Start(Kind::PricePop, step.at, step.amount);
+    Start(Kind::PadPulse, step.at);
   }
-  for (const ZoneSeen& seen : zones_) {
-    const bool kept =
-        std::any_of(now.begin(), now.end(), [&](const ZoneSeen& z) { return z.zone == seen.zone; });
-    if (!kept && seen.price <= 0) Start(Kind::Burst, seen.at);
-  }
-  zones_ = std::move(now);
+  for (const glm::vec3& at : site.bought()) Start(Kind::Burst, at);
 }
 
 // What a purchase opens comes alive: it pops in with a burst of its own.

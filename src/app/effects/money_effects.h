@@ -10,14 +10,11 @@
 
 #include <glm/glm.hpp>
 
+#include "app/effects/site_index.h"
 #include "platform/core/game_object.h"
 #include "platform/core/ref.h"
 #include "platform/scene/scene.h"
 #include "render/draw_list.h"
-
-namespace game {
-class Specifications;
-}
 
 namespace app::effects {
 
@@ -34,17 +31,12 @@ class MoneyEffects {
 
   static float LifeOf(Kind kind);
 
-  void AfterFrame(const platform::Scene& scene, float frameSeconds);
+  void AfterFrame(const SiteIndex& site, float frameSeconds);
   // The effects under way, over the scene that `list` already holds.
   void AddTo(render::DrawList& list) const;
   const std::vector<Effect>& effects() const { return effects_; }
 
  private:
-  struct ZoneSeen {
-    platform::Ref<game::Specifications> zone;
-    std::int32_t price = 0;
-    glm::vec3 at{0.0f};
-  };
   struct UnlockSeen {
     platform::Ref<platform::GameObject> object;
     bool active = false;
@@ -53,7 +45,7 @@ class MoneyEffects {
   void Start(Kind kind, glm::vec3 at, std::int32_t amount = 0,
              platform::Ref<platform::GameObject> object = {});
   void SeeCash();
-  void SeeZones(const platform::Scene& scene);
+  void SeeZones(const SiteIndex& site);
   void SeeUnlocks();
   void SeeFlows();
   void AddPopIn(render::DrawList& list, const Effect& effect) const;
@@ -61,7 +53,6 @@ class MoneyEffects {
 
   bool first_ = true;
   std::int32_t balance_ = 0;
-  std::vector<ZoneSeen> zones_;
   std::vector<UnlockSeen> unlocks_;
   std::vector<bool> flowsOn_;
   std::vector<Effect> effects_;

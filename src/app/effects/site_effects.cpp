@@ -9,8 +9,9 @@ SiteEffects::SiteEffects(float frameSeconds, bool newPlayer, const platform::Set
 
 void SiteEffects::AfterFrame(const platform::Scene& scene, platform::Settings* settings) {
   shown_ = !game::SoundSwitch::IsMuted(settings);
-  money_.AfterFrame(scene, frameSeconds_);
-  guide_.AfterFrame(scene, settings);
+  site_.AfterFrame(scene);
+  money_.AfterFrame(site_, frameSeconds_);
+  guide_.AfterFrame(scene, site_, settings);
 }
 
 void SiteEffects::AddTo(render::DrawList& list) const {

@@ -27,6 +27,7 @@ class SiteEffects {
  private:
   float frameSeconds_;
   bool shown_ = true;
+  effects::SiteIndex site_;
   effects::MoneyEffects money_;
   effects::FirstLoopGuide guide_;
 };
