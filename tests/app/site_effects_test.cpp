@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/sound/game_audio.h"
@@ -189,6 +191,40 @@ TEST(SiteEffects, APlayerWithAStoredBalanceHasNoGuide) {
   site.settings.SetInt(game::UiManager::kCashKey, 300);
   const Played run = Play(FramesOf("", 1.0), true, site);
   EXPECT_EQ(run.steps, std::vector<Step>{Step::Done});
+}
+
+// After the guide, the next pad the player can afford is marked at the screen's edge only while
+// it is out of sight: at the start it is in view; far east by the road it is off the left edge.
+TEST(SiteEffects, TheEdgeMarkerPointsAtAnAffordablePadOutOfSight) {
+  struct Case {
+    const char* script;
+    double seconds;
+    bool marked;
+  };
+  for (const Case& c : {Case{"", 0.5, false}, Case{"0 stick 1 -0.3\n3.5 stick 0 0\n", 3.6, true}}) {
+    for (const glm::ivec2 screen : {kScreen, glm::ivec2(720, 1280)}) {
+      SCOPED_TRACE(testing::Message() << c.seconds << " s at " << screen.x << "x" << screen.y);
+      Site site;
+      site.settings.SetInt(game::UiManager::kCashKey, 5000);
+      ASSERT_TRUE(site.LoadDefaultSite());
+      SiteEffects shown(kFrame, false, &site.settings);
+      for (const platform::InputFrame& frame : FramesOf(c.script, c.seconds)) {
+        site.host().RunFrame(kFrame, frame);
+        shown.AfterFrame(site.scene(), &site.settings);
+      }
+      render::DrawList list;
+      render::FillDrawList(site.scene(), screen, list);
+      const std::size_t before = list.ui.size();
+      shown.AddTo(list);
+      ASSERT_EQ(list.ui.size() > before, c.marked);
+      for (std::size_t i = before; i < list.ui.size(); ++i) {
+        const glm::vec2 at = std::get<render::UiPanel>(list.ui[i]).layout.offset;
+        const float fromEdge = std::min({at.x, at.y, screen.x - at.x, screen.y - at.y});
+        EXPECT_GE(fromEdge, 0.0f);
+        EXPECT_LT(fromEdge, 0.1f * static_cast<float>(std::min(screen.x, screen.y)));
+      }
+    }
+  }
 }
 
 TEST(SiteEffects, TheSoundSwitchHidesThemAll) {
