@@ -214,10 +214,13 @@ TEST_F(SiteProgressTest, AKillDuringAPurchaseLeavesTheBalanceAndTheZonesInStep) 
       const Vec2 first = GroundOf(kFirstZone);
       const Vec2 second = GroundOf(kSecondZone);
       if (!WalkTo(*player, first + Vec2(0.0f, 2.0f))) ::_exit(4);
+      WalkTo(*player, first);
+      // The pad pays only once the worker has stood on it for its wait: the kills start there.
+      const double wait = player->buyWaitSeconds;
+      Seconds(wait);
       const char ready = 1;
       if (::write(ack[1], &ready, 1) != 1) ::_exit(5);
-      WalkTo(*player, first);
-      Seconds(1.5);
+      Seconds(1.5 - wait);
       WalkTo(*player, second);
       Seconds(60.0);
       ::_exit(0);
