@@ -9,8 +9,8 @@
 // another axis than +Z: a model that looks along +X needs (0, -90, 0).
 #pragma once
 
-#include <string>
 #include <limits>
+#include <string>
 #include <string_view>
 #include <vector>
 
