@@ -73,8 +73,10 @@ pageTest('a finger dragged up the screen walks the worker forward, and the pictu
   const walkChange = changedShare(still, after);
   assert.ok(walkChange > Math.max(0.002, 3 * idleChange),
       `the picture changed by ${walkChange} walking, ${idleChange} standing`);
+  // Seen from further back on an upright phone the worker is a few pixels wide: something of it
+  // (body, shadow) differs from the ground around its feet.
   const worker = await workerOnPage(page);
-  assert.ok(drawnShareAround(after, worker, 12) > 0.25, `no worker drawn at ${worker}`);
+  assert.ok(drawnShareAround(after, worker, 12) > 0.1, `no worker drawn at ${worker}`);
   // The finger is off: the worker stops.
   const stopped = (await waitForFrames(page, 20)).worker;
   await page.waitForTimeout(300);

@@ -71,6 +71,9 @@ class UiManager : public platform::Behaviour<UiManager> {
 
   void Awake() override;
   void Start() override;
+  // A save that failed at the end of the last frame (the host writes a frame's changes then) is
+  // told here.
+  void Update() override { ShowNewSaveNotice(); }
 
   void AddCash();
   void DeductCash(std::int32_t other);
