@@ -6,9 +6,11 @@
 #include "app/demo_ads_service.h"
 #include "app/game_scene.h"
 #include "app/parsed_file.h"
+#include "game/core/ui_manager.h"
 #include "game/progress/site_progress.h"
 #include "platform/scene_file/scene_file.h"
 #include "platform/services/native/file_settings.h"
+#include "render/scene_view.h"
 
 namespace app {
 namespace {
@@ -57,6 +59,7 @@ GameSession::GameSession(const Options& options, AdWatcher watcher,
   host_.UsePersistentSettings(settings_.get());
   host_.UseAdsService(ads_.get());
   instruments_.emplace(options, settings_->AllValues());
+  newPlayer_ = !settings_->HasKey(game::UiManager::kCashKey);
   const std::vector<platform::SceneFault> faults = LoadGameScene(host_, registry_, options.scene);
   if (!faults.empty()) throw SceneError(FaultLines(faults));
 }
@@ -66,8 +69,18 @@ void GameSession::RunFrame(platform::InputFrame input) {
   host_.RunFrame(kFrameSeconds, std::move(input));
   instruments_->AfterFrame(scene());
   if (audio_) audio_->AfterFrame(scene());
+  if (effects_) effects_->AfterFrame(scene(), settings_.get());
   // The file played a moment ago loads again; its faults were checked at the first load.
   if (scene().restartRequested()) LoadGameScene(host_, registry_, scenePath_);
+}
+
+void GameSession::ShowEffects() {
+  effects_ = std::make_unique<SiteEffects>(kFrameSeconds, newPlayer_, settings_.get());
+}
+
+void GameSession::FillDrawList(glm::ivec2 viewport, render::DrawList& list) {
+  render::FillDrawList(scene(), viewport, list);
+  if (effects_) effects_->AddTo(list);
 }
 
 int GameSession::RunScripted(double seconds, platform::InputScript& script, platform::Vec2 screenSize) {

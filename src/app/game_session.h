@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/effects/site_effects.h"
 #include "app/frame_instruments.h"
 #include "app/options.h"
 #include "app/sound/game_audio.h"
@@ -55,6 +56,11 @@ class GameSession {
   // The sound heard after every frame from now on; none by default.
   void UseAudio(std::unique_ptr<GameAudio> audio) { audio_ = std::move(audio); }
   GameAudio* audio() { return audio_.get(); }
+  // The effects and guide fed after every frame from now on; none by default.
+  void ShowEffects();
+  const SiteEffects* effects() const { return effects_.get(); }
+  // The scene as a screen of `viewport` pixels shows it, effects included.
+  void FillDrawList(glm::ivec2 viewport, render::DrawList& list);
 
   // One game frame of kFrameSeconds, recorded and hashed as the options ask, then its sound; a
   // scene that asked to start again does so after it.
@@ -74,6 +80,8 @@ class GameSession {
   std::string scenePath_;
   std::optional<FrameInstruments> instruments_;
   std::unique_ptr<GameAudio> audio_;
+  bool newPlayer_ = false;  // no balance was stored as the game began
+  std::unique_ptr<SiteEffects> effects_;
 };
 
 // The script in `path` (an empty path gives an empty script), or nullopt after printing each

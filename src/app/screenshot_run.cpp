@@ -9,7 +9,6 @@
 #include "app/game_session.h"
 #include "render/offscreen_renderer.h"
 #include "render/render_error.h"
-#include "render/scene_view.h"
 
 namespace app {
 
@@ -25,9 +24,10 @@ int RunScreenshot(const Options& options) {
     return 1;
   }
   GameSession session(options);
+  session.ShowEffects();
   session.RunScripted(options.seconds, *script, options.screenSize);
   render::DrawList list;
-  render::FillDrawList(session.scene(), glm::ivec2(options.screenSize), list);
+  session.FillDrawList(glm::ivec2(options.screenSize), list);
   try {
     render::WritePng(renderer->Render(list), options.screenshot);
   } catch (const render::RenderError& failure) {

@@ -16,7 +16,6 @@
 #include "platform/scene/frame_pacer.h"
 #include "render/render_error.h"
 #include "render/renderer.h"
-#include "render/scene_view.h"
 
 namespace app {
 namespace {
@@ -50,6 +49,7 @@ std::optional<int> RunWindow(const Options& options) {
   audio->PlayThrough(std::make_unique<platform::OpenAlOutput>(
       audio->mixer().sampleRate(), [&session](std::string_view line) { session.log().Write(line); }));
   session.UseAudio(std::move(audio));
+  session.ShowEffects();
   platform::FramePacer pacer(kFrameSeconds);
   render::DrawList list;
   double last = window->Time();
@@ -71,7 +71,7 @@ std::optional<int> RunWindow(const Options& options) {
       window->WaitEvents(kFrameSeconds);
       continue;
     }
-    render::FillDrawList(session.scene(), size, list);
+    session.FillDrawList(size, list);
     renderer->Draw(list);
     window->SwapBuffers();
   }

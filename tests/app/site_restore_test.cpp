@@ -39,15 +39,16 @@ void PrintTo(const SiteState& state, std::ostream* out) {
 
 class SiteRestoreTest : public testing_support::DefaultSiteFixture {
  protected:
-  // Objects made in play (cans, bundles paid, cars' copies) are not the site's own.
+  // Objects made in play (cans, bundles paid, cars' copies) are not the site's own, nor is the
+  // worker with what it carries and its counter.
   void NoteBuiltObjects() {
     built.clear();
     std::vector<GameObject*> pending = scene().Roots();
     while (!pending.empty()) {
       GameObject* object = pending.back();
       pending.pop_back();
-      if (object != &game::UiManager::instance->pc->gameObject() && object->name != "Ads")
-        built.push_back(object->Path());
+      if (object == &game::UiManager::instance->pc->gameObject() || object->name == "Ads") continue;
+      built.push_back(object->Path());
       for (std::size_t i = 0; i < object->transform().childCount(); ++i)
         pending.push_back(&object->transform().GetChild(i)->gameObject());
     }

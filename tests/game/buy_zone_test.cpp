@@ -34,9 +34,11 @@ class BuyZoneTest : public PlayerScene {
  protected:
   // Two machines to open, zone "First" (which the worker starts in) chained to zone "Second".
   void LoadSite(std::int32_t balance, ZoneDef first,
-                ZoneDef second = {.price = 2500, .currentId = 1, .at = {4.0f, 0.0f, 0.0f}, .active = false}) {
+                ZoneDef second = {.price = 2500, .currentId = 1, .at = {4.0f, 0.0f, 0.0f}, .active = false},
+                float buyWaitSeconds = 0.0f) {
     if (balance != game::UiManager::kFirstRunCash) settings.SetInt(game::UiManager::kCashKey, balance);
     Load({}, [&](platform::Scene& s) {
+      player->buyWaitSeconds = buyWaitSeconds;
       // The thrown bundle only shows the payment; unlike a pile bundle it cannot be collected.
       game->cash = platform::TemplateRef(s.CreateTemplate("ThrownCash"));
       auto& unlocks = s.CreateObject("Unlocks").AddComponent<game::UnlockManager>();
@@ -229,6 +231,53 @@ TEST_F(BuyZoneTest, EachStepThrowsABundleThatLandsAndGoes) {
   Seconds(2.0);
   EXPECT_TRUE(thrown().empty());
   EXPECT_EQ(ui->cashAmount, 500);
+}
+
+// With a wait, a zone pays only once the worker has stood on it that long: a step across it pays
+// nothing, and standing on pays as before, the wait later.
+struct WaitCase {
+  const char* name;
+  double standSeconds;  // before walking off east; the zone is a metre wide
+  std::int32_t balanceAfter;
+};
+
+class BuyZoneWait : public BuyZoneTest, public testing::WithParamInterface<WaitCase> {
+ protected:
+  static constexpr float kWait = 0.4f;
+  static constexpr ZoneDef kFarSecond{
+      .price = 2500, .currentId = 1, .at = {40.0f, 0.0f, 0.0f}, .active = false};
+};
+
+TEST_P(BuyZoneWait, PaysOnlyAfterStandingOnTheZone) {
+  const WaitCase& c = GetParam();
+  LoadSite(1000, {.price = 1000}, kFarSecond, kWait);
+  ASSERT_TRUE(player->isColliding());
+  Seconds(c.standSeconds);
+  int frames = 0;
+  while (player->isColliding() && frames++ < 60) Frames(1, Stick({1.0f, 0.0f}));
+  Seconds(2.0);
+  EXPECT_EQ(ui->cashAmount, c.balanceAfter);
+  EXPECT_EQ(BuyZoneAt("First").price, c.balanceAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BuyZoneWait,
+                         testing::Values(WaitCase{"BrushedPaysNothing", 0.0, 1000},
+                                         WaitCase{"LeftBeforeTheWaitPaysNothing", 0.1, 1000},
+                                         // The first step at the wait's end, then one about each
+                                         // 0.1 s until the worker is off.
+                                         WaitCase{"StoodPaysAfterTheWait", 0.6, 600}),
+                         [](const auto& paramInfo) { return paramInfo.param.name; });
+
+TEST_F(BuyZoneTest, AWaitThatEndsAfterALaterEntryLeavesThePayingToIt) {
+  LoadSite(1000, {.price = 300}, {.price = 2500, .currentId = 1, .at = {40.0f, 0.0f, 0.0f}, .active = false},
+           0.4f);
+  Seconds(0.2);
+  player->EnterBuyZone(*Find("First"));  // a second entry before the first wait is over
+  Seconds(0.25);
+  EXPECT_EQ(ui->cashAmount, 1000) << "the first entry's wait ended, but not the second's";
+  Seconds(1.0);
+  EXPECT_EQ(ui->cashAmount, 700) << "one routine paid it off";
+  EXPECT_EQ(Find("First"), nullptr);
 }
 
 // A zone whose id is outside the unlock list opens nothing and takes nothing, and the entry

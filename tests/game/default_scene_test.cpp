@@ -42,9 +42,10 @@ TEST_F(DefaultSceneTest, EveryGameClassIsRegisteredWithItsSceneFields) {
     EXPECT_NE(registry.Find(name), nullptr) << name;
   }
   ASSERT_NE(registry.Find("PlayerController"), nullptr);
-  EXPECT_THAT(FieldNames(*registry.Find("PlayerController")),
-              testing::ElementsAre("joystick", "speed", "refinerThrowPos", "stackSpeed", "stackPos",
-                                   "carryLimit", "currentCarrying", "textPanel", "currentText", "totalText"));
+  EXPECT_THAT(
+      FieldNames(*registry.Find("PlayerController")),
+      testing::ElementsAre("joystick", "speed", "refinerThrowPos", "stackSpeed", "stackPos", "carryLimit",
+                           "currentCarrying", "textPanel", "currentText", "totalText", "buyWaitSeconds"));
   EXPECT_THAT(FieldNames(*registry.Find("GameManager")),
               testing::ElementsAre("cash", "cashStack", "cashPos", "plane", "drillComponents", "drillParent",
                                    "drillPlayer", "drillMachine", "mainPlayer", "flowParticle",

@@ -203,8 +203,9 @@ TEST_F(SiteProgressTest, AKillDuringAPurchaseLeavesTheBalanceAndTheZonesInStep) 
   constexpr int kRounds = 40;
   std::mt19937 random(20270102);
   // The child tells each frame it has finished; the kill lands somewhere in the frame after the
-  // chosen one, from the walk onto the first zone to the second zone's payments.
-  std::uniform_int_distribution<int> killAfterFrames(40, 220);
+  // chosen one, from the walk onto the first zone (whose pad waits for the worker to stand) to the
+  // second zone's payments.
+  std::uniform_int_distribution<int> killAfterFrames(40, 260);
   int midPurchase = 0;
   for (int round = 0; round < kRounds; ++round) {
     const std::filesystem::path folder = platform::testing::FreshTestFolder();

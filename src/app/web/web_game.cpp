@@ -60,7 +60,8 @@ WebGame::WebGame(const char* canvasSelector, bool demoAds)
       host_(std::make_unique<platform::Host>(log_)),
       canvas_(canvasSelector),
       input_(canvasSelector),
-      recorder_(settings_.AllValues()) {
+      recorder_(settings_.AllValues()),
+      effects_(pacer_.frameSeconds(), !settings_.HasKey(game::UiManager::kCashKey), &settings_) {
   host_->UsePersistentSettings(&settings_);
   if (demoAds) {
     ads_ = std::make_unique<DemoAdsService>(log_, *host_);
@@ -90,9 +91,11 @@ void WebGame::Frame(double nowMs) {
     if (recording_) recorder_.Add(input);
     host_->RunFrame(pacer_.frameSeconds(), std::move(input));
     sound_.AfterFrame(host_->scene());
+    effects_.AfterFrame(host_->scene(), host_->scene().persistentSettings());
     if (host_->scene().restartRequested()) LoadGameScene(*host_, registry_);
   }
   render::FillDrawList(host_->scene(), size, list_);
+  effects_.AddTo(list_);
   renderer_.Draw(list_);
   const double work = emscripten_get_now() - nowMs;
   workMs_ = frames_ == 0 ? work : workMs_ + (work - workMs_) * kSmoothing;

@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/effects/site_effects.h"
 #include "app/web/browser_input.h"
 #include "app/web/web_canvas.h"
 #include "app/web/web_sound.h"
@@ -67,6 +68,8 @@ class WebGame {
   render::DrawList list_;
   platform::FramePacer pacer_;
   WebSound sound_{pacer_.frameSeconds(), log_};
+  // Made before the site loads, while a new player's storage still holds no balance.
+  SiteEffects effects_;
   double lastMs_ = -1.0;
   bool hidden_ = false;
   bool still_ = false;

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::unique_ptr<app::WebGame> game;
+std::unique_ptr<app::WebGame> webGame;
 std::string lastState;
 std::string lastRecording;
 std::string lastReplay;
@@ -33,14 +33,14 @@ EM_JS(bool, PageWantsStill, (), {
 // clang-format on
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
-  game->SetHidden(event->hidden != 0);
+  webGame->SetHidden(event->hidden != 0);
   return EM_FALSE;
 }
 
 void Frame() {
-  const bool first = !game->hasDrawn();
-  game->Frame(emscripten_get_now());
-  if (first && game->hasDrawn()) TellPage("first-frame", "");
+  const bool first = !webGame->hasDrawn();
+  webGame->Frame(emscripten_get_now());
+  if (first && webGame->hasDrawn()) TellPage("first-frame", "");
 }
 
 }  // namespace
@@ -49,32 +49,32 @@ extern "C" {
 
 // JSON, valid until the next call; "null" before the game runs.
 EMSCRIPTEN_KEEPALIVE const char* oilsite_state() {
-  lastState = game ? game->State() : "null";
+  lastState = webGame ? webGame->State() : "null";
   return lastState.c_str();
 }
 
 // The page's input recording so far; valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* oilsite_record() {
-  lastRecording = game ? game->Recording() : "";
+  lastRecording = webGame ? webGame->Recording() : "";
   return lastRecording.c_str();
 }
 
 // Replays a recording (see WebGame::Replay); JSON, valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* oilsite_replay(const char* recording, double hashEvery) {
-  lastReplay = game ? game->Replay(recording, hashEvery) : R"({"errors":["the game is not running"]})";
+  lastReplay = webGame ? webGame->Replay(recording, hashEvery) : R"({"errors":["the game is not running"]})";
   return lastReplay.c_str();
 }
 // The page calls this at the player's first touch, click or key.
 EMSCRIPTEN_KEEPALIVE void oilsite_start_sound() {
-  if (game) game->StartSound();
+  if (webGame) webGame->StartSound();
 }
 
 }  // extern "C"
 
 int main() {
   try {
-    game = std::make_unique<app::WebGame>("#canvas", PageWantsDemoAds());
-    if (PageWantsStill()) game->HoldStill();
+    webGame = std::make_unique<app::WebGame>("#canvas", PageWantsDemoAds());
+    if (PageWantsStill()) webGame->HoldStill();
   } catch (const std::exception& error) {
     TellPage("fatal", error.what());
     return 1;

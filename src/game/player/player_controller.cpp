@@ -87,6 +87,7 @@ void PlayerController::OnTriggerExit(platform::Collider& other) {
     colliding = false;
     pickOnce = true;
   }
+  if (buyZoneUnderfoot == Ref<GameObject>(zone)) buyZoneUnderfoot = {};
   if (zone.tag == tags::kManager) LeaveManagerZone(zone);
 }
 
@@ -138,6 +139,12 @@ void PlayerController::EnterBuyZone(GameObject& zone) {
 }
 
 Routine PlayerController::Buy(Ref<GameObject> zone, Ref<GameObject> objectToUnlock) {
+  if (buyWaitSeconds > 0.0f) {
+    buyZoneUnderfoot = zone;
+    const int entry = ++buyZoneEntries;
+    co_await platform::WaitSeconds(buyWaitSeconds);
+    if (!(buyZoneUnderfoot == zone) || entry != buyZoneEntries) co_return;  // only brushed past it
+  }
   while (true) {
     // Another routine of this zone, from an earlier visit, may have paid it off: the zone is then
     // gone, or goes at the end of this frame, and there is nothing left to pay or open.

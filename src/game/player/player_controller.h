@@ -46,6 +46,9 @@ class PlayerController : public platform::Behaviour<PlayerController, Carrier> {
   platform::Ref<platform::GameObject> textPanel;
   platform::Ref<platform::Text> currentText;
   platform::Ref<platform::Text> totalText;
+  // How long the worker stands on a buy zone before it starts paying, so a step across one on
+  // the way elsewhere pays nothing; 0 pays from the moment of entry.
+  float buyWaitSeconds = 0.0f;
 
   template <class V>
   void Fields(V& v) {
@@ -59,6 +62,7 @@ class PlayerController : public platform::Behaviour<PlayerController, Carrier> {
     v("textPanel", textPanel);
     v("currentText", currentText);
     v("totalText", totalText);
+    v("buyWaitSeconds", buyWaitSeconds);
   }
 
   void Start() override;
@@ -90,6 +94,10 @@ class PlayerController : public platform::Behaviour<PlayerController, Carrier> {
   void CollectCashBundle(platform::GameObject& bundle);
 
   platform::Vec3 direction{0.0f};
+  // The buy zone the worker is standing on, while it is, and how many times one was entered: a
+  // wait ended by a later entry leaves the paying to that entry's routine.
+  platform::Ref<platform::GameObject> buyZoneUnderfoot;
+  int buyZoneEntries = 0;
   platform::Ref<platform::Rigidbody> rb;
   platform::Ref<platform::Animator> animator;
 };

@@ -1,5 +1,6 @@
 #include "platform/scene/scene_hash.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <vector>
@@ -74,8 +75,11 @@ std::uint64_t HashScene(const Scene& scene, const std::function<void(StateHasher
   hasher.Add(scene.time().time);
   hasher.Add(scene.time().frameCount);
   if (const Settings* settings = scene.persistentSettings()) {
-    hasher.Add(settings->AllValues().size());
-    for (const auto& [key, value] : settings->AllValues()) {
+    const Settings::Values& values = settings->AllValues();
+    hasher.Add(static_cast<std::size_t>(std::count_if(
+        values.begin(), values.end(), [](const auto& entry) { return !IsPresentationKey(entry.first); })));
+    for (const auto& [key, value] : values) {
+      if (IsPresentationKey(key)) continue;
       hasher.Add(std::string_view(key));
       hasher.Add(value);
     }

@@ -1,7 +1,7 @@
 // A scene's state as one 64-bit value, for telling whether two runs played the same game. It
 // covers, in this order:
 //   - the game time and the number of frames begun;
-//   - the stored settings (key and value, in key order);
+//   - the stored settings (key and value, in key order), but for the presentation keys;
 //   - every object of the scene, roots in creation order, each followed by its children depth
 //     first, active or not: its name, tag, active flag, world position and rotation and local
 //     scale (exact float bits), and its number of children;

@@ -29,6 +29,14 @@ bool IsValidSettingsKey(std::string_view key);
 // Bounds what a storage has to hold; a new key beyond it is refused like an invalid one.
 inline constexpr std::size_t kMaxSettingsEntries = 1024;
 
+// Keys under this prefix keep how the game is shown (a guide already seen, say), not what happened
+// in it: a run's state hash leaves them out, so presentation may write them and a replay still
+// gives the recorded hashes.
+inline constexpr std::string_view kPresentationKeyPrefix = "Shown.";
+inline bool IsPresentationKey(std::string_view key) {
+  return key.starts_with(kPresentationKeyPrefix);
+}
+
 class Settings {
  public:
   using Values = std::map<std::string, std::int32_t, std::less<>>;

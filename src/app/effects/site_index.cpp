@@ -1,0 +1,76 @@
+#include "app/effects/site_index.h"
+
+#include <algorithm>
+#include <array>
+
+#include "game/core/tags.h"
+#include "game/expansion/buy_zone.h"
+#include "platform/core/transform.h"
+#include "platform/physics/collider.h"
+#include "platform/scene/scene_query.h"
+
+namespace app::effects {
+namespace {
+
+constexpr std::array<std::string_view, 6> kGuideTags{game::tags::kPickNormalCans,  game::tags::kRefiner,
+                                                     game::tags::kPickCansRefiner, game::tags::kPetrolStation,
+                                                     game::tags::kManager,         game::tags::kDrillArea};
+
+}  // namespace
+
+bool IsLive(const game::Specifications* zone) {
+  return zone && zone->isActiveAndEnabled() && !zone->gameObject().isMarkedForDestroy();
+}
+
+void SiteIndex::AfterFrame(const platform::Scene& scene) {
+  Refind(scene);
+  SeeZones();
+}
+
+// A price that falls is a step paid; a zone that goes once its price is down is bought.
+void SiteIndex::SeeZones() {
+  paidSteps_.clear();
+  bought_.clear();
+  scratch_.clear();
+  for (const platform::Ref<game::Specifications>& handle : zones_) {
+    const game::Specifications* zone = handle.Get();
+    if (!IsLive(zone)) continue;
+    const glm::vec3 at = zone->transform().position();
+    const auto known =
+        std::find_if(seen_.begin(), seen_.end(), [&](const ZoneSeen& s) { return s.zone == handle; });
+    if (known != seen_.end() && zone->price < known->price)
+      paidSteps_.push_back({at, known->price - zone->price});
+    scratch_.push_back({handle, zone->price, at});
+  }
+  for (const ZoneSeen& before : seen_) {
+    const bool kept = std::any_of(scratch_.begin(), scratch_.end(),
+                                  [&](const ZoneSeen& s) { return s.zone == before.zone; });
+    if (!kept && before.price <= 0) bought_.push_back(before.at);
+  }
+  std::swap(seen_, scratch_);
+}
+
+void SiteIndex::Refind(const platform::Scene& scene) {
+  if (--framesToRefind_ > 0) return;
+  framesToRefind_ = kRefindFrames;
+  zones_.clear();
+  for (game::Specifications* zone : platform::FindLiveComponents<game::Specifications>(scene))
+    zones_.emplace_back(*zone);
+  if (tagged_.empty())
+    for (const std::string_view tag : kGuideTags) tagged_.push_back({tag, {}});
+  for (Tagged& entry : tagged_) entry.places.clear();
+  for (const platform::Collider* collider : platform::FindLiveComponents<platform::Collider>(scene)) {
+    const auto entry = std::find_if(tagged_.begin(), tagged_.end(),
+                                    [&](const Tagged& t) { return t.tag == collider->gameObject().tag; });
+    if (entry != tagged_.end()) entry->places.push_back(collider->transform().position());
+  }
+}
+
+const std::vector<glm::vec3>& SiteIndex::PlacesTagged(std::string_view tag) const {
+  static const std::vector<glm::vec3> kNone;
+  const auto entry =
+      std::find_if(tagged_.begin(), tagged_.end(), [&](const Tagged& t) { return t.tag == tag; });
+  return entry != tagged_.end() ? entry->places : kNone;
+}
+
+}  // namespace app::effects
