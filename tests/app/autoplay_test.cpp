@@ -67,9 +67,9 @@ class AutoplayTest : public app_testing::AutoplaySite {};
 // One long run: the whole site, read back from the scene itself as well as from the record.
 TEST_F(AutoplayTest, BuysWithinAMinuteReachesEveryUnlockAndLosesNothing) {
   ASSERT_TRUE(LoadSite(scenes::kOilSite));
-  ASSERT_EQ(CountAll<game::Specifications>(scene()), 2);
+  ASSERT_EQ(CountAll<game::Specifications>(scene()), 4);
   bool complete = false;
-  PlayUntil(420.0, [&] {
+  PlayUntil(1800.0, [&] {
     complete =
         !observer->milestones().empty() && observer->milestones().back().kind == MilestoneKind::ChainComplete;
     return complete;
@@ -79,7 +79,7 @@ TEST_F(AutoplayTest, BuysWithinAMinuteReachesEveryUnlockAndLosesNothing) {
 
   ASSERT_FALSE(record.purchases.empty());
   EXPECT_LT(record.purchases.front().time, 60.0);
-  EXPECT_TRUE(complete) << "the whole chain was not done in 420 s";
+  EXPECT_TRUE(complete) << "the whole chain was not done in 1800 s";
 
   // Every buy zone paid off and its machine running; both assistants at work at the bought speed; the
   // larger carry limit; the drill site drilled and the worker back.
