@@ -95,7 +95,8 @@ TEST_F(DefaultSceneTest, TheWorkerCollectsTheStartingBundles) {
 }
 
 // The site's first buy zone, west of the start: standing in it pays 500 off, opens the third oil
-// pump, which starts making cans, and brings out the chain's next zone with its short price.
+// pump, which starts making cans, and brings out the chain's next zone, fuel pump 3, with its short
+// price and the name of what it opens.
 TEST_F(DefaultSceneTest, TheFirstBuyZoneOpensTheThirdPump) {
   Load();
   if (IsSkipped()) return;
@@ -110,11 +111,13 @@ TEST_F(DefaultSceneTest, TheFirstBuyZoneOpensTheThirdPump) {
   EXPECT_EQ(game::UiManager::instance->cashAmount, 500);
   EXPECT_EQ(scene().Find("Site/BuyZoneArea/BuyOilPump3"), nullptr);
   EXPECT_TRUE(pump.activeSelf());
-  platform::GameObject* next = scene().Find("Site/BuyZoneArea/BuyOilPump4");
+  platform::GameObject* next = scene().Find("Site/BuyZoneArea/BuyPetrolPump3");
   ASSERT_NE(next, nullptr);
   EXPECT_TRUE(next->activeSelf());
   EXPECT_EQ(next->GetComponent<game::Specifications>()->priceText->text, "1K");
-  EXPECT_FALSE(scene().Find("Site/OilPump4")->activeSelf());
+  EXPECT_EQ(scene().Find("Site/BuyZoneArea/BuyPetrolPump3/Label/What")->GetComponent<platform::Text>()->text,
+            "FUEL PUMP 3");
+  EXPECT_FALSE(scene().Find("Site/Station3")->activeSelf());
   Seconds(3.0);
   EXPECT_FALSE(pump.GetComponent<game::OilGenerator>()->normalCans.empty());
   EXPECT_THAT(log().lines(), testing::Not(testing::Contains(testing::HasSubstr("error"))));

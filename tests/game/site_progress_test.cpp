@@ -25,7 +25,7 @@ using platform::GameObject;
 using platform::Vec2;
 
 constexpr const char* kFirstZone = "Site/BuyZoneArea/BuyOilPump3";
-constexpr const char* kSecondZone = "Site/BuyZoneArea/BuyOilPump4";
+constexpr const char* kSecondZone = "Site/BuyZoneArea/BuyPetrolPump3";
 
 class SiteProgressTest : public testing_support::DefaultSiteFixture {
  protected:
@@ -80,7 +80,7 @@ TEST_F(SiteProgressTest, BoughtAndPartlyPaidZonesComeBackWithoutBeingPaidAgain) 
   EXPECT_TRUE(scene().Find(kSecondZone)->activeSelf());
   EXPECT_EQ(Price(kSecondZone), paidDown);
   EXPECT_EQ(Label(kSecondZone), std::to_string(paidDown));  // no longer the fresh "1K"
-  EXPECT_FALSE(scene().Find("Site/OilPump4")->activeSelf());
+  EXPECT_FALSE(scene().Find("Site/Station3")->activeSelf());
   EXPECT_EQ(ui->cashAmount, balance);
   EXPECT_EQ(SiteProgress::instance->Counts().zonesOpen, 1);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "default_site_fixture.h"
 #include "game/core/npc_manager.h"
@@ -11,6 +12,7 @@
 #include "game/player/player_controller.h"
 #include "platform/navigation/nav_agent.h"
 #include "platform/ui/button.h"
+#include "platform/ui/ui_graphics.h"
 
 namespace {
 
@@ -86,8 +88,26 @@ TEST_F(UpgradePanelSiteTest, TheDeskOpensThePanelWhoseButtonsHireAndClose) {
   EXPECT_TRUE(panel->activeSelf());
 }
 
+// The built-in panel offers only upgrades that change something, and each says what it does.
+TEST_F(UpgradePanelSiteTest, OffersOnlyUpgradesThatDoSomething) {
+  ASSERT_TRUE(Loaded());
+  std::vector<std::string> offered;
+  for (std::size_t i = 0; i < panel->transform().childCount(); ++i) {
+    GameObject& child = panel->transform().GetChild(i)->gameObject();
+    const auto* button = child.GetComponent<platform::Button>();
+    if (!button) continue;
+    for (const platform::ButtonBinding& binding : button->bindings()) offered.push_back(binding.operation);
+    if (child.name == "Close") continue;
+    const GameObject* does = scene().Find(std::string(kPanel) + "/" + child.name + "/Does");
+    ASSERT_NE(does, nullptr) << child.name;
+    EXPECT_FALSE(does->GetComponent<platform::Text>()->text.empty()) << child.name;
+  }
+  EXPECT_EQ(offered, (std::vector<std::string>{"CloseUpgradePanel", "HireAssistant", "HireSecondAssistant",
+                                               "AssistantSpeed", "PlayerCapacity"}));
+}
+
 // What each button changes besides the balance.
-enum class Effect { HiresFirst, HiresSecond, FasterAssistants, PlayerCarriesMore, Nothing };
+enum class Effect { HiresFirst, HiresSecond, FasterAssistants, PlayerCarriesMore };
 
 struct ButtonRow {
   const char* button;
@@ -124,10 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, UpgradeButtonTest,
                          testing::Values(ButtonRow{"HireAssistant", Effect::HiresFirst},
                                          ButtonRow{"HireSecondAssistant", Effect::HiresSecond},
                                          ButtonRow{"AssistantSpeed", Effect::FasterAssistants},
-                                         ButtonRow{"AssistantCapacity", Effect::Nothing},
-                                         ButtonRow{"PlayerCapacity", Effect::PlayerCarriesMore},
-                                         ButtonRow{"CashierSpeed", Effect::Nothing},
-                                         ButtonRow{"StackingSpeed", Effect::Nothing}),
+                                         ButtonRow{"PlayerCapacity", Effect::PlayerCarriesMore}),
                          [](const auto& paramInfo) { return std::string(paramInfo.param.button); });
 
 struct CapacityRow {

@@ -18,7 +18,7 @@ test('a finger held on the screen drills the site and the worker comes back', as
     const { page, problems } = await openPage(context, session.url);
     const start = await waitForFrames(page, 5);
     assert.equal(start.workerShown, true);
-    assert.equal(start.drillSites.length, 1, 'the site has one drill pad');
+    assert.equal(start.drillSites.length, 1, 'the site starts with one drill pad');
     const pad = start.drillSites[0];
     assert.ok(await walkTo(page, pad, 0.3, 30000, (now) => !now.workerShown), 'the worker never reached the pad');
     await page.waitForFunction(() => !window.oilsite.state().workerShown, null, { timeout: 5000 });
@@ -31,7 +31,10 @@ test('a finger held on the screen drills the site and the worker comes back', as
       await release();
     }
     const back = await state(page);
-    assert.equal(back.drillSites.length, 0, 'the pad is used up');
+    // The pad is used up, and the well opens the plot beside it with the second drill pad.
+    assert.equal(back.drillSites.length, 1, 'the second drill pad comes out');
+    assert.ok(Math.hypot(back.drillSites[0][0] - pad[0], back.drillSites[0][2] - pad[2]) > 2,
+        'the second pad stands on its own plot');
     assert.ok(Math.hypot(back.worker[0] - pad[0], back.worker[2] - pad[2]) < 6,
         `the worker stands by the drilled site, at ${back.worker}`);
     assert.deepEqual(problems, []);

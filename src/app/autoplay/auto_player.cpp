@@ -333,13 +333,15 @@ void AutoPlayer::ChooseGoal(const SiteRoles& roles) {
     }
     return;
   }
+  // With empty hands, money in hand goes first: on a busy site some bench always has cans waiting.
+  if (ChoosePurchase(roles)) return;
   for (const auto& pickUp : roles.refinedPickUps) {
     if (!pickUp.station->refinedCans.empty()) {
       SetGoal(Errand::FetchRefined, pickUp.zone);
       return;
     }
   }
-  if (CollectCashGoal(roles) || ChoosePurchase(roles)) return;
+  if (CollectCashGoal(roles)) return;
   ChooseFetchOil(roles);
 }
 

@@ -86,6 +86,8 @@ PlayObserver::PlayObserver(platform::Scene& scene) {
       record_.petrolPumps.push_back(object.name);
     }
     if (auto* player = object.GetComponent<game::PlayerController>()) carriers_.emplace_back(player);
+    // Hired at the desk or bought with a station: every assistant carries cans.
+    if (auto* assistant = object.GetComponent<game::AssistantController>()) carriers_.emplace_back(assistant);
     if (auto* terms = object.GetComponent<game::Specifications>())
       zones_.push_back({terms, object.name, terms->price, false});
     if (auto* rig = object.GetComponent<game::DrillController>()) rigs_.push_back({rig, object.name, false});
@@ -102,16 +104,11 @@ PlayObserver::PlayObserver(platform::Scene& scene) {
     }
   });
   carsServed_.assign(petrolPumps_.size(), 0);
-  // The assistants are carriers too, hidden until hired.
-  if (const game::NPC_Manager* staff = game::NPC_Manager::instance.Get()) {
-    for (const platform::Ref<platform::GameObject>& assistant : {staff->assistant, staff->secondAssistant}) {
-      if (const platform::GameObject* object = assistant.Get()) {
+  // The desk's hires, hidden until hired.
+  if (const game::NPC_Manager* staff = game::NPC_Manager::instance.Get())
+    for (const platform::Ref<platform::GameObject>& assistant : {staff->assistant, staff->secondAssistant})
+      if (const platform::GameObject* object = assistant.Get())
         assistants_.push_back({assistant, object->name, object->activeSelf()});
-        if (auto* carrier = object->GetComponent<game::AssistantController>())
-          carriers_.emplace_back(carrier);
-      }
-    }
-  }
   if (const game::UnlockManager* unlocks = game::UnlockManager::instance.Get())
     for (const platform::Ref<platform::GameObject>& object : unlocks->unlockObjects)
       if (object.Get()) unlockables_.push_back({object, object->name, object->activeInHierarchy()});
