@@ -113,7 +113,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, int& exit
       "--demo-ads", options.demoAds,
       "Have every ad ready and log each one shown, instead of none; a window shows a placeholder to close");
   // The player that plays by itself, and the report of a headless run.
-  cli.add_flag("--autoplay", options.autoplay, "Let the game play itself (in the window, or headless)")
+  cli.add_flag("--autoplay", options.autoplay,
+               "Let the game play itself (in the window, headless, or before a screenshot)")
       ->excludes(input);
   cli.add_option("--seed", options.seed, "The autoplayer's seed (default 1)");
   cli.add_option("--report", options.reportDir,

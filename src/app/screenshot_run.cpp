@@ -6,11 +6,26 @@
 
 #include <fmt/format.h>
 
+#include "app/autoplay/auto_player.h"
 #include "app/game_session.h"
 #include "render/offscreen_renderer.h"
 #include "render/render_error.h"
 
 namespace app {
+namespace {
+
+// With --autoplay the picture shows the site as the autoplayer has played it so far.
+void PlayAutoplayed(GameSession& session, const Options& options) {
+  AutoPlayer player(options.seed);
+  const int frames = static_cast<int>(options.seconds / kFrameSeconds + 0.5);
+  for (int i = 0; i < frames; ++i) {
+    platform::InputFrame input = player.NextFrame(session.scene(), options.screenSize);
+    input.screenSize = options.screenSize;
+    session.RunFrame(std::move(input));
+  }
+}
+
+}  // namespace
 
 int RunScreenshot(const Options& options) {
   auto script = LoadInputScript(options.inputScript);
@@ -25,7 +40,10 @@ int RunScreenshot(const Options& options) {
   }
   GameSession session(options);
   session.ShowEffects();
-  session.RunScripted(options.seconds, *script, options.screenSize);
+  if (options.autoplay)
+    PlayAutoplayed(session, options);
+  else
+    session.RunScripted(options.seconds, *script, options.screenSize);
   render::DrawList list;
   session.FillDrawList(glm::ivec2(options.screenSize), list);
   try {
@@ -34,8 +52,9 @@ int RunScreenshot(const Options& options) {
     std::cerr << fmt::format("oilsite: {}\n", failure.what());
     return 1;
   }
-  std::cout << fmt::format("wrote {} ({}x{}) after {:.2f} s of game time\n", options.screenshot,
-                           list.camera.viewport.x, list.camera.viewport.y, session.scene().time().time);
+  std::cout << fmt::format("wrote {} ({}x{}) after {:.2f} s of game time{}\n", options.screenshot,
+                           list.camera.viewport.x, list.camera.viewport.y, session.scene().time().time,
+                           options.autoplay ? fmt::format(", played by itself (seed {})", options.seed) : "");
   return session.Finish() ? 0 : 1;
 }
 

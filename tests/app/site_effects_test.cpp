@@ -199,17 +199,25 @@ TEST(SiteEffects, TheEdgeMarkerPointsAtAnAffordablePadOutOfSight) {
   struct Case {
     const char* script;
     double seconds;
+    bool workerAway;  // as while drilling, when the drill's camera is drawn
     bool marked;
   };
-  for (const Case& c : {Case{"", 0.5, false}, Case{"0 stick 1 -0.3\n3.5 stick 0 0\n", 3.6, true}}) {
+  constexpr const char* kWalkAway = "0 stick 1 -0.3\n3.5 stick 0 0\n";
+  for (const Case& c :
+       {Case{"", 0.5, false, false}, Case{kWalkAway, 3.6, false, true}, Case{kWalkAway, 3.6, true, false}}) {
     for (const glm::ivec2 screen : {kScreen, glm::ivec2(720, 1280)}) {
-      SCOPED_TRACE(testing::Message() << c.seconds << " s at " << screen.x << "x" << screen.y);
+      SCOPED_TRACE(testing::Message() << c.seconds << " s at " << screen.x << "x" << screen.y
+                                      << (c.workerAway ? ", worker away" : ""));
       Site site;
       site.settings.SetInt(game::UiManager::kCashKey, 5000);
       ASSERT_TRUE(site.LoadDefaultSite());
       SiteEffects shown(kFrame, false, &site.settings);
       for (const platform::InputFrame& frame : FramesOf(c.script, c.seconds)) {
         site.host().RunFrame(kFrame, frame);
+        shown.AfterFrame(site.scene(), &site.settings);
+      }
+      if (c.workerAway) {
+        game::UiManager::instance->pc->gameObject().SetActive(false);
         shown.AfterFrame(site.scene(), &site.settings);
       }
       render::DrawList list;

@@ -65,7 +65,11 @@ void FirstLoopGuide::AfterFrame(const platform::Scene& scene, const SiteIndex& s
   }
   balance_ = ui->cashAmount;
   first_ = false;
-  FindTargets(site);
+  // While the worker is away at the drill, the drill's camera is drawn and there is nowhere to go.
+  if (worker->gameObject().activeInHierarchy())
+    FindTargets(site);
+  else
+    targets_.clear();
 }
 
 bool FirstLoopGuide::StepDone() const {
