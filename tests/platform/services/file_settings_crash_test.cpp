@@ -2,8 +2,6 @@
 // value of the last finished write or of the one in progress; a frame loop's held writes lose at
 // most the last write interval.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "platform/services/native/file_settings.h"
+#include "support/forked_child.h"
 #include "support/test_folder.h"
 
 namespace platform {
@@ -72,24 +71,15 @@ struct Round {
 template <class Ack>
 void KillRound(const std::filesystem::path& folder, void (*writer)(const std::filesystem::path&, int),
                std::chrono::microseconds pause, Round<Ack>& round) {
-  int ack[2];
-  ASSERT_EQ(::pipe(ack), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::close(ack[0]);
-    writer(folder, ack[1]);
-  }
-  ::close(ack[1]);
+  testing_support::ForkedChild child([&](int ackFd) { writer(folder, ackFd); });
+  ASSERT_TRUE(child.started());
   Ack first{};
-  const bool started = ::read(ack[0], &first, sizeof first) == sizeof first;
+  const bool started = ::read(child.reports(), &first, sizeof first) == sizeof first;
   if (started) std::this_thread::sleep_for(pause);
   round.killedAtNs = NowNs();
-  ASSERT_EQ(::kill(child, SIGKILL), 0);
-  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  ASSERT_TRUE(child.Kill());
   if (started) round.acks.push_back(first);
-  for (Ack next; ::read(ack[0], &next, sizeof next) == sizeof next;) round.acks.push_back(next);
-  ::close(ack[0]);
+  for (Ack next; ::read(child.reports(), &next, sizeof next) == sizeof next;) round.acks.push_back(next);
   ASSERT_TRUE(started) << "the writer reported no finished write";
 
   std::vector<std::string> reports;
