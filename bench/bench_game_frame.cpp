@@ -7,30 +7,23 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "alloc_counter.h"
 #include "app/autoplay/auto_player.h"
-#include "embedded/oil_site.h"
+#include "default_site.h"
 #include "game/carrying/carrier.h"
-#include "game/core/tags.h"
 #include "game/fuel/oil_generator.h"
 #include "game/fuel/petrol_pump_manager.h"
 #include "game/fuel/refined_can_generator.h"
-#include "game/game_components.h"
 #include "peer_report.h"
-#include "platform/scene/host.h"
 #include "platform/scene/scene.h"
-#include "platform/scene_file/scene_file.h"
-#include "platform/services/settings.h"
 #include "render/draw_list.h"
 #include "render/scene_view.h"
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kDt = bench::kFrameSeconds;
 constexpr int kWarmUpFrames = 60 * 20;
 // A car at each petrol pump uses a can this often while the pump has one.
 constexpr int kCarFrames = 90;
@@ -61,27 +54,18 @@ class LoopCarrier : public platform::Behaviour<LoopCarrier, game::Carrier> {
 struct Stage {
   // Counts the cans placed on petrol pumps, to show that the loop runs.
   std::int64_t placed = 0;
-  platform::Log log{[this](std::string_view line) { placed += line == game::Carrier::kPlacedLine ? 1 : 0; }};
-  platform::Host host{log};
-  platform::MemorySettings settings;
+  bench::DefaultSite site{
+      [this](std::string_view line) { placed += line == game::Carrier::kPlacedLine ? 1 : 0; }};
   std::vector<LoopCarrier*> carriers;
   std::vector<platform::GameObject*> oilPumps;
   std::vector<platform::GameObject*> petrolPumps;
   platform::GameObject* refiner = nullptr;
   std::int64_t frame = 0;
 
-  explicit Stage(bool site) {
-    if (!site) return;
-    platform::ComponentRegistry registry;
-    platform::RegisterEngineComponents(registry);
-    game::RegisterGameComponents(registry);
-    const platform::SceneRules rules{registry, game::tags::IsKnownTag};
-    host.UsePersistentSettings(&settings);
-    platform::SceneLoad load =
-        platform::LoadSceneText("oil_site.json", scenes::kOilSite, rules, host.NewScene());
-    if (!load.scene) throw std::runtime_error("the default scene did not load");
-    host.LoadScene(std::move(load.scene));
-    platform::Scene& scene = host.scene();
+  explicit Stage(bool loaded) {
+    if (!loaded) return;
+    site.Load();
+    platform::Scene& scene = site.host.scene();
     oilPumps = {scene.Find("Site/OilPump1"), scene.Find("Site/OilPump2")};
     petrolPumps = {scene.Find("Site/PetrolPump1"), scene.Find("Site/PetrolPump2")};
     refiner = scene.Find("Site/Refiner");
@@ -89,11 +73,11 @@ struct Stage {
 
   void AddCarriers(int count) {
     for (int i = 0; i < count; ++i) {
-      platform::GameObject& body = host.scene().CreateObject("Carrier" + std::to_string(i));
+      platform::GameObject& body = site.host.scene().CreateObject("Carrier" + std::to_string(i));
       auto& carrier = body.AddComponent<LoopCarrier>();
       carrier.carryLimit = 5;
       carrier.stackSpeed = 0.1f;
-      carrier.stackPos = host.scene().CreateObject("Stack", &body).transform();
+      carrier.stackPos = site.host.scene().CreateObject("Stack", &body).transform();
       carriers.push_back(&carrier);
     }
   }
@@ -117,7 +101,7 @@ struct Stage {
       for (platform::GameObject* object : petrolPumps) {
         auto* pump = object->GetComponent<game::PetrolPumpManager>();
         if (pump->cans.empty()) continue;
-        host.scene().Destroy(*pump->cans.back());
+        site.host.scene().Destroy(*pump->cans.back());
         pump->cans.pop_back();
         --pump->currentIndex;
         pump->DecreaseAmount();
@@ -128,21 +112,18 @@ struct Stage {
 
   void Frame() {
     if (!carriers.empty()) Schedule();
-    host.RunFrame(kDt);
+    site.host.RunFrame(kDt);
     ++frame;
   }
 };
 
 void Measure(benchmark::State& state, Stage& stage) {
   for (int i = 0; i < kWarmUpFrames; ++i) stage.Frame();
-  const std::size_t before = bench::AllocationCount();
   const std::int64_t placedBefore = stage.placed;
-  for (auto _ : state) stage.Frame();
+  bench::TimeFrames(state, [&] { stage.Frame(); });
   const double frames = static_cast<double>(state.iterations());
-  state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) / frames;
   state.counters["placed_per_min"] = static_cast<double>(stage.placed - placedBefore) / (frames * kDt / 60.0);
-  state.counters["objects"] = static_cast<double>(stage.host.scene().objectCount());
-  bench::SetCostPerOperation(state, frames);
+  state.counters["objects"] = static_cast<double>(stage.site.host.scene().objectCount());
 }
 
 constexpr platform::Vec2 kScreen{1280.0f, 720.0f};
@@ -159,11 +140,11 @@ struct AutoplayedSite {
   std::size_t allocations = 0;
 
   void Frame() {
-    platform::InputFrame input = player.NextFrame(stage.host.scene(), kScreen);
+    platform::InputFrame input = player.NextFrame(stage.site.host.scene(), kScreen);
     input.screenSize = kScreen;
     const std::size_t before = bench::AllocationCount();
     const auto start = std::chrono::steady_clock::now();
-    stage.host.RunFrame(kDt, std::move(input));
+    stage.site.host.RunFrame(kDt, std::move(input));
     logicSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     allocations += bench::AllocationCount() - before;
   }
@@ -183,7 +164,7 @@ void AutoplayHour(benchmark::State& state) {
     for (int i = kSteadyFrame; i < kHourFrames; ++i) site.Frame();
     steadyAllocations += site.allocations - before;
     logicSeconds += site.logicSeconds;
-    objects = site.stage.host.scene().objectCount();
+    objects = site.stage.site.host.scene().objectCount();
   }
   const double runs = static_cast<double>(state.iterations());
   state.counters["allocs_per_frame"] =
@@ -213,7 +194,7 @@ void LateGameFrame(benchmark::State& state) {
   }
   const double frames = static_cast<double>(state.iterations());
   state.counters["allocs_per_frame"] = static_cast<double>(site.allocations - allocationsBefore) / frames;
-  state.counters["objects"] = static_cast<double>(site.stage.host.scene().objectCount());
+  state.counters["objects"] = static_cast<double>(site.stage.site.host.scene().objectCount());
 }
 
 void DrawList(benchmark::State& state, platform::Scene& scene) {
@@ -228,11 +209,11 @@ void DrawList(benchmark::State& state, platform::Scene& scene) {
 void DrawListAtRest(benchmark::State& state) {
   Stage stage(true);
   for (int i = 0; i < kWarmUpFrames; ++i) stage.Frame();
-  DrawList(state, stage.host.scene());
+  DrawList(state, stage.site.host.scene());
 }
 
 void DrawListLateGame(benchmark::State& state) {
-  DrawList(state, LateGame().stage.host.scene());
+  DrawList(state, LateGame().stage.site.host.scene());
 }
 
 void EmptyScene(benchmark::State& state) {

@@ -16,10 +16,6 @@ FrameInstruments::FrameInstruments(const Options& options, const platform::Recor
   if (options.hashEvery > 0.0) hashes_.emplace(options.hashEvery);
 }
 
-void FrameInstruments::BeforeFrame(const platform::InputFrame& input) {
-  if (recorder_) recorder_->Add(input);
-}
-
 void FrameInstruments::AfterFrame(const platform::Scene& scene) {
   if (hashes_ && hashes_->Due(scene.time().time))
     std::cout << platform::HashLine(scene.time().time, game::GameStateHash(scene)) << "\n";

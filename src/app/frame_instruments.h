@@ -17,7 +17,8 @@ class FrameInstruments {
   // `startSettings` are the stored settings as the run's scene began to load.
   FrameInstruments(const Options& options, const platform::RecordedSettings& startSettings);
 
-  void BeforeFrame(const platform::InputFrame& input);
+  // Where each frame's input goes, when a recording was asked for.
+  platform::InputRecorder* recorder() { return recorder_ ? &*recorder_ : nullptr; }
   // Prints a hash line on standard output when one is due.
   void AfterFrame(const platform::Scene& scene);
   // Writes the recording, when one was asked for; false after printing why it could not be.

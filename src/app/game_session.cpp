@@ -59,23 +59,27 @@ GameSession::GameSession(const Options& options, AdWatcher watcher,
   host_.UsePersistentSettings(settings_.get());
   host_.UseAdsService(ads_.get());
   instruments_.emplace(options, settings_->AllValues());
+  followers_.recorder = instruments_->recorder();
   newPlayer_ = !settings_->HasKey(game::UiManager::kCashKey);
   const std::vector<platform::SceneFault> faults = LoadGameScene(host_, registry_, options.scene);
   if (!faults.empty()) throw SceneError(FaultLines(faults));
 }
 
 void GameSession::RunFrame(platform::InputFrame input) {
-  instruments_->BeforeFrame(input);
-  host_.RunFrame(kFrameSeconds, std::move(input));
+  followers_.RunFrame(host_, kFrameSeconds, std::move(input));
   instruments_->AfterFrame(scene());
-  if (audio_) audio_->AfterFrame(scene());
-  if (effects_) effects_->AfterFrame(scene(), settings_.get());
   // The file played a moment ago loads again; its faults were checked at the first load.
   if (scene().restartRequested()) LoadGameScene(host_, registry_, scenePath_);
 }
 
+void GameSession::UseAudio(std::unique_ptr<GameAudio> audio) {
+  audio_ = std::move(audio);
+  followers_.audio = audio_.get();
+}
+
 void GameSession::ShowEffects() {
   effects_ = std::make_unique<SiteEffects>(kFrameSeconds, newPlayer_, settings_.get());
+  followers_.effects = effects_.get();
 }
 
 void GameSession::FillDrawList(glm::ivec2 viewport, render::DrawList& list) {

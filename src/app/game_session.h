@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/effects/site_effects.h"
+#include "app/frame_followers.h"
 #include "app/frame_instruments.h"
 #include "app/options.h"
 #include "app/sound/game_audio.h"
@@ -54,7 +55,7 @@ class GameSession {
   platform::Scene& scene() { return host_.scene(); }
 
   // The sound heard after every frame from now on; none by default.
-  void UseAudio(std::unique_ptr<GameAudio> audio) { audio_ = std::move(audio); }
+  void UseAudio(std::unique_ptr<GameAudio> audio);
   GameAudio* audio() { return audio_.get(); }
   // The effects and guide fed after every frame from now on; none by default.
   void ShowEffects();
@@ -62,8 +63,8 @@ class GameSession {
   // The scene as a screen of `viewport` pixels shows it, effects included.
   void FillDrawList(glm::ivec2 viewport, render::DrawList& list);
 
-  // One game frame of kFrameSeconds, recorded and hashed as the options ask, then its sound; a
-  // scene that asked to start again does so after it.
+  // One game frame of kFrameSeconds, recorded and hashed as the options ask, then its sound and
+  // effects (frame_followers.h); a scene that asked to start again does so after it.
   void RunFrame(platform::InputFrame input);
   // Whole frames for `seconds` of game time, fed by `script` on a screen of `screenSize` pixels;
   // returns how many ran.
@@ -82,6 +83,7 @@ class GameSession {
   std::unique_ptr<GameAudio> audio_;
   bool newPlayer_ = false;  // no balance was stored as the game began
   std::unique_ptr<SiteEffects> effects_;
+  FrameFollowers followers_;
 };
 
 // The script in `path` (an empty path gives an empty script), or nullopt after printing each

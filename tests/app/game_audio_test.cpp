@@ -58,14 +58,8 @@ struct Events {
 };
 
 // The built-in site on a headless host; a test may play two of them one after the other.
-class CarryLoop : public testing_support::DefaultSiteFixture {
+class CarryLoop : public testing_support::DefaultSite {
  public:
-  void TestBody() override {}
-  using DefaultSiteFixture::host;
-  using DefaultSiteFixture::LoadDefaultSite;
-  using DefaultSiteFixture::scene;
-  using DefaultSiteFixture::settings;
-
   // Plays `seconds` of the carry loop; with `audio`, it hears every frame.
   Events Play(double seconds, GameAudio* audio) {
     EXPECT_TRUE(LoadDefaultSite());

@@ -61,14 +61,7 @@ std::vector<platform::InputFrame> FramesOf(const std::string& text, double secon
   return frames;
 }
 
-class Site : public testing_support::DefaultSiteFixture {
- public:
-  void TestBody() override {}
-  using DefaultSiteFixture::host;
-  using DefaultSiteFixture::LoadDefaultSite;
-  using DefaultSiteFixture::scene;
-  using DefaultSiteFixture::settings;
-};
+using Site = testing_support::DefaultSite;
 
 struct Played {
   std::vector<std::uint64_t> hashes;  // every half second

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "game/core/ui_manager.h"
 #include "platform/services/native/file_settings.h"
@@ -153,6 +155,16 @@ class SaveNoticeTest : public CashBalanceTest {
   FailingSettings failing;
 };
 
+// Collects a bundle in its frame step when asked, as the game's own components change the balance.
+class CollectInAFrame : public platform::Behaviour<CollectInAFrame> {
+ public:
+  static constexpr std::string_view kTypeName = "CollectInAFrame";
+  bool collect = false;
+  void Update() override {
+    if (std::exchange(collect, false)) UiManager::instance->AddCash();
+  }
+};
+
 TEST_F(SaveNoticeTest, EachReasonIsShownOnceForAWhileAndPlayGoesOn) {
   StartRun(&failing);
   manager->AddCash();
@@ -176,6 +188,19 @@ TEST_F(SaveNoticeTest, EachReasonIsShownOnceForAWhileAndPlayGoesOn) {
   EXPECT_EQ(notice->text, "Progress not saved: the data folder is read-only");
   EXPECT_EQ(manager->cashAmount, 940) << "every change still counts";
   EXPECT_EQ(Shown(), "940");
+}
+
+// A frame's writes go out at its end: a failure then shows before the frame's picture.
+TEST_F(SaveNoticeTest, AFailureAsAFramesWritesGoOutIsShownAtTheEndOfThatFrame) {
+  StartRun(&failing);
+  auto& collector = manager->gameObject().AddComponent<CollectInAFrame>();
+  Frames(1);
+  failing.reason = "the disk is full";
+  collector.collect = true;
+  Frames(1);
+  EXPECT_EQ(manager->cashAmount, 1010);
+  ASSERT_TRUE(NoticeShown());
+  EXPECT_EQ(notice->text, "Progress not saved: the disk is full");
 }
 
 TEST_F(SaveNoticeTest, AReasonKnownAtStartIsShownWhenTheRunStarts) {

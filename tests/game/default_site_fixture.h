@@ -54,4 +54,14 @@ class DefaultSiteFixture : public HostFixture {
   platform::MemorySettings settings;
 };
 
+// The fixture as an object of its own, for a test that plays one site after another.
+class DefaultSite : public DefaultSiteFixture {
+ public:
+  void TestBody() override {}
+  using DefaultSiteFixture::host;
+  using DefaultSiteFixture::LoadDefaultSite;
+  using DefaultSiteFixture::scene;
+  using DefaultSiteFixture::settings;
+};
+
 }  // namespace testing_support

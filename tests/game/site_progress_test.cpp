@@ -1,8 +1,6 @@
 // The site is kept between runs: a second load of the built-in site with the same settings finds
 // what the first one bought, hired, upgraded and collected, without paying for it again.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <random>
@@ -16,6 +14,7 @@
 #include "game/progress/site_progress.h"
 #include "platform/navigation/nav_agent.h"
 #include "platform/services/native/file_settings.h"
+#include "support/forked_child.h"
 #include "support/test_folder.h"
 
 namespace {
@@ -209,12 +208,7 @@ TEST_F(SiteProgressTest, AKillDuringAPurchaseLeavesTheBalanceAndTheZonesInStep) 
   int midPurchase = 0;
   for (int round = 0; round < kRounds; ++round) {
     const std::filesystem::path folder = platform::testing::FreshTestFolder();
-    int ack[2];
-    ASSERT_EQ(::pipe(ack), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(ack[0]);
+    testing_support::ForkedChild child([&](int ackFd) {
       platform::FileSettings files(folder, {});
       host().UsePersistentSettings(&files);
       if (!StartRun()) ::_exit(3);
@@ -225,20 +219,17 @@ TEST_F(SiteProgressTest, AKillDuringAPurchaseLeavesTheBalanceAndTheZonesInStep) 
         const Vec2 towards = target - Vec2(at.x, at.z);
         Frames(1, glm::length(towards) < 0.15f ? platform::InputFrame{} : Stick(glm::normalize(towards)));
         const char done = 1;
-        if (::write(ack[1], &done, 1) != 1) ::_exit(4);
+        if (::write(ackFd, &done, 1) != 1) ::_exit(4);
       };
       for (int frame = 0; frame < 120; ++frame) stepTowards(first);
       for (int frame = 0; frame < 60 * 60; ++frame) stepTowards(second);
-      ::_exit(0);
-    }
-    ::close(ack[1]);
+    });
+    ASSERT_TRUE(child.started());
     for (int frames = killAfterFrames(random); frames > 0; --frames) {
       char done = 0;
-      ASSERT_EQ(::read(ack[0], &done, 1), 1);
+      ASSERT_EQ(::read(child.reports(), &done, 1), 1);
     }
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-    ::close(ack[0]);
+    child.Kill();
 
     platform::FileSettings kept(folder, {});
     auto price = [&kept](const char* zone, int scenePrice) {

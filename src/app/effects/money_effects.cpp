@@ -8,7 +8,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "app/effects/effect_shapes.h"
-#include "game/core/game_manager.h"
 #include "game/core/ui_manager.h"
 #include "game/core/unlock_manager.h"
 #include "game/expansion/buy_zone.h"
@@ -160,20 +159,11 @@ void MoneyEffects::SeeUnlocks() {
   }
 }
 
-// A drill's oil flow coming on is the drill finished.
 void MoneyEffects::SeeFlows() {
-  const game::GameManager* manager = game::GameManager::instance.Get();
-  if (!manager) return;
-  flowsOn_.resize(manager->flowParticle.size(), false);
-  for (std::size_t i = 0; i < manager->flowParticle.size(); ++i) {
-    const platform::GameObject* flow = manager->flowParticle[i].Get();
-    const bool on = flow && flow->activeInHierarchy();
-    if (!first_ && on && !flowsOn_[i]) {
-      Start(Kind::Gush, flow->transform().position());
-      Start(Kind::Reward, flow->transform().position());
-    }
-    flowsOn_[i] = on;
-  }
+  flows_.Look(first_, [this](const platform::GameObject& flow) {
+    Start(Kind::Gush, flow.transform().position());
+    Start(Kind::Reward, flow.transform().position());
+  });
 }
 
 void MoneyEffects::AddTo(render::DrawList& list) const {

@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "app/effects/site_index.h"
+#include "app/oil_flows_seen.h"
 #include "platform/core/game_object.h"
 #include "platform/core/ref.h"
 #include "platform/scene/scene.h"
@@ -54,7 +55,7 @@ class MoneyEffects {
   bool first_ = true;
   std::int32_t balance_ = 0;
   std::vector<UnlockSeen> unlocks_;
-  std::vector<bool> flowsOn_;
+  OilFlowsSeen flows_;
   std::vector<Effect> effects_;
   // Where the worker and the cash pill were at the last look, for the effects drawn from them.
   glm::vec3 worker_{0.0f};

@@ -219,15 +219,9 @@ void SoundCues::HearDrill() {
 }
 
 void SoundCues::HearFlows(std::vector<HeardCue>& heard) {
-  const game::GameManager* manager = game::GameManager::instance.Get();
-  if (!manager) return;
-  flowsOn_.resize(manager->flowParticle.size(), false);
-  for (std::size_t i = 0; i < manager->flowParticle.size(); ++i) {
-    const platform::GameObject* flow = manager->flowParticle[i].Get();
-    const bool on = flow && flow->activeInHierarchy();
-    if (!first_ && on && !flowsOn_[i]) heard.push_back({Cue::OilGushing, 1.0f, 1.0f, true});
-    flowsOn_[i] = on;
-  }
+  flows_.Look(first_, [&heard](const platform::GameObject&) {
+    heard.push_back({Cue::OilGushing, 1.0f, 1.0f, true});
+  });
 }
 
 // The ad timer starts over each time it asks for an ad, which shows when one was ready just before.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/oil_flows_seen.h"
 #include "app/sound/game_sounds.h"
 #include "platform/core/game_object.h"
 #include "platform/core/ref.h"
@@ -98,7 +99,7 @@ class SoundCues {
   std::vector<CarSeen> cars_;
   std::vector<ZoneSeen> zones_;
   std::vector<RigSeen> rigs_;
-  std::vector<bool> flowsOn_;
+  OilFlowsSeen flows_;
   float cashPileHeight_ = 0.0f;
   std::int32_t balance_ = 0;
   float adTimer_ = 0.0f;

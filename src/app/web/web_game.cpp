@@ -87,11 +87,7 @@ void WebGame::Frame(double nowMs) {
   lastMs_ = nowMs;
   const glm::ivec2 size = canvas_.FitToPage();
   for (int i = 0; i < gameFrames; ++i) {
-    platform::InputFrame input = input_.TakeFrame(platform::Vec2(size));
-    if (recording_) recorder_.Add(input);
-    host_->RunFrame(pacer_.frameSeconds(), std::move(input));
-    sound_.AfterFrame(host_->scene());
-    effects_.AfterFrame(host_->scene(), host_->scene().persistentSettings());
+    followers_.RunFrame(*host_, pacer_.frameSeconds(), input_.TakeFrame(platform::Vec2(size)));
     if (host_->scene().restartRequested()) LoadGameScene(*host_, registry_);
   }
   render::FillDrawList(host_->scene(), size, list_);
@@ -109,7 +105,7 @@ std::string WebGame::Replay(std::string_view text, double hashEvery) {
   for (const auto& e : errors)
     result["errors"].push_back("line " + std::to_string(e.line) + ": " + e.message);
   if (!errors.empty()) return result.dump();
-  recording_ = false;
+  followers_.recorder = nullptr;
   // A host of its own, as a fresh process has: nothing kept across scenes comes over from the
   // game played so far. The replay shows no ads, as a native replay without --demo-ads.
   host_ = std::make_unique<platform::Host>(log_);

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "app/effects/site_effects.h"
+#include "app/frame_followers.h"
 #include "app/web/browser_input.h"
 #include "app/web/web_canvas.h"
 #include "app/web/web_sound.h"
@@ -64,12 +65,13 @@ class WebGame {
   render::Renderer renderer_;
   BrowserInput input_;
   platform::InputRecorder recorder_;
-  bool recording_ = true;
   render::DrawList list_;
   platform::FramePacer pacer_;
   WebSound sound_{pacer_.frameSeconds(), log_};
   // Made before the site loads, while a new player's storage still holds no balance.
   SiteEffects effects_;
+  // The recorder drops out once a replay has begun.
+  FrameFollowers followers_{&recorder_, &sound_.audio(), &effects_};
   double lastMs_ = -1.0;
   bool hidden_ = false;
   bool still_ = false;

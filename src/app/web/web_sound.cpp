@@ -31,10 +31,6 @@ WebSound::WebSound(float frameSeconds, platform::Log& log)
 
 WebSound::~WebSound() = default;
 
-void WebSound::AfterFrame(const platform::Scene& scene) {
-  audio_->AfterFrame(scene);
-}
-
 void WebSound::Start() {
   if (started_) return;
   started_ = true;

@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
-#include "platform/scene/scene.h"
 
 namespace app {
 
@@ -21,7 +20,8 @@ class WebSound {
 
   // Opens the browser's audio; later calls do nothing.
   void Start();
-  void AfterFrame(const platform::Scene& scene);
+  // What hears the game's frames.
+  GameAudio& audio() { return *audio_; }
   // For the page's read-out: whether the audio is started and playing, and the vibrations asked for.
   nlohmann::json State() const;
 

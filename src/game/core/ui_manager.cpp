@@ -36,8 +36,15 @@ void UiManager::Awake() {
 void UiManager::Start() {
   if (!cashWasStored) cashAmount = kFirstRunCash;
   cashText->text = std::to_string(cashAmount);
-  // What the settings found at start (another game on the folder, no folder at all).
-  ShowNewSaveNotice();
+  platform::Settings* settings = scene().persistentSettings();
+  if (!settings) return;
+  // What the settings found before (another game on the folder, no folder at all), then each new
+  // failure as the settings find it, most often as a frame's writes go out at its end.
+  if (!settings->SaveNotices().empty()) ShowSaveNotice(settings->SaveNotices().back());
+  settings->ListenForSaveNotices([self = platform::Ref<UiManager>(this)](std::string_view notice) {
+    if (UiManager* manager = self.Get())
+      manager->scene().Guarded(*manager, "SaveNotice", [&] { manager->ShowSaveNotice(notice); });
+  });
 }
 
 void UiManager::AddCash() {
@@ -53,15 +60,11 @@ void UiManager::DeductCash(std::int32_t other) {
 void UiManager::ShowAndSaveCash() {
   cashText->text = std::to_string(cashAmount);
   if (platform::Settings* settings = scene().persistentSettings()) settings->SetInt(kCashKey, cashAmount);
-  ShowNewSaveNotice();
 }
 
-void UiManager::ShowNewSaveNotice() {
-  const platform::Settings* settings = scene().persistentSettings();
-  if (!settings || settings->SaveNotices().size() == saveNoticesShown) return;
-  saveNoticesShown = settings->SaveNotices().size();
+void UiManager::ShowSaveNotice(std::string_view notice) {
   if (!saveNotice) return;
-  saveNotice->text = settings->SaveNotices().back();
+  saveNotice->text = std::string(notice);
   saveNotice->gameObject().SetActive(true);
   StartRoutine(HideSaveNotice(++saveNoticeShowing));
 }

@@ -71,9 +71,6 @@ class UiManager : public platform::Behaviour<UiManager> {
 
   void Awake() override;
   void Start() override;
-  // A save that failed at the end of the last frame (the host writes a frame's changes then) is
-  // told here.
-  void Update() override { ShowNewSaveNotice(); }
 
   void AddCash();
   void DeductCash(std::int32_t other);
@@ -103,7 +100,7 @@ class UiManager : public platform::Behaviour<UiManager> {
 
  private:
   void ShowAndSaveCash();
-  void ShowNewSaveNotice();
+  void ShowSaveNotice(std::string_view notice);
   platform::Routine HideSaveNotice(int which);
   void ChargeUpgrade();
   void RefreshPump(platform::GameObject& pump);
@@ -112,7 +109,6 @@ class UiManager : public platform::Behaviour<UiManager> {
   std::vector<platform::TweenHandle> panelCloses_;
   // Whether creation found a stored balance: a run goes on from it, a first run starts afresh.
   bool cashWasStored = false;
-  std::size_t saveNoticesShown = 0;
   int saveNoticeShowing = 0;
 };
 

@@ -1,5 +1,6 @@
 // The core part owns what every other part builds on: generational handles (Ref), objects, components
-// and their transforms, the math types, colours, time, the log and the tables that name enums and fields.
+// and their transforms, the math types, colours, time, the log, the tables that name enums and fields,
+// and the strict JSON reader that scene files and stored settings are read with.
 //
 // A scene object: name, tag, layer, active flag, transform and the components it owns.
 #pragma once

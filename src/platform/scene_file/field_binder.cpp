@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/color.h"
+#include "platform/core/strict_json.h"
 #include "platform/scene_file/scene_values.h"
-#include "platform/scene_file/strict_json.h"
 
 namespace platform {
 

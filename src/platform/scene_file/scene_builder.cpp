@@ -7,8 +7,8 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "platform/core/strict_json.h"
 #include "platform/scene_file/scene_values.h"
-#include "platform/scene_file/strict_json.h"
 
 namespace platform {
 namespace {

@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#include "platform/core/strict_json.h"
 #include "platform/scene_file/field_binder.h"
 #include "platform/scene_file/scene_builder.h"
-#include "platform/scene_file/strict_json.h"
 #include "platform/services/file_text.h"
 
 namespace platform {

@@ -1,5 +1,5 @@
-// The scene_file part owns scene files: strict JSON, the values in them, binding components' declared
-// fields, the registry of component types, building a scene from a file and reporting its faults.
+// The scene_file part owns scene files: the values in them, binding components' declared fields,
+// the registry of component types, building a scene from a file and reporting its faults.
 //
 // Scene files: loading a scene from its JSON text, and checking one without playing it. Nothing
 // of a file with faults ever plays: it yields no scene at all, and every fault is reported (not

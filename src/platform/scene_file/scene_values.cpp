@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/scene_file/strict_json.h"
+#include "platform/core/strict_json.h"
 
 namespace platform {
 namespace {

@@ -113,8 +113,9 @@ void Settings::Report(std::string_view line) const {
 
 void Settings::NoteSaveFailure(std::string_view reason) {
   std::string notice = fmt::format("Progress not saved: {}", reason);
-  if (std::find(saveNotices_.begin(), saveNotices_.end(), notice) == saveNotices_.end())
-    saveNotices_.push_back(std::move(notice));
+  if (std::find(saveNotices_.begin(), saveNotices_.end(), notice) != saveNotices_.end()) return;
+  saveNotices_.push_back(notice);
+  if (saveNoticeListener_) saveNoticeListener_(notice);
 }
 
 bool Settings::CheckKey(std::string_view key) const {

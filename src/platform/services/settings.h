@@ -82,6 +82,11 @@ class Settings {
   // Short lines for the player, one for each distinct reason saving failed, in the order they first
   // arose ("Progress not saved: the disk is full"); the game shows each new one once.
   const std::vector<std::string>& SaveNotices() const { return saveNotices_; }
+  // Told each new notice as it arises: a failed write outside a hold at once, a held one at the
+  // release that writes (the end of the host's frame). One listener; a new one replaces it. The
+  // notices that arose before (a locked data folder found at start) are in SaveNotices.
+  using SaveNoticeListener = std::function<void(std::string_view notice)>;
+  void ListenForSaveNotices(SaveNoticeListener listener) { saveNoticeListener_ = std::move(listener); }
 
  protected:
   // Writes the table after a change of `key`. Failures are the subclass's to report.
@@ -107,6 +112,7 @@ class Settings {
   std::string heldChange_;
   bool changedWhileHeld_ = false;
   std::vector<std::string> saveNotices_;
+  SaveNoticeListener saveNoticeListener_;
   Clock clock_ = [] { return std::chrono::steady_clock::now(); };
   std::optional<std::chrono::steady_clock::time_point> lastWrite_;
   mutable bool refusalReported_ = false;

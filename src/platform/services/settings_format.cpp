@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/scene_file/strict_json.h"
+#include "platform/core/strict_json.h"
 
 namespace platform {
 namespace {

@@ -2,8 +2,6 @@
 // value of the last finished write or of the one in progress; a frame loop's held writes lose at
 // most the last write interval.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "platform/services/native/file_settings.h"
+#include "support/forked_child.h"
 #include "support/test_folder.h"
 
 namespace platform {
@@ -40,58 +39,72 @@ constexpr std::int32_t kUntouched = 42;
   ::_exit(0);
 }
 
-// Blocks until the child reports its first finished write, so every kill lands among writes
-// however slowly the child starts (a sanitizer build starts slowly).
-std::int32_t FirstAcknowledged(int ackFd) {
-  std::int32_t value = -1;
-  return ::read(ackFd, &value, sizeof value) == sizeof value ? value : -1;
+// The time on the steady clock, for the children's reports and the parent's kill.
+std::int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
-// The last counter the child reported as written, or `fallback` when it reported no more.
-std::int32_t LastAcknowledged(int ackFd, std::int32_t fallback) {
-  std::int32_t value = fallback;
-  std::int32_t read = 0;
-  while (::read(ackFd, &read, sizeof read) == sizeof read) value = read;
-  return value;
+// A folder whose settings hold a key no round touches and the counter the writers count up from.
+std::filesystem::path FolderWithCounterAtZero() {
+  const std::filesystem::path folder = testing::FreshTestFolder();
+  FileSettings settings(folder, {});
+  settings.SetInt("Untouched", kUntouched);
+  settings.SetInt("Counter", 0);
+  return folder;
+}
+
+// What one round saw: every report of the child in order (the first always), when the parent
+// killed it, and the counter the file held afterwards.
+template <class Ack>
+struct Round {
+  std::vector<Ack> acks;
+  std::int64_t killedAtNs = 0;
+  std::int32_t found = -1;
+};
+
+// Forks a child that runs `writer(folder, ackFd)` and kills it `pause` after its first report, so
+// every kill lands among writes however slowly the child starts (a sanitizer build starts slowly);
+// then reads the child's other reports and the file, which must parse with no report and keep the
+// untouched key.
+template <class Ack>
+void KillRound(const std::filesystem::path& folder, void (*writer)(const std::filesystem::path&, int),
+               std::chrono::microseconds pause, Round<Ack>& round) {
+  testing_support::ForkedChild child([&](int ackFd) { writer(folder, ackFd); });
+  ASSERT_TRUE(child.started());
+  Ack first{};
+  const bool started = ::read(child.reports(), &first, sizeof first) == sizeof first;
+  if (started) std::this_thread::sleep_for(pause);
+  round.killedAtNs = NowNs();
+  ASSERT_TRUE(child.Kill());
+  if (started) round.acks.push_back(first);
+  for (Ack next; ::read(child.reports(), &next, sizeof next) == sizeof next;) round.acks.push_back(next);
+  ASSERT_TRUE(started) << "the writer reported no finished write";
+
+  std::vector<std::string> reports;
+  FileSettings check(folder, [&](std::string_view line) { reports.emplace_back(line); });
+  ASSERT_TRUE(reports.empty()) << reports.front();
+  round.found = check.GetInt("Counter", -1);
+  ASSERT_EQ(check.GetInt("Untouched"), kUntouched);
 }
 
 TEST(FileSettingsCrash, KilledWriterLeavesTheOldOrTheNewValue) {
-  const std::filesystem::path folder = testing::FreshTestFolder();
-  {
-    FileSettings settings(folder, {});
-    settings.SetInt("Untouched", kUntouched);
-    settings.SetInt("Counter", 0);
-  }
+  const std::filesystem::path folder = FolderWithCounterAtZero();
   std::mt19937 random(20240501);
   std::uniform_int_distribution<int> killAfterMicroseconds(0, 2000);
   std::int32_t counter = 0;
 
   for (int round = 0, rounds = Rounds(); round < rounds; ++round) {
-    int ack[2];
-    ASSERT_EQ(::pipe(ack), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(ack[0]);
-      WriteUntilKilled(folder, ack[1]);
-    }
-    ::close(ack[1]);
-    const std::int32_t first = FirstAcknowledged(ack[0]);
-    std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicroseconds(random)));
-    ASSERT_EQ(::kill(child, SIGKILL), 0);
-    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
-    ASSERT_EQ(first, counter + 1) << "round " << round << ": the writer did not start from the stored value";
-    const std::int32_t acknowledged = LastAcknowledged(ack[0], first);
-    ::close(ack[0]);
-
-    std::vector<std::string> reports;
-    FileSettings check(folder, [&](std::string_view line) { reports.emplace_back(line); });
-    ASSERT_TRUE(reports.empty()) << "round " << round << ": " << reports.front();
-    const std::int32_t found = check.GetInt("Counter", -1);
-    ASSERT_TRUE(found == acknowledged || found == acknowledged + 1)
-        << "round " << round << ": file holds " << found << ", last finished write was " << acknowledged;
-    ASSERT_EQ(check.GetInt("Untouched"), kUntouched) << "round " << round;
-    counter = found;
+    SCOPED_TRACE("round " + std::to_string(round));
+    Round<std::int32_t> seen;
+    ASSERT_NO_FATAL_FAILURE(
+        KillRound(folder, WriteUntilKilled, std::chrono::microseconds(killAfterMicroseconds(random)), seen));
+    ASSERT_EQ(seen.acks.front(), counter + 1) << "the writer did not start from the stored value";
+    const std::int32_t acknowledged = seen.acks.back();
+    ASSERT_TRUE(seen.found == acknowledged || seen.found == acknowledged + 1)
+        << "file holds " << seen.found << ", last finished write was " << acknowledged;
+    counter = seen.found;
   }
 }
 
@@ -101,12 +114,6 @@ struct FrameAck {
   std::int32_t counter = 0;
   std::int64_t endedAtNs = 0;
 };
-
-std::int64_t NowNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 [[noreturn]] void PlayFramesUntilKilled(const std::filesystem::path& folder, int ackFd) {
   FileSettings settings(folder, {});
@@ -129,51 +136,25 @@ std::int64_t NowNs() {
 TEST(FileSettingsCrash, AKilledFrameLoopLosesAtMostTheLastInterval) {
   constexpr int kFrameRounds = 16;
   constexpr auto kSlack = std::chrono::milliseconds(400);
-  const std::filesystem::path folder = testing::FreshTestFolder();
-  {
-    FileSettings settings(folder, {});
-    settings.SetInt("Untouched", kUntouched);
-    settings.SetInt("Counter", 0);
-  }
+  const std::filesystem::path folder = FolderWithCounterAtZero();
   std::mt19937 random(20270102);
   std::uniform_int_distribution<int> killAfterMilliseconds(0, 700);
   std::int32_t counter = 0;
   for (int round = 0; round < kFrameRounds; ++round) {
-    int ack[2];
-    ASSERT_EQ(::pipe(ack), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(ack[0]);
-      PlayFramesUntilKilled(folder, ack[1]);
-    }
-    ::close(ack[1]);
-    FrameAck first;
-    ASSERT_EQ(::read(ack[0], &first, sizeof first), static_cast<ssize_t>(sizeof first));
-    if (round % 4 != 0)  // every fourth kill lands right after the first change
-      std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMilliseconds(random)));
-    const std::int64_t killedAtNs = NowNs();
-    ASSERT_EQ(::kill(child, SIGKILL), 0);
-    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    SCOPED_TRACE("round " + std::to_string(round));
+    // Every fourth kill lands right after the first change.
+    const std::chrono::milliseconds pause(round % 4 == 0 ? 0 : killAfterMilliseconds(random));
+    Round<FrameAck> seen;
+    ASSERT_NO_FATAL_FAILURE(KillRound(folder, PlayFramesUntilKilled, pause, seen));
     const std::int64_t keptBeforeNs =
-        killedAtNs - std::chrono::nanoseconds(Settings::kHeldWriteInterval + kSlack).count();
-    std::int32_t acknowledged = first.counter;
+        seen.killedAtNs - std::chrono::nanoseconds(Settings::kHeldWriteInterval + kSlack).count();
     std::int32_t mustBeKept = counter;  // what the file held before this round
-    for (FrameAck next; ::read(ack[0], &next, sizeof next) == sizeof next;) {
-      acknowledged = next.counter;
-      if (next.endedAtNs <= keptBeforeNs) mustBeKept = next.counter;
+    for (const FrameAck& ack : seen.acks) {
+      if (ack.endedAtNs <= keptBeforeNs) mustBeKept = std::max(mustBeKept, ack.counter);
     }
-    if (first.endedAtNs <= keptBeforeNs) mustBeKept = std::max(mustBeKept, first.counter);
-    ::close(ack[0]);
-
-    std::vector<std::string> reports;
-    FileSettings check(folder, [&](std::string_view line) { reports.emplace_back(line); });
-    ASSERT_TRUE(reports.empty()) << "round " << round << ": " << reports.front();
-    const std::int32_t found = check.GetInt("Counter", -1);
-    ASSERT_GE(found, mustBeKept) << "round " << round << ": a change older than the interval was lost";
-    ASSERT_LE(found, acknowledged + 1) << "round " << round;
-    ASSERT_EQ(check.GetInt("Untouched"), kUntouched) << "round " << round;
-    counter = found;
+    ASSERT_GE(seen.found, mustBeKept) << "a change older than the interval was lost";
+    ASSERT_LE(seen.found, seen.acks.back().counter + 1);
+    counter = seen.found;
   }
 }
 

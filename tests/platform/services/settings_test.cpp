@@ -187,5 +187,48 @@ TEST(Settings, RemovingKeysWritesOnlyWhenSomethingGoes) {
   EXPECT_EQ(settings.AllValues(), (Settings::Values{{"SiteX", 1}}));
 }
 
+// Storage that fails every write with the reason the test gives.
+class RefusingSettings final : public Settings {
+ public:
+  RefusingSettings() : Settings({}) {}
+  std::string reason = "the disk is full";
+  bool IsPersistent() const override { return false; }
+
+ protected:
+  void Persist(const Values&, std::string_view) override { NoteSaveFailure(reason); }
+};
+
+// The listener hears a failure when the write fails: at once outside a hold, at the release that
+// writes inside one; each reason once; and only the latest listener.
+TEST(Settings, ASaveNoticeIsToldWhenTheWriteFailsOncePerReason) {
+  RefusingSettings settings;
+  std::chrono::steady_clock::time_point now{};
+  settings.UseClock([&now] { return now; });
+  std::vector<std::string> told;
+  settings.ListenForSaveNotices([&](std::string_view notice) { told.emplace_back(notice); });
+  settings.SetInt("CashAmount", 10);
+  ASSERT_EQ(told, std::vector<std::string>{"Progress not saved: the disk is full"});
+
+  settings.reason = "the data folder is read-only";
+  now += Settings::kHeldWriteInterval;
+  {
+    const HeldSettingsWrites frame(&settings);
+    settings.SetInt("CashAmount", 20);
+    EXPECT_EQ(told.size(), 1u) << "nothing is written, so nothing fails, while held";
+  }
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told[1], "Progress not saved: the data folder is read-only");
+  settings.SetInt("CashAmount", 30);
+  EXPECT_EQ(told.size(), 2u) << "the same reason again is not told again";
+
+  std::vector<std::string> toldLater;
+  settings.ListenForSaveNotices([&](std::string_view notice) { toldLater.emplace_back(notice); });
+  settings.reason = "the disk is gone";
+  settings.SetInt("CashAmount", 40);
+  EXPECT_EQ(told.size(), 2u);
+  EXPECT_EQ(toldLater, std::vector<std::string>{"Progress not saved: the disk is gone"});
+  EXPECT_EQ(settings.SaveNotices().size(), 3u);
+}
+
 }  // namespace
 }  // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/scene_file/strict_json.h"
+#include "platform/core/strict_json.h"
 
 #include <fmt/format.h>
 
