@@ -67,7 +67,7 @@ class AutoplayTest : public app_testing::AutoplaySite {};
 // One long run: the whole site, read back from the scene itself as well as from the record.
 TEST_F(AutoplayTest, BuysWithinAMinuteReachesEveryUnlockAndLosesNothing) {
   ASSERT_TRUE(LoadSite(scenes::kOilSite));
-  ASSERT_EQ(CountAll<game::Specifications>(scene()), 4);
+  ASSERT_EQ(CountAll<game::Specifications>(scene()), 11);
   bool complete = false;
   PlayUntil(1800.0, [&] {
     complete =
@@ -183,7 +183,7 @@ TEST_F(AutoplayTest, PlaysASiteLaidOutDifferently) {
   const app::PlayRecord record = Finish();
   ASSERT_GE(record.purchases.size(), 5u);
   EXPECT_EQ(record.purchases[0].name, "PlayerCapacity");
-  EXPECT_EQ(record.purchases[4].name, "BuyOilPump3");
+  EXPECT_EQ(record.purchases[4].name, "BuyPetrolPump3");
   EXPECT_TRUE(record.FirstOf(MilestoneKind::FirstSale));
   EXPECT_TRUE(record.FirstOf(MilestoneKind::Drilled));
 }
