@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autoplay/site_roles.h"
+#include "app/report/play_summary.h"
 #include "app/report/report_page.h"
 #include "autoplay_site.h"
 #include "embedded/oil_site.h"
@@ -151,6 +152,11 @@ TEST_F(AutoplayTest, TheRecordAgreesWithTheGame) {
                              "bench", "petrol-pumps", "frame-mean"})
     EXPECT_NE(page.find(fmt::format("data-series=\"{}\"", series)), std::string::npos) << series;
   EXPECT_EQ(Count(page, "<rect data-bar="), static_cast<int>(record.incomePerMinute.size()));
+  const std::optional<app::Wait> wait = app::LongestWait(record);
+  ASSERT_TRUE(wait) << "the first pads outrun the first minutes' cash";
+  EXPECT_EQ(summary["longest_wait_s"], std::round(wait->seconds * 100.0) / 100.0);
+  EXPECT_NE(page.find(fmt::format("longest wait with nothing affordable<b>{:.0f} s", wait->seconds)),
+            std::string::npos);
 }
 
 TEST_F(AutoplayTest, TheSameSeedPlaysTheSameGame) {
