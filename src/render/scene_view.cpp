@@ -73,7 +73,7 @@ void SetCamera(const platform::Scene& scene, glm::ivec2 viewport, DrawList& list
   if (!camera) return;
   const float aspect = static_cast<float>(viewport.x) / static_cast<float>(std::max(viewport.y, 1));
   list.camera.position = camera->ViewPosition(aspect);
-  list.camera.rotation = camera->transform().rotation();
+  list.camera.rotation = camera->ViewRotation(aspect);
   list.camera.verticalFovDegrees = camera->VerticalFieldOfView();
   list.camera.nearPlane = std::max(camera->nearClip, 1e-4f);
   list.camera.farPlane = std::max(camera->farClip, list.camera.nearPlane * 2.0f);

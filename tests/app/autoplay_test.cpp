@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autoplay/site_roles.h"
+#include "app/report/play_summary.h"
 #include "app/report/report_page.h"
 #include "autoplay_site.h"
 #include "embedded/oil_site.h"
@@ -67,7 +68,7 @@ class AutoplayTest : public app_testing::AutoplaySite {};
 // One long run: the whole site, read back from the scene itself as well as from the record.
 TEST_F(AutoplayTest, BuysWithinAMinuteReachesEveryUnlockAndLosesNothing) {
   ASSERT_TRUE(LoadSite(scenes::kOilSite));
-  ASSERT_EQ(CountAll<game::Specifications>(scene()), 4);
+  ASSERT_EQ(CountAll<game::Specifications>(scene()), 11);
   bool complete = false;
   PlayUntil(1800.0, [&] {
     complete =
@@ -151,6 +152,11 @@ TEST_F(AutoplayTest, TheRecordAgreesWithTheGame) {
                              "bench", "petrol-pumps", "frame-mean"})
     EXPECT_NE(page.find(fmt::format("data-series=\"{}\"", series)), std::string::npos) << series;
   EXPECT_EQ(Count(page, "<rect data-bar="), static_cast<int>(record.incomePerMinute.size()));
+  const std::optional<app::Wait> wait = app::LongestWait(record);
+  ASSERT_TRUE(wait) << "the first pads outrun the first minutes' cash";
+  EXPECT_EQ(summary["longest_wait_s"], std::round(wait->seconds * 100.0) / 100.0);
+  EXPECT_NE(page.find(fmt::format("longest wait with nothing affordable<b>{:.0f} s", wait->seconds)),
+            std::string::npos);
 }
 
 TEST_F(AutoplayTest, TheSameSeedPlaysTheSameGame) {
@@ -183,7 +189,7 @@ TEST_F(AutoplayTest, PlaysASiteLaidOutDifferently) {
   const app::PlayRecord record = Finish();
   ASSERT_GE(record.purchases.size(), 5u);
   EXPECT_EQ(record.purchases[0].name, "PlayerCapacity");
-  EXPECT_EQ(record.purchases[4].name, "BuyOilPump3");
+  EXPECT_EQ(record.purchases[4].name, "BuyPetrolPump3");
   EXPECT_TRUE(record.FirstOf(MilestoneKind::FirstSale));
   EXPECT_TRUE(record.FirstOf(MilestoneKind::Drilled));
 }

@@ -256,12 +256,12 @@ TEST_P(GameAudioMoments, EachIsHeardAsOftenAsItHappens) {
 INSTANTIATE_TEST_SUITE_P(
     Site, GameAudioMoments,
     testing::Values(
-        // The first pad, west of the start, takes 500 in five steps and opens the third oil pump.
+        // The first pad, west of the start, takes 600 in six steps and opens the third fuel pump.
         Moment{"BuyZone",
                "0 stick -1 0\n1 stick 0 -1\n1.5 stick 0 0\n",
                3.0,
                {},
-               {{Cue::BuyStep, 5}, {Cue::PurchaseDone, 1}, {Cue::UpgradeBought, 0}, {Cue::CashCollected, 0}}},
+               {{Cue::BuyStep, 6}, {Cue::PurchaseDone, 1}, {Cue::UpgradeBought, 0}, {Cue::CashCollected, 0}}},
         Moment{"Upgrade",
                "",
                1.0,

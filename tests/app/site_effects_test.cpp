@@ -44,7 +44,7 @@ std::string FileText(const std::string& name) {
 
 // The carry loop round the first oil pump, refiner, bench and petrol pump, ending on the cash pile.
 const std::string kCarryLoop = FileText("stock_pump.txt");
-// West onto the first pad, which takes 500 in five steps and opens the third oil pump.
+// West onto the first pad, which takes 600 in six steps and opens the third fuel pump.
 const std::string kBuyPad = "0 stick -1 0\n1 stick 0 -1\n1.5 stick 0 0\n";
 // To the drill site, then the screen held until the oil comes up.
 const std::string kDrill = "0 stick -0.747 0.664\n4.7 stick 0 0\n6.5 pointer 640 360\n16 pointer up\n";
@@ -160,9 +160,9 @@ TEST(SiteEffects, TheCarryLoopTakesTheGuideRoundToTheFirstPurchase) {
 TEST(SiteEffects, APurchaseShowsEachStepPopsInWhatItOpensAndEndsTheGuide) {
   Site site;
   const Played run = Play(FramesOf(kBuyPad, 4.0), true, site);
-  EXPECT_EQ(run.started.at(Kind::PricePop), 5);
-  EXPECT_EQ(run.started.at(Kind::PadPulse), 5);
-  EXPECT_EQ(run.started.at(Kind::PopIn), 1) << "the third oil pump";
+  EXPECT_EQ(run.started.at(Kind::PricePop), 6);
+  EXPECT_EQ(run.started.at(Kind::PadPulse), 6);
+  EXPECT_EQ(run.started.at(Kind::PopIn), 1) << "the third fuel pump";
   EXPECT_EQ(run.started.at(Kind::Burst), 2) << "the pad's and the pump's";
   EXPECT_EQ(run.steps.back(), Step::Done);
   EXPECT_EQ(site.settings.GetInt(FirstLoopGuide::kDoneKey), 1);
@@ -234,7 +234,7 @@ TEST(SiteEffects, TheSoundSwitchHidesThemAll) {
     site.settings.SetInt(game::SoundSwitch::kMutedKey, muted ? 1 : 0);
     const Played run = Play(FramesOf(kBuyPad, 4.0), true, site);
     EXPECT_EQ(run.drawnItems == 0, muted) << muted;
-    EXPECT_EQ(run.started.at(Kind::PricePop), 5) << "muted, it still follows the game";
+    EXPECT_EQ(run.started.at(Kind::PricePop), 6) << "muted, it still follows the game";
   }
 }
 

@@ -85,7 +85,7 @@ TEST_F(SiteRestoreTest, ALateSiteComesBackAsItWasLeftWithItsBalance) {
   ASSERT_TRUE(LoadDefaultSite());
   NoteBuiltObjects();
   app::AutoPlayer player(1);
-  // Long enough for the upgrades, both hires, the first zone and a drill site.
+  // Long enough for the upgrades, both hires, the first zone and both drill sites.
   for (int frame = 0; frame < 240 * 60; ++frame) Frames(1, player.NextFrame(scene(), {1280.0f, 720.0f}));
   // Stopped between two moves, not in the middle of a sequence that hides the worker.
   for (int frame = 0; frame < 60 * 30 && !game::UiManager::instance->pc->gameObject().activeSelf(); ++frame)
@@ -94,7 +94,7 @@ TEST_F(SiteRestoreTest, ALateSiteComesBackAsItWasLeftWithItsBalance) {
   const game::ProgressCounts kept = game::SiteProgress::instance->Counts();
   ASSERT_GE(kept.zonesOpen, 1);
   ASSERT_EQ(kept.hired, 2);
-  ASSERT_GE(kept.drilled, 1);
+  ASSERT_EQ(kept.drilled, 2);
   const SiteState left = Read();
 
   ASSERT_TRUE(LoadDefaultSite());

@@ -111,11 +111,14 @@ TEST_P(AssistantSiteTest, EachAssistantWalksItsRoundAndEveryCanIsKept) {
   EXPECT_GE(static_cast<int>(log().Count("StackPos Decreased")), 3) << "cans were placed on a petrol pump";
   EXPECT_EQ(static_cast<int>(made.normals.size()), Live("NormalCan") + thrown);
   EXPECT_EQ(thrown, Live("RefinedCan") + usedByCars);
-  EXPECT_EQ(scene().Find("Site/PetrolPump2")->GetComponent<game::PetrolPumpManager>()->currentIndex, 0)
-      << "the round stocks the first pump only";
-  EXPECT_EQ(
-      static_cast<int>(log().Count("StackPos Decreased")),
-      scene().Find("Site/PetrolPump1")->GetComponent<game::PetrolPumpManager>()->currentIndex + usedByCars);
+  // The first hire's round ends at the first pump, the second hire's at the second.
+  const int onFirst = scene().Find("Site/PetrolPump1")->GetComponent<game::PetrolPumpManager>()->currentIndex;
+  const int onSecond =
+      scene().Find("Site/PetrolPump2")->GetComponent<game::PetrolPumpManager>()->currentIndex;
+  if (assistants.size() == 1) {
+    EXPECT_EQ(onSecond, 0) << "one round stocks the first pump only";
+  }
+  EXPECT_EQ(static_cast<int>(log().Count("StackPos Decreased")), onFirst + onSecond + usedByCars);
 }
 
 INSTANTIATE_TEST_SUITE_P(Staff, AssistantSiteTest,

@@ -94,32 +94,34 @@ TEST_F(DefaultSceneTest, TheWorkerCollectsTheStartingBundles) {
   EXPECT_THAT(log().lines(), testing::Each(std::string(game::TimerAd::kLogLine))) << "the timed ad is all";
 }
 
-// The site's first buy zone, west of the start: standing in it pays 500 off, opens the third oil
-// pump, which starts making cans, and brings out the chain's next zone, fuel pump 3, with its short
-// price and the name of what it opens.
-TEST_F(DefaultSceneTest, TheFirstBuyZoneOpensTheThirdPump) {
+// The site's first buy zone, west of the start: standing in it pays 600 off, opens fuel pump 3 with
+// its loop, whose cars set off, and brings out the chain's next zone, oil pump 3 with the worker who
+// carries from it, with its price and the name of what it opens.
+TEST_F(DefaultSceneTest, TheFirstBuyZoneOpensTheThirdFuelPump) {
   Load();
   if (IsSkipped()) return;
-  platform::GameObject& pump = *scene().Find("Site/OilPump3");
-  EXPECT_FALSE(pump.activeSelf());
+  platform::GameObject& station = *scene().Find("Site/Station3");
+  EXPECT_FALSE(station.activeSelf());
   Frames(1);
-  EXPECT_EQ(scene().Find("Site/BuyZoneArea/BuyOilPump3/Label/Price")->GetComponent<platform::Text>()->text,
-            "500");
+  EXPECT_EQ(scene().Find("Site/BuyZoneArea/BuyPetrolPump3/Label/Price")->GetComponent<platform::Text>()->text,
+            "600");
   Seconds(1.0, Stick({-1.0f, 0.0f}));
   Seconds(0.5, Stick({0.0f, -1.0f}));
   Seconds(1.5);
-  EXPECT_EQ(game::UiManager::instance->cashAmount, 500);
-  EXPECT_EQ(scene().Find("Site/BuyZoneArea/BuyOilPump3"), nullptr);
-  EXPECT_TRUE(pump.activeSelf());
-  platform::GameObject* next = scene().Find("Site/BuyZoneArea/BuyPetrolPump3");
+  EXPECT_EQ(game::UiManager::instance->cashAmount, 400);
+  EXPECT_EQ(scene().Find("Site/BuyZoneArea/BuyPetrolPump3"), nullptr);
+  EXPECT_TRUE(station.activeSelf());
+  platform::GameObject* next = scene().Find("Site/BuyZoneArea/BuyWorker3");
   ASSERT_NE(next, nullptr);
   EXPECT_TRUE(next->activeSelf());
-  EXPECT_EQ(next->GetComponent<game::Specifications>()->priceText->text, "1K");
-  EXPECT_EQ(scene().Find("Site/BuyZoneArea/BuyPetrolPump3/Label/What")->GetComponent<platform::Text>()->text,
-            "FUEL PUMP 3");
-  EXPECT_FALSE(scene().Find("Site/Station3")->activeSelf());
+  EXPECT_EQ(next->GetComponent<game::Specifications>()->priceText->text, "700");
+  EXPECT_EQ(scene().Find("Site/BuyZoneArea/BuyWorker3/Label/What")->GetComponent<platform::Text>()->text,
+            "OIL PUMP 3 + WORKER");
+  EXPECT_FALSE(scene().Find("Site/Crew3")->activeSelf());
+  const platform::Vec3 car = scene().Find("Site/Station3/RoadLoop3/Car1")->transform().position();
   Seconds(3.0);
-  EXPECT_FALSE(pump.GetComponent<game::OilGenerator>()->normalCans.empty());
+  EXPECT_GT(glm::distance(scene().Find("Site/Station3/RoadLoop3/Car1")->transform().position(), car), 1.0f)
+      << "pump 3's cars drive their loop";
   EXPECT_THAT(log().lines(), testing::Not(testing::Contains(testing::HasSubstr("error"))));
 }
 

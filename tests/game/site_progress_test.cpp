@@ -23,8 +23,8 @@ using game::SiteProgress;
 using platform::GameObject;
 using platform::Vec2;
 
-constexpr const char* kFirstZone = "Site/BuyZoneArea/BuyOilPump3";
-constexpr const char* kSecondZone = "Site/BuyZoneArea/BuyPetrolPump3";
+constexpr const char* kFirstZone = "Site/BuyZoneArea/BuyPetrolPump3";
+constexpr const char* kSecondZone = "Site/BuyZoneArea/BuyWorker3";
 
 class SiteProgressTest : public testing_support::DefaultSiteFixture {
  protected:
@@ -66,20 +66,20 @@ TEST_F(SiteProgressTest, BoughtAndPartlyPaidZonesComeBackWithoutBeingPaidAgain) 
   ASSERT_TRUE(StartRun());
   BuyAt(kFirstZone, 1.5);
   ASSERT_EQ(scene().Find(kFirstZone), nullptr);
-  ASSERT_TRUE(scene().Find("Site/OilPump3")->activeSelf());
+  ASSERT_TRUE(scene().Find("Site/Station3")->activeSelf());
   BuyAt(kSecondZone, 0.25);
   const int paidDown = Price(kSecondZone);
-  ASSERT_LT(paidDown, 1500);
+  ASSERT_LT(paidDown, 700);
   const int balance = ui->cashAmount;
 
   ASSERT_TRUE(StartRun());
   EXPECT_EQ(scene().Find(kFirstZone), nullptr);
-  EXPECT_TRUE(scene().Find("Site/OilPump3")->activeSelf());
+  EXPECT_TRUE(scene().Find("Site/Station3")->activeSelf());
   ASSERT_NE(scene().Find(kSecondZone), nullptr);
   EXPECT_TRUE(scene().Find(kSecondZone)->activeSelf());
   EXPECT_EQ(Price(kSecondZone), paidDown);
-  EXPECT_EQ(Label(kSecondZone), std::to_string(paidDown));  // no longer the fresh "1K"
-  EXPECT_FALSE(scene().Find("Site/Station3")->activeSelf());
+  EXPECT_EQ(Label(kSecondZone), std::to_string(paidDown));  // no longer the fresh "700"
+  EXPECT_FALSE(scene().Find("Site/Crew3")->activeSelf());
   EXPECT_EQ(ui->cashAmount, balance);
   EXPECT_EQ(SiteProgress::instance->Counts().zonesOpen, 1);
 }
@@ -156,7 +156,7 @@ TEST_P(DamagedRecordTest, IsSetAsideAndTheSiteStartsAsBuilt) {
     settings.SetInt(std::string(SiteProgress::kPrefix) + key, value);
   ASSERT_TRUE(StartRun());
   EXPECT_NE(scene().Find(kFirstZone), nullptr);
-  EXPECT_EQ(Price(kFirstZone), 500);
+  EXPECT_EQ(Price(kFirstZone), 600);
   EXPECT_FALSE(npc->assistant->activeSelf());
   EXPECT_EQ(ui->cashAmount, 700);
   EXPECT_TRUE(LogHas("progress: the saved site cannot be used: "));
@@ -236,13 +236,13 @@ TEST_F(SiteProgressTest, AKillDuringAPurchaseLeavesTheBalanceAndTheZonesInStep) 
       if (kept.HasKey(std::string("SiteProgress.Open.") + zone)) return 0;
       return kept.GetInt(std::string("SiteProgress.Zone.") + zone, scenePrice);
     };
-    const int paid = (500 - price(kFirstZone, 500)) + (1500 - price(kSecondZone, 1500));
+    const int paid = (600 - price(kFirstZone, 600)) + (700 - price(kSecondZone, 700));
     int collected = 0;
     for (const auto& [key, value] : kept.AllValues())
       collected += key.starts_with("SiteProgress.Collected.") ? 1 : 0;
     const int balance = kept.GetInt("CashAmount", game::UiManager::kFirstRunCash);
     EXPECT_EQ(balance, game::UiManager::kFirstRunCash + 10 * collected - paid) << "round " << round;
-    if (paid % 500 != 0) ++midPurchase;
+    if (paid != 0 && paid != 600 && paid != 600 + 700) ++midPurchase;
   }
   // The kills must have landed among payments for the test to mean anything.
   EXPECT_GT(midPurchase, 0);

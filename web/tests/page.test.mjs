@@ -52,8 +52,9 @@ pageTest('the page starts without console errors and draws the site over the who
   const picture = await screenshot(page);
   const spread = colourSpread(picture);
   assert.ok(spread.topShare < 0.97 && spread.distinct > 20, `a blank page: ${JSON.stringify(spread)}`);
+  // Held upright the view takes in the yard's whole width, so the worker stands about 10 px tall.
   const worker = await workerOnPage(page);
-  assert.ok(drawnShareAround(picture, worker, 12) > 0.25, `no worker drawn at ${worker}`);
+  assert.ok(drawnShareAround(picture, worker, 10) > 0.25, `no worker drawn at ${worker}`);
   assert.deepEqual(problems, []);
 });
 

@@ -139,6 +139,7 @@ void PlayObserver::WatchBalance(double now) {
     const auto minute = static_cast<std::size_t>(std::max(0.0, (now - kTimeSlack) / 60.0));
     if (record_.incomePerMinute.size() <= minute) record_.incomePerMinute.resize(minute + 1, 0);
     record_.incomePerMinute[minute] += ui->cashAmount - balance_;
+    collected_ += ui->cashAmount - balance_;
     if (!record_.FirstOf(MilestoneKind::FirstBundle))
       Note(now, MilestoneKind::FirstBundle, "first bundle collected");
   }
@@ -284,9 +285,7 @@ void PlayObserver::WatchChain(double now) {
       std::all_of(rigs_.begin(), rigs_.end(), [](const RigTrack& r) { return r.drilled; });
   const bool upgradesBought = std::all_of(
       AutoPlayer::UpgradeOrder().begin(), AutoPlayer::UpgradeOrder().end(), [&](std::string_view op) {
-        const bool offered =
-            std::find(offeredUpgrades_.begin(), offeredUpgrades_.end(), op) != offeredUpgrades_.end();
-        return !offered ||
+        return !Offered(op) ||
                std::find(clickedUpgrades_.begin(), clickedUpgrades_.end(), op) != clickedUpgrades_.end();
       });
   if (zonesBought && rigsDrilled && upgradesBought && reached(unlockables_) && reached(assistants_) &&
@@ -296,10 +295,30 @@ void PlayObserver::WatchChain(double now) {
   }
 }
 
+std::optional<std::int32_t> PlayObserver::CheapestOffer() const {
+  std::optional<std::int32_t> cheapest;
+  const auto offer = [&](std::int32_t price) { cheapest = cheapest ? std::min(*cheapest, price) : price; };
+  for (const ZoneTrack& zone : zones_)
+    if (!zone.bought && IsLive(zone.terms)) offer(zone.terms->price);
+  for (const ObjectTrack& site : drillSites_)
+    if (!site.reached && site.object.Get() && IsLive(*site.object)) offer(0);
+  for (const std::string_view operation : AutoPlayer::UpgradeOrder())
+    if (Offered(operation) &&
+        std::find(clickedUpgrades_.begin(), clickedUpgrades_.end(), operation) == clickedUpgrades_.end())
+      offer(game::UiManager::kUpgradePrice);
+  return cheapest;
+}
+
+bool PlayObserver::Offered(std::string_view operation) const {
+  return std::find(offeredUpgrades_.begin(), offeredUpgrades_.end(), operation) != offeredUpgrades_.end();
+}
+
 void PlayObserver::Sample(const platform::Scene& scene, double now) {
   PlaySample sample;
   sample.time = now;
   sample.balance = balance_;
+  sample.collected = collected_;
+  sample.cheapestOffer = CheapestOffer();
   sample.carsServed = carsServed_;
   for (const auto& pump : oilPumps_)
     if (IsLive(pump)) sample.cans.atOilPumps += pump->currentNormal;

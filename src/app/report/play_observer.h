@@ -6,7 +6,9 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -82,6 +84,8 @@ class PlayObserver {
   void WatchPurchasesAndUnlocks(double now);
   void WatchChain(double now);
   void Sample(const platform::Scene& scene, double now);
+  std::optional<std::int32_t> CheapestOffer() const;
+  bool Offered(std::string_view operation) const;
   bool NearTrash(const platform::Vec3& position) const;
 
   PlayRecord record_;
@@ -105,6 +109,7 @@ class PlayObserver {
   std::vector<int> carsServed_;
   std::map<Key, double> bundlesSeen_;  // when each bundle on the ground was first seen
   std::int32_t balance_ = 0;
+  std::int32_t collected_ = 0;
   bool balanceKnown_ = false;
   double now_ = 0.0;
   double nextSample_ = 0.0;

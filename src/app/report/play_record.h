@@ -24,6 +24,10 @@ struct CanCounts {
 struct PlaySample {
   double time = 0.0;
   std::int32_t balance = 0;
+  std::int32_t collected = 0;  // cash collected since the run began
+  // The least still to pay for anything on offer that does something (an open buy zone, an upgrade
+  // that changes something, a drill site at 0); none once everything is bought.
+  std::optional<std::int32_t> cheapestOffer;
   CanCounts cans;
   std::vector<int> carsServed;  // so far, by petrol pump
 };

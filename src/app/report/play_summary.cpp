@@ -1,6 +1,7 @@
 #include "app/report/play_summary.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include <fmt/format.h>
@@ -8,9 +9,13 @@
 namespace app {
 namespace {
 
+double Round2(double value) {
+  return std::round(value * 100.0) / 100.0;
+}
+
 nlohmann::json TimeOrNull(const std::optional<double>& time) {
   if (!time) return nullptr;
-  return std::round(*time * 100.0) / 100.0;
+  return Round2(*time);
 }
 
 std::optional<double> FirstPurchase(const PlayRecord& record) {
@@ -18,7 +23,60 @@ std::optional<double> FirstPurchase(const PlayRecord& record) {
   return record.purchases.front().time;
 }
 
+// Something free (a drill site) is affordable whatever the balance.
+bool Waiting(const PlaySample& sample) {
+  return sample.cheapestOffer && *sample.cheapestOffer > 0 && sample.balance < *sample.cheapestOffer;
+}
+
+// The collected cash as the last sample at or before `time` saw it.
+std::int32_t CollectedBy(const PlayRecord& record, double time) {
+  std::int32_t collected = 0;
+  for (const PlaySample& sample : record.samples) {
+    if (sample.time > time + 1e-6) break;
+    collected = sample.collected;
+  }
+  return collected;
+}
+
 }  // namespace
+
+std::optional<Wait> LongestWait(const PlayRecord& record) {
+  std::optional<Wait> longest;
+  bool waiting = false;
+  double since = 0.0;
+  auto purchase = record.purchases.begin();
+  const auto close = [&](double at) {
+    if (waiting && (!longest || at - since > longest->seconds)) longest = Wait{since, at - since};
+    waiting = false;
+  };
+  const auto open = [&](double at) {
+    if (!waiting) since = at;
+    waiting = true;
+  };
+  for (const PlaySample& sample : record.samples) {
+    for (; purchase != record.purchases.end() && purchase->time <= sample.time; ++purchase) {
+      close(purchase->time);
+      // A purchase that leaves nothing affordable starts the next wait at once.
+      if (Waiting(sample)) open(purchase->time);
+    }
+    if (Waiting(sample))
+      open(sample.time);
+    else
+      close(sample.time);
+  }
+  if (!record.samples.empty()) close(record.samples.back().time);
+  return longest;
+}
+
+IncomeAround IncomeAroundTime(const PlayRecord& record, double time) {
+  if (record.samples.empty()) return {};
+  const double start = std::max(record.samples.front().time, time - kPayoffWindowSeconds);
+  const double end = std::min(record.samples.back().time, time + kPayoffWindowSeconds);
+  const auto perMinute = [&](double from, double to) {
+    return to - from < 1.0 ? 0.0 : (CollectedBy(record, to) - CollectedBy(record, from)) * 60.0 / (to - from);
+  };
+  return {perMinute(start, time), perMinute(time, end)};
+}
 
 std::string MilestoneKindName(MilestoneKind kind) {
   switch (kind) {
@@ -51,6 +109,9 @@ nlohmann::json SummaryJson(const PlayRecord& record) {
   summary["chain_complete_s"] = TimeOrNull(record.FirstOf(MilestoneKind::ChainComplete));
   summary["first_sale_s"] = TimeOrNull(record.FirstOf(MilestoneKind::FirstSale));
   summary["first_bundle_s"] = TimeOrNull(record.FirstOf(MilestoneKind::FirstBundle));
+  const std::optional<Wait> wait = LongestWait(record);
+  summary["longest_wait_s"] = wait ? Round2(wait->seconds) : 0.0;
+  summary["longest_wait_from_s"] = TimeOrNull(wait ? std::optional<double>(wait->from) : std::nullopt);
   summary["balance_final"] = record.balanceFinal;
   summary["income_per_min"] = record.incomePerMinute;
   summary["cash_lost"] = record.losses.cashLost();
@@ -61,9 +122,14 @@ nlohmann::json SummaryJson(const PlayRecord& record) {
                        {"cans_trashed", record.losses.cansTrashed},
                        {"cans_stranded", record.losses.cansStranded}};
   summary["purchases"] = nlohmann::json::array();
-  for (const Purchase& purchase : record.purchases)
-    summary["purchases"].push_back(
-        {{"name", purchase.name}, {"time_s", TimeOrNull(purchase.time)}, {"price", purchase.price}});
+  for (const Purchase& purchase : record.purchases) {
+    const IncomeAround income = IncomeAroundTime(record, purchase.time);
+    summary["purchases"].push_back({{"name", purchase.name},
+                                    {"time_s", TimeOrNull(purchase.time)},
+                                    {"price", purchase.price},
+                                    {"income_per_min_before", Round2(income.before)},
+                                    {"income_per_min_after", Round2(income.after)}});
+  }
   summary["milestones"] = nlohmann::json::array();
   for (const Milestone& milestone : record.milestones)
     summary["milestones"].push_back({{"kind", MilestoneKindName(milestone.kind)},
@@ -92,6 +158,11 @@ std::string SummaryText(const PlayRecord& record) {
   text +=
       fmt::format("first purchase: {}; whole chain: {}\n", first ? fmt::format("{:.2f} s", *first) : "none",
                   chain ? fmt::format("{:.2f} s", *chain) : "not reached");
+  if (const std::optional<Wait> wait = LongestWait(record))
+    text += fmt::format("longest wait with nothing affordable: {:.0f} s (from {:.0f} s)\n", wait->seconds,
+                        wait->from);
+  else
+    text += "longest wait with nothing affordable: none\n";
   std::string minutes;
   for (const std::int32_t income : record.incomePerMinute) minutes += fmt::format(" {}", income);
   text += fmt::format("income per minute:{}\n", minutes);

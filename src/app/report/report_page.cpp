@@ -188,6 +188,10 @@ std::string ReportPage(const PlayRecord& record, const std::vector<MilestonePict
       Seconds(record.purchases.empty() ? std::nullopt : std::optional<double>(record.purchases[0].time)));
   html += Fact("whole chain done", Seconds(record.FirstOf(MilestoneKind::ChainComplete)));
   html += Fact("first sale", Seconds(record.FirstOf(MilestoneKind::FirstSale)));
+  const std::optional<Wait> wait = LongestWait(record);
+  html +=
+      Fact("longest wait with nothing affordable",
+           wait ? fmt::format("{:.0f} s (from {:.0f} s)", wait->seconds, wait->from) : std::string("none"));
   html += Fact("balance at the end", std::to_string(record.balanceFinal));
   html += Fact("cash lost", std::to_string(record.losses.cashLost()));
   html += Fact("cans lost", std::to_string(record.losses.cansLost()));

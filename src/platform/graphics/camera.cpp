@@ -48,22 +48,43 @@ void Camera::OnDisable() {
   std::erase(scene().liveCameras_, Ref<Camera>(this));
 }
 
+namespace {
+
+// A camera that looks level or up frames a point this many metres along its axis.
+constexpr float kLevelFocus = 10.0f;
+
+// How far along the camera's axis the ground it points at lies.
+float FocusDistance(const Vec3& eye, const Vec3& forward) {
+  return forward.y < -1e-3f ? std::max(eye.y, 0.0f) / -forward.y : kLevelFocus;
+}
+
+}  // namespace
+
+Quat Camera::ViewRotation(float aspect) const {
+  const Quat rotation = transform().rotation();
+  aspect = std::max(aspect, 1e-4f);
+  const Vec3 forward = rotation * kForward;
+  if (aspect >= referenceAspect || narrowPitch <= 0.0f || forward.y >= -1e-3f) return rotation;
+  // Same heading, looking down at narrowPitch.
+  const float heading = std::atan2(forward.x, forward.z);
+  return glm::angleAxis(heading, kUp) * glm::angleAxis(glm::radians(std::min(narrowPitch, 89.0f)), kRight);
+}
+
 Vec3 Camera::ViewPosition(float aspect) const {
   const Vec3 eye = transform().position();
   aspect = std::max(aspect, 1e-4f);
   if (aspect >= referenceAspect) return eye;
   // The width seen at a distance grows with it: the ground the axis points at is framed from
-  // referenceAspect / aspect times as far. A camera that looks level or up frames a point at
-  // kLevelFocus metres instead.
-  constexpr float kLevelFocus = 10.0f;
+  // referenceAspect / aspect times as far, along the view's own axis.
   const Vec3 forward = transform().rotation() * kForward;
-  const float focus = forward.y < -1e-3f ? std::max(eye.y, 0.0f) / -forward.y : kLevelFocus;
-  return eye - forward * (focus * (referenceAspect / aspect - 1.0f));
+  const float focus = FocusDistance(eye, forward);
+  const Vec3 ground = eye + forward * focus;
+  return ground - ViewRotation(aspect) * kForward * (focus * referenceAspect / aspect);
 }
 
 Mat4 Camera::ViewMatrix(float aspect) const {
   const Vec3 eye = ViewPosition(aspect);
-  const Quat rotation = transform().rotation();
+  const Quat rotation = ViewRotation(aspect);
   // Left-handed look-at: world +X stays on the right of the picture when looking along +Z.
   return glm::lookAtLH(eye, eye + rotation * kForward, rotation * kUp);
 }

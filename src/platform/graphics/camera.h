@@ -32,6 +32,10 @@ class Camera : public Behaviour<Camera> {
   // sees the sides of the scene without the distortion of a wider field; 0 frames every screen
   // alike. The camera's own transform, which the game moves, never changes for it.
   float referenceAspect = 0.0f;
+  // On those narrower screens the picture looks down at this many degrees below the horizon, at
+  // the same ground point and from the same distance, so a tall screen spends its extra height on
+  // the ground round the middle rather than on the far distance; 0 keeps the camera's own pitch.
+  float narrowPitch = 0.0f;
   float nearClip = 0.1f;
   float farClip = 500.0f;
   Color backgroundColor{0.55f, 0.75f, 0.92f, 1.0f};
@@ -41,6 +45,7 @@ class Camera : public Behaviour<Camera> {
     v("priority", priority);
     v("fieldOfView", fieldOfView);
     v("referenceAspect", referenceAspect);
+    v("narrowPitch", narrowPitch);
     v("nearClip", nearClip);
     v("farClip", farClip);
     v("backgroundColor", backgroundColor);
@@ -57,6 +62,8 @@ class Camera : public Behaviour<Camera> {
   // back along its axis on screens narrower than referenceAspect so that the ground at the middle
   // of the picture is seen as wide as on a reference screen.
   Vec3 ViewPosition(float aspect) const;
+  // The same screens' view rotation: the camera's own, or turned to narrowPitch.
+  Quat ViewRotation(float aspect) const;
   Mat4 ViewMatrix(float aspect) const;
   // OpenGL clip space (depth -1..1).
   Mat4 ProjectionMatrix(float aspect) const;

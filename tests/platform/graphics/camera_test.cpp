@@ -143,4 +143,40 @@ TEST_F(CameraTest, NarrowScreensKeepTheReferenceWidthOfViewFromFurtherBack) {
   EXPECT_LE(camera.VerticalFieldOfView(), 179.0f) << "whatever the scene says, the field stays a view";
 }
 
+// On those screens a set pitch turns the view steeper round the same ground point, from as far as
+// before: the middle of the picture, the width of view there and the camera's heading stay; wider
+// screens and the camera's own transform are left as they were.
+TEST_F(CameraTest, NarrowScreensLookDownAtTheNarrowPitch) {
+  Camera& camera = MakeCamera("Main Camera", 0);
+  camera.fieldOfView = 60.0f;
+  camera.referenceAspect = 1.2f;
+  camera.narrowPitch = 70.0f;
+  camera.transform().SetPosition({-10.0f, 10.0f, 0.0f});
+  camera.transform().SetEulerAngles({45.0f, 90.0f, 0.0f});  // heading east, looking down at the origin
+  const float focus = 10.0f * std::sqrt(2.0f);
+  const Vec2 phone{720.0f, 1280.0f};
+  const float aspect = phone.x / phone.y;
+
+  const Vec3 forward = camera.ViewRotation(aspect) * platform::kForward;
+  EXPECT_NEAR(glm::degrees(std::asin(-forward.y)), 70.0f, 1e-3f);
+  EXPECT_NEAR(forward.z, 0.0f, 1e-5f) << "still heading east";
+  EXPECT_GT(forward.x, 0.0f);
+  const Vec3 eye = camera.ViewPosition(aspect);
+  EXPECT_NEAR(glm::distance(eye, Vec3(0.0f)), focus * 1.2f / aspect, 1e-3f);
+  const Vec2 middle = *camera.WorldToScreen(Vec3(0.0f), phone);
+  EXPECT_NEAR(middle.x, phone.x / 2.0f, 0.5f);
+  EXPECT_NEAR(middle.y, phone.y / 2.0f, 0.5f) << "the middle of the picture stays on the same ground";
+  // Ground beside the middle (north of it, on the camera's left) at the reference's edge.
+  const Vec3 leftEdge{0.0f, 0.0f, focus * std::tan(glm::radians(30.0f)) * 1.2f};
+  EXPECT_NEAR(camera.WorldToScreen(leftEdge, phone)->x, 0.0f, 0.5f);
+
+  const Vec3 ownForward = camera.transform().rotation() * platform::kForward;
+  EXPECT_NEAR(glm::dot(camera.ViewRotation(1280.0f / 720.0f) * platform::kForward, ownForward), 1.0f, 1e-6f)
+      << "wider screens: as placed";
+  EXPECT_EQ(camera.transform().position(), Vec3(-10.0f, 10.0f, 0.0f));
+  camera.narrowPitch = 0.0f;
+  EXPECT_NEAR(glm::dot(camera.ViewRotation(aspect) * platform::kForward, ownForward), 1.0f, 1e-6f)
+      << "no pitch set: the camera's own";
+}
+
 }  // namespace
