@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
-#include "render/embedded_font.h"
 #include "render/render_error.h"
 
 namespace render {
@@ -20,11 +20,28 @@ constexpr int kAtlasWidth = 512;
 
 }  // namespace
 
-FontAtlas::FontAtlas() : texture_(GlTexture::Generate()) {
-  const std::span<const std::uint8_t> font = EmbeddedFont();
+TextCharacter ReadCharacter(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  if (lead < 0x80)
+    return {lead == '\n' || (lead >= 0x20 && lead < 0x7f) ? static_cast<char>(lead) : '?', at + 1};
+  // A lead byte takes the continuation bytes that follow it (at most three); a stray one stands alone.
+  std::size_t next = at + 1;
+  if (lead >= 0xc0) {
+    while (next < text.size() && next - at < 4 && (static_cast<unsigned char>(text[next]) & 0xc0) == 0x80)
+      ++next;
+  }
+  return {'?', next};
+}
+
+FontAtlas::FontAtlas(std::span<const std::uint8_t> font) : texture_(GlTexture::Generate()) {
   stbtt_fontinfo info;
   if (stbtt_InitFont(&info, font.data(), stbtt_GetFontOffsetForIndex(font.data(), 0)) == 0) {
     throw RenderError("the embedded font cannot be read");
+  }
+  // The font is cut down at build time; a character lost there must not quietly draw as a box.
+  for (char c = kFirst; c <= kLast; ++c) {
+    if (stbtt_FindGlyphIndex(&info, c) == 0)
+      throw RenderError(std::string("the embedded font has no glyph for '") + c + "'");
   }
   int ascent = 0, descent = 0, lineGap = 0;
   stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
@@ -96,7 +113,6 @@ FontAtlas::FontAtlas() : texture_(GlTexture::Generate()) {
 }
 
 const FontAtlas::Glyph& FontAtlas::Find(char c) const {
-  // Anything outside printable ASCII shows as a question mark rather than vanishing.
   if (c < kFirst || c > kLast) c = '?';
   return glyphs_[static_cast<std::size_t>(c - kFirst)];
 }
@@ -111,7 +127,9 @@ glm::vec2 FontAtlas::Measure(std::string_view text, float size) const {
   float widest = 0.0f, width = 0.0f;
   int lines = 1;
   char previous = '\0';
-  for (const char c : text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const auto [c, next] = ReadCharacter(text, at);
+    at = next;
     if (c == '\n') {
       widest = std::max(widest, width);
       width = 0.0f;

@@ -1,12 +1,20 @@
 // Signed-distance glyphs of the embedded font in one texture, and the layout of text in them:
 // one bake serves every size crisply, and the distance field gives outlines for free.
+//
+// Labels draw printable ASCII. Text is read as UTF-8, and every other character (an accented
+// letter, a currency sign, a control character) draws as one '?', so a scene's text that the font
+// cannot show stays visible as such instead of vanishing.
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 #include <glm/glm.hpp>
 
+#include "render/embedded_font.h"
 #include "render/gl_objects.h"
 
 namespace render {
@@ -18,9 +26,17 @@ struct GlyphQuad {
   glm::vec2 uvBottomRight;
 };
 
+// The character to draw for the one that starts at text[at], and where the next one starts.
+struct TextCharacter {
+  char drawn;
+  std::size_t next;
+};
+TextCharacter ReadCharacter(std::string_view text, std::size_t at);
+
 class FontAtlas {
  public:
-  FontAtlas();
+  // Fails with a RenderError naming the first printable ASCII character the font has no glyph for.
+  explicit FontAtlas(std::span<const std::uint8_t> font = EmbeddedFont());
 
   // Width and height in pixels of text drawn with lines `size` pixels high.
   glm::vec2 Measure(std::string_view text, float size) const;
@@ -61,7 +77,9 @@ void FontAtlas::Layout(std::string_view text, glm::vec2 topLeft, float size, Emi
   const float scale = size / lineHeight_;
   glm::vec2 pen(topLeft.x, topLeft.y + ascent_ * scale);
   char previous = '\0';
-  for (const char c : text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const auto [c, next] = ReadCharacter(text, at);
+    at = next;
     if (c == '\n') {
       pen = glm::vec2(topLeft.x, pen.y + size);
       previous = '\0';
