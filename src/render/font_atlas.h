@@ -1,5 +1,5 @@
-// Signed-distance glyphs of the embedded font in one texture, and the layout of text in them:
-// one bake serves every size crisply, and the distance field gives outlines for free.
+// Signed-distance glyphs of the label font in one texture, and the layout of text in them: one
+// bake serves every size crisply, and the distance field gives outlines for free.
 //
 // Labels draw printable ASCII. Text is read as UTF-8, and every other character (an accented
 // letter, a currency sign, a control character) draws as one '?', so a scene's text that the font
@@ -8,13 +8,11 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
-#include <span>
 #include <string_view>
 
 #include <glm/glm.hpp>
 
-#include "render/embedded_font.h"
+#include "render/baked_font.h"
 #include "render/gl_objects.h"
 
 namespace render {
@@ -35,8 +33,7 @@ TextCharacter ReadCharacter(std::string_view text, std::size_t at);
 
 class FontAtlas {
  public:
-  // Fails with a RenderError naming the first printable ASCII character the font has no glyph for.
-  explicit FontAtlas(std::span<const std::uint8_t> font = EmbeddedFont());
+  explicit FontAtlas(const BakedFont& font = LoadBakedFont(EmbeddedBakedFont()));
 
   // Width and height in pixels of text drawn with lines `size` pixels high.
   glm::vec2 Measure(std::string_view text, float size) const;
@@ -50,23 +47,16 @@ class FontAtlas {
   float BakedLineHeight() const { return lineHeight_; }
 
  private:
-  struct Glyph {
-    glm::vec2 offset{0.0f};  // baked pixels from the pen on the baseline to the bitmap's top left
-    glm::vec2 size{0.0f};    // baked pixels
-    glm::vec2 uvTopLeft{0.0f};
-    glm::vec2 uvBottomRight{0.0f};
-    float advance = 0.0f;
-  };
-  static constexpr char kFirst = ' ';
-  static constexpr char kLast = '~';
+  using Glyph = BakedFont::Glyph;
+  static constexpr char kFirst = BakedFont::kFirst;
+  static constexpr char kLast = BakedFont::kLast;
 
   const Glyph& Find(char c) const;
   float Kerning(char left, char right) const;
 
   GlTexture texture_;
-  std::array<Glyph, kLast - kFirst + 1> glyphs_{};
-  // Kerning between printable ASCII pairs, looked up once at bake time.
-  std::array<std::array<float, kLast - kFirst + 1>, kLast - kFirst + 1> kerning_{};
+  std::array<Glyph, BakedFont::kCount> glyphs_{};
+  std::array<std::array<float, BakedFont::kCount>, BakedFont::kCount> kerning_{};
   float ascent_ = 0.0f;
   float lineHeight_ = 0.0f;
   float distancePerPixel_ = 0.0f;

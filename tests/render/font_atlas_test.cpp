@@ -1,6 +1,6 @@
 // The label font: which character each piece of UTF-8 text draws as, '?' standing in visibly for
-// what the font cannot show, every character of the built-in site's texts drawable, and an atlas
-// whose font lost a glyph failing by name.
+// what the font cannot show, every character of the built-in site's texts drawable, the bake
+// compiled into the game being the font's, and a bake whose font lost a glyph failing by name.
 #include "render/font_atlas.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "embedded/font_without_letters.h"
+#include "embedded/label_font.h"
 #include "embedded/oil_site.h"
+#include "render/font_baker/font_bake.h"
 #include "render/render_error.h"
 #include "render_fixture.h"
 
@@ -98,14 +100,43 @@ TEST_F(FontAtlasDrawing, ACharacterTheFontCannotShowTakesTheQuestionMarksPlace) 
             atlas.Measure("?A", 40.0f));
 }
 
-TEST_F(FontAtlasDrawing, AFontWithoutAGlyphTheLabelsNeedIsRefusedByName) {
-  const std::string_view bytes = testing_support::kFontWithoutLetters;
-  const std::span<const std::uint8_t> font(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+std::span<const std::uint8_t> Bytes(std::string_view file) {
+  return {reinterpret_cast<const std::uint8_t*>(file.data()), file.size()};
+}
+
+TEST(BakedFont, TheGameCarriesTheBakeOfTheLabelFont) {
+  const BakedFont baked = BakeFont(Bytes(testing_support::kLabelFont));
+  EXPECT_EQ(LoadBakedFont(EmbeddedBakedFont()), baked);
+  EXPECT_EQ(LoadBakedFont(SaveBakedFont(baked)), baked);
+  EXPECT_GT(baked.height, 0);
+  EXPECT_GT(baked.glyphs['W' - BakedFont::kFirst].size.x, 0.0f);
+  EXPECT_NE(baked.kerning['A' - BakedFont::kFirst]['V' - BakedFont::kFirst], 0.0f)
+      << "kerning survives the cut";
+}
+
+TEST(BakedFont, BytesThatAreNoBakeAreRefused) {
+  std::vector<std::uint8_t> bytes = SaveBakedFont(BakeFont(Bytes(testing_support::kLabelFont)));
+  const auto refusal = [](std::span<const std::uint8_t> damaged) {
+    try {
+      LoadBakedFont(damaged);
+    } catch (const RenderError& failure) {
+      return std::string(failure.what());
+    }
+    return std::string("accepted");
+  };
+  EXPECT_EQ(refusal(std::span(bytes).first(bytes.size() - 1)), "the font bake is cut short");
+  bytes.push_back(0);
+  EXPECT_EQ(refusal(bytes), "the font bake is damaged");
+  bytes[0] = 'X';
+  EXPECT_EQ(refusal(bytes), "not a font bake");
+}
+
+TEST(BakedFont, AFontWithoutAGlyphTheLabelsNeedIsRefusedByName) {
   try {
-    const FontAtlas atlas(font);
-    FAIL() << "an atlas without letters was made";
+    BakeFont(Bytes(testing_support::kFontWithoutLetters));
+    FAIL() << "a font without letters was baked";
   } catch (const RenderError& failure) {
-    EXPECT_STREQ(failure.what(), "the embedded font has no glyph for 'A'");
+    EXPECT_STREQ(failure.what(), "the label font has no glyph for 'A'");
   }
 }
 
