@@ -33,17 +33,12 @@ BakedFont LoadBakedFont(std::span<const std::uint8_t> bytes) {
       throw RenderError("the font bake is damaged");
     font.kerning[left][right] = kerning;
   }
-  const std::span<const std::uint8_t> rows =
-      in.Bytes(static_cast<std::size_t>(font.width) * static_cast<std::size_t>(font.height));
+  const auto width = static_cast<std::size_t>(font.width);
+  const std::span<const std::uint8_t> differences = in.Bytes(width * static_cast<std::size_t>(font.height));
   if (!in.AtEnd()) throw RenderError("the font bake is damaged");
-  font.pixels.resize(rows.size());
-  for (std::size_t row = 0; row < rows.size(); row += static_cast<std::size_t>(font.width)) {
-    std::uint8_t left = 0;
-    for (std::size_t x = row; x < row + static_cast<std::size_t>(font.width); ++x) {
-      left = static_cast<std::uint8_t>(left + rows[x]);
-      font.pixels[x] = left;
-    }
-  }
+  font.pixels.resize(differences.size());
+  for (std::size_t at = 0; at < differences.size(); ++at)
+    font.pixels[at] = static_cast<std::uint8_t>(format::Predicted(font.pixels, width, at) + differences[at]);
   return font;
 }
 

@@ -3,6 +3,7 @@
 // as their little-endian bytes, as both the desktop and WebAssembly hold them.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -15,7 +16,7 @@
 
 namespace render::baked_font_format {
 
-inline constexpr std::array<std::uint8_t, 4> kMagic{'O', 'S', 'F', '1'};
+inline constexpr std::array<std::uint8_t, 4> kMagic{'O', 'S', 'F', '2'};
 
 // A glyph's numbers in the order the file holds them.
 inline constexpr std::size_t kGlyphValues = 9;
@@ -25,6 +26,17 @@ inline std::array<float, kGlyphValues> GlyphValues(const BakedFont::Glyph& glyph
 }
 inline BakedFont::Glyph GlyphFrom(const std::array<float, kGlyphValues>& v) {
   return {{v[0], v[1]}, {v[2], v[3]}, {v[4], v[5]}, {v[6], v[7]}, v[8]};
+}
+
+// What a pixel is guessed to be from its neighbours above and to the left, already known to the
+// reader: the plane through them, clamped. The file holds each pixel's difference from its guess,
+// mostly small numbers over a smooth distance field, which the download's compression packs tightly.
+inline std::uint8_t Predicted(std::span<const std::uint8_t> pixels, std::size_t width, std::size_t at) {
+  const std::size_t x = at % width;
+  const int left = x > 0 ? pixels[at - 1] : 0;
+  const int up = at >= width ? pixels[at - width] : 0;
+  const int upLeft = x > 0 && at >= width ? pixels[at - width - 1] : 0;
+  return static_cast<std::uint8_t>(std::clamp(left + up - upLeft, 0, 255));
 }
 
 class Writer {

@@ -116,14 +116,10 @@ std::vector<std::uint8_t> SaveBakedFont(const BakedFont& font) {
       out.Number(font.kerning[left][right]);
     }
   }
-  for (int y = 0; y < font.height; ++y) {
-    std::uint8_t left = 0;
-    for (int x = 0; x < font.width; ++x) {
-      const std::uint8_t value = font.pixels[static_cast<std::size_t>(y * font.width + x)];
-      out.Byte(static_cast<std::uint8_t>(value - left));
-      left = value;
-    }
-  }
+  const auto width = static_cast<std::size_t>(font.width);
+  for (std::size_t at = 0; at < font.pixels.size(); ++at)
+    out.Byte(
+        static_cast<std::uint8_t>(font.pixels[at] - baked_font_format::Predicted(font.pixels, width, at)));
   return out.Take();
 }
 

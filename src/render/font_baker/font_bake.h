@@ -14,9 +14,8 @@ namespace render {
 // it has no glyph for.
 BakedFont BakeFont(std::span<const std::uint8_t> trueType);
 
-// The bake as compact bytes: rows stored as differences from their left neighbour, which the smooth
-// distance fields turn into long runs that the download's compression packs tightly; kerning as the
-// list of pairs that have any.
+// The bake as compact bytes (baked_font_format.h): the picture as differences from what each
+// pixel's neighbours predict, kerning as the list of pairs that have any.
 std::vector<std::uint8_t> SaveBakedFont(const BakedFont& font);
 
 }  // namespace render
