@@ -1,12 +1,18 @@
-// Signed-distance glyphs of the embedded font in one texture, and the layout of text in them:
-// one bake serves every size crisply, and the distance field gives outlines for free.
+// Signed-distance glyphs of the label font in one texture, and the layout of text in them: one
+// bake serves every size crisply, and the distance field gives outlines for free.
+//
+// Labels draw printable ASCII. Text is read as UTF-8, and every other character (an accented
+// letter, a currency sign, a control character) draws as one '?', so a scene's text that the font
+// cannot show stays visible as such instead of vanishing.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 #include <glm/glm.hpp>
 
+#include "render/baked_font.h"
 #include "render/gl_objects.h"
 
 namespace render {
@@ -18,9 +24,16 @@ struct GlyphQuad {
   glm::vec2 uvBottomRight;
 };
 
+// The character to draw for the one that starts at text[at], and where the next one starts.
+struct TextCharacter {
+  char drawn;
+  std::size_t next;
+};
+TextCharacter ReadCharacter(std::string_view text, std::size_t at);
+
 class FontAtlas {
  public:
-  FontAtlas();
+  explicit FontAtlas(const BakedFont& font = LoadBakedFont(EmbeddedBakedFont()));
 
   // Width and height in pixels of text drawn with lines `size` pixels high.
   glm::vec2 Measure(std::string_view text, float size) const;
@@ -34,23 +47,16 @@ class FontAtlas {
   float BakedLineHeight() const { return lineHeight_; }
 
  private:
-  struct Glyph {
-    glm::vec2 offset{0.0f};  // baked pixels from the pen on the baseline to the bitmap's top left
-    glm::vec2 size{0.0f};    // baked pixels
-    glm::vec2 uvTopLeft{0.0f};
-    glm::vec2 uvBottomRight{0.0f};
-    float advance = 0.0f;
-  };
-  static constexpr char kFirst = ' ';
-  static constexpr char kLast = '~';
+  using Glyph = BakedFont::Glyph;
+  static constexpr char kFirst = BakedFont::kFirst;
+  static constexpr char kLast = BakedFont::kLast;
 
   const Glyph& Find(char c) const;
   float Kerning(char left, char right) const;
 
   GlTexture texture_;
-  std::array<Glyph, kLast - kFirst + 1> glyphs_{};
-  // Kerning between printable ASCII pairs, looked up once at bake time.
-  std::array<std::array<float, kLast - kFirst + 1>, kLast - kFirst + 1> kerning_{};
+  std::array<Glyph, BakedFont::kCount> glyphs_{};
+  std::array<std::array<float, BakedFont::kCount>, BakedFont::kCount> kerning_{};
   float ascent_ = 0.0f;
   float lineHeight_ = 0.0f;
   float distancePerPixel_ = 0.0f;
@@ -61,7 +67,9 @@ void FontAtlas::Layout(std::string_view text, glm::vec2 topLeft, float size, Emi
   const float scale = size / lineHeight_;
   glm::vec2 pen(topLeft.x, topLeft.y + ascent_ * scale);
   char previous = '\0';
-  for (const char c : text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const auto [c, next] = ReadCharacter(text, at);
+    at = next;
     if (c == '\n') {
       pen = glm::vec2(topLeft.x, pen.y + size);
       previous = '\0';

@@ -1,21 +1,27 @@
 // Reads the scene through const access and the components' read-only accessors only (a renderer's
-// sharedMaterial, never material(), which would make a copy).
+// sharedMaterial, never material(), which would make a copy). One walk down the live hierarchy
+// gathers everything: each object's world matrix is its parent's times its own, kept from the last
+// frame while nothing on its chain moved, and the walk hands the nearest animator and canvas down.
 #include "render/scene_view.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
 #include "platform/graphics/animator.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/material.h"
 #include "platform/graphics/mesh_renderer.h"
 #include "platform/scene/scene.h"
-#include "platform/scene/scene_query.h"
 #include "platform/ui/button.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/ui_element.h"
@@ -29,8 +35,9 @@ constexpr std::array<std::string_view, 2> kBlendKeywords{"_ALPHABLEND_ON", "_ALP
 
 // Scene files and code set shader properties as ints or floats alike.
 std::optional<float> NumberProperty(const platform::Material& material, std::string_view name) {
-  if (material.HasFloat(name)) return material.GetFloat(name);
-  if (material.HasInt(name)) return static_cast<float>(material.GetInt(name));
+  if (const auto found = material.floats().find(name); found != material.floats().end()) return found->second;
+  if (const auto found = material.ints().find(name); found != material.ints().end())
+    return static_cast<float>(found->second);
   return std::nullopt;
 }
 
@@ -38,6 +45,11 @@ Material ToMaterial(const platform::Material& source) {
   Material material;
   material.colour = source.color;
   material.renderQueue = source.renderQueue;
+  // Most of a site's materials are a colour alone.
+  if (source.floats().empty() && source.ints().empty() && source.keywords().empty()) {
+    material.transparent = source.color.a < 1.0f;
+    return material;
+  }
   material.depthWrite = NumberProperty(source, "_ZWrite").value_or(1.0f) != 0.0f;
   const bool blendKeyword =
       std::any_of(kBlendKeywords.begin(), kBlendKeywords.end(),
@@ -48,23 +60,6 @@ Material ToMaterial(const platform::Material& source) {
   if (const auto fill = NumberProperty(source, "_FillAmount"))
     material.fillAmount = std::clamp(*fill, 0.0f, 1.0f);
   return material;
-}
-
-void AddMeshes(const platform::Scene& scene, DrawList& list) {
-  for (const platform::MeshRenderer* renderer : platform::FindLiveComponents<platform::MeshRenderer>(scene)) {
-    MeshInstance instance;
-    instance.mesh = renderer->mesh;
-    instance.world = renderer->transform().localToWorld();
-    instance.castShadow = renderer->castShadows;
-    if (const platform::MaterialRef material = renderer->sharedMaterial())
-      instance.material = ToMaterial(*material);
-    // The model may be a child of the object that walks; a disabled animator holds its pose.
-    if (const auto* animator = renderer->gameObject().GetComponentInParent<platform::Animator>()) {
-      instance.walkPhase = animator->walkPhase() * 2.0f * std::numbers::pi_v<float>;
-      instance.walkAmount = animator->walkWeight();
-    }
-    list.meshes.push_back(instance);
-  }
 }
 
 void SetCamera(const platform::Scene& scene, glm::ivec2 viewport, DrawList& list) {
@@ -108,37 +103,54 @@ UiLayout PixelLayout(const platform::Rect& rect) {
   return UiLayout{glm::vec2(0.0f), glm::vec2(0.0f), rect.min, rect.size};
 }
 
+// A canvas and its world matrix as the walk found them: where its gauges and labels lie in the world.
+struct PlacedCanvas {
+  const platform::Canvas* canvas = nullptr;
+  const glm::mat4* world = nullptr;
+
+  glm::vec3 ToWorld(glm::vec2 point) const { return glm::vec3(*world * glm::vec4(point, 0.0f, 1.0f)); }
+  bool OnScreen() const { return !canvas || canvas->space == platform::CanvasSpace::Screen; }
+};
+
+struct PlacedElement {
+  const platform::UiElement* element;
+  PlacedCanvas canvas;  // the nearest one above the element, or none
+};
+
+// What the whole frame's UI shares: the screen and the drawing camera's view.
+struct UiView {
+  glm::vec2 screen;
+  glm::mat4 viewProjection;
+  float nearPlane;
+};
+
 // The screen rectangle that a world element covers: the bounds of its projected corners, which
 // is exact for the camera-facing gauges above stations.
-std::optional<platform::Rect> ProjectedRect(const platform::UiElement& element,
-                                            const platform::Canvas& canvas, const Camera& camera,
-                                            glm::vec2 screen) {
-  const platform::Rect rect = element.CanvasRect(screen);
-  const glm::mat4 viewProjection = camera.ViewProjection();
+std::optional<platform::Rect> ProjectedRect(const platform::Rect& rect, const PlacedCanvas& canvas,
+                                            const UiView& view) {
   glm::vec2 low(std::numeric_limits<float>::max());
   glm::vec2 high(std::numeric_limits<float>::lowest());
   for (const glm::vec2 corner :
        {rect.min, rect.max(), glm::vec2(rect.min.x, rect.max().y), glm::vec2(rect.max().x, rect.min.y)}) {
-    const glm::vec4 clip = viewProjection * glm::vec4(canvas.CanvasToWorld(corner), 1.0f);
-    if (clip.w <= camera.nearPlane) return std::nullopt;
-    const glm::vec2 pixel = ClipToPixel(clip, screen);
+    const glm::vec4 clip = view.viewProjection * glm::vec4(canvas.ToWorld(corner), 1.0f);
+    if (clip.w <= view.nearPlane) return std::nullopt;
+    const glm::vec2 pixel = ClipToPixel(clip, view.screen);
     low = glm::min(low, pixel);
     high = glm::max(high, pixel);
   }
   return platform::Rect{low, high - low};
 }
 
-void AddWorldLabel(const platform::Text& text, const platform::UiElement& element,
-                   const platform::Canvas& canvas, glm::vec2 screen, DrawList& list) {
-  const platform::Rect rect = element.CanvasRect(screen);
+void AddWorldLabel(const platform::Text& text, const platform::UiElement& element, const platform::Rect& rect,
+                   const PlacedCanvas& canvas, DrawList& list) {
   const float pivotX = AlignmentPivot(text.alignment);
   const glm::vec2 point(rect.min.x + pivotX * rect.size.x, rect.centre().y);
-  const glm::vec3 position = canvas.CanvasToWorld(point);
+  const glm::vec3 position = canvas.ToWorld(point);
   const float lineHeight = text.fontSize * ElementScale(element, rect);
   WorldLabel label;
   label.text = text.text;
   label.position = position;
-  label.size = glm::length(canvas.CanvasToWorld(point + glm::vec2(0.0f, lineHeight)) - position);
+  label.size = glm::length(canvas.ToWorld(point + glm::vec2(0.0f, lineHeight)) - position);
   label.pivotX = pivotX;
   label.colour = text.color;
   // Over the scene a label needs an edge to read; one the scene gave wins.
@@ -175,12 +187,19 @@ UiPanel ButtonFace(const platform::Button& button, const platform::Rect& rect) {
 }
 
 // One element's visuals, back to front: panel or button face, gauge, text.
-void AddElement(const platform::UiElement& element, glm::vec2 screen, DrawList& list) {
+void AddElement(const PlacedElement& placed, const UiView& view, DrawList& list) {
+  const platform::UiElement& element = *placed.element;
   const platform::GameObject& object = element.gameObject();
-  const platform::Canvas* canvas = element.canvas();
-  const bool onScreen = element.IsOnScreen();
-  const std::optional<platform::Rect> rect =
-      onScreen ? element.ScreenRect(screen) : ProjectedRect(element, *canvas, list.camera, screen);
+  const bool onScreen = placed.canvas.OnScreen();
+  // A world element is laid out in its canvas's units, then projected.
+  platform::Rect canvasRect{};
+  std::optional<platform::Rect> rect;
+  if (onScreen) {
+    rect = element.ScreenRect(view.screen);
+  } else {
+    canvasRect = element.CanvasRect(view.screen);
+    rect = ProjectedRect(canvasRect, placed.canvas, view);
+  }
   if (!rect) return;
   const float unitPixels = ElementScale(element, *rect);
 
@@ -207,39 +226,176 @@ void AddElement(const platform::UiElement& element, glm::vec2 screen, DrawList& 
     if (onScreen) {
       AddScreenText(*text, *rect, unitPixels, list);
     } else {
-      AddWorldLabel(*text, element, *canvas, screen, list);
+      AddWorldLabel(*text, element, canvasRect, placed.canvas, list);
     }
   }
 }
 
-void AddJoysticks(const platform::Scene& scene, glm::vec2 screen, DrawList& list) {
-  for (const platform::Joystick* joystick : platform::FindLiveComponents<platform::Joystick>(scene)) {
-    if (!joystick->IsDragging() || !joystick->IsShown()) continue;
-    UiJoystick stick;
-    stick.centre = joystick->basePosition();
-    stick.radius = joystick->RadiusInPixels(screen);
-    const glm::vec2 offset = (joystick->knobPosition() - joystick->basePosition()) / stick.radius;
-    stick.direction = {offset.x, -offset.y};
-    list.ui.push_back(stick);
+void AddJoystick(const platform::Joystick& joystick, glm::vec2 screen, DrawList& list) {
+  if (!joystick.IsDragging() || !joystick.IsShown()) return;
+  UiJoystick stick;
+  stick.centre = joystick.basePosition();
+  stick.radius = joystick.RadiusInPixels(screen);
+  const glm::vec2 offset = (joystick.knobPosition() - joystick.basePosition()) / stick.radius;
+  stick.direction = {offset.x, -offset.y};
+  list.ui.push_back(stick);
+}
+
+void AddMesh(const platform::MeshRenderer& renderer, const glm::mat4& world,
+             const platform::Animator* animator, DrawList& list) {
+  MeshInstance& instance = list.meshes.emplace_back();
+  instance.mesh = renderer.mesh;
+  instance.world = world;
+  instance.castShadow = renderer.castShadows;
+  if (const platform::MaterialRef material = renderer.sharedMaterial())
+    instance.material = ToMaterial(*material);
+  // The model may be a child of the object that walks; a disabled animator holds its pose.
+  if (animator) {
+    instance.walkPhase = animator->walkPhase() * 2.0f * std::numbers::pi_v<float>;
+    instance.walkAmount = animator->walkWeight();
   }
+}
+
+// A pose is affine (its bottom row stays 0 0 0 1), so the walk builds and multiplies only the rest:
+// the same sums as the full 4x4 products of localToWorld(), less the terms that are always zero.
+glm::mat4 LocalMatrix(const platform::Transform& transform) {
+  const glm::mat3 rotation = glm::mat3_cast(transform.localRotation());
+  const glm::vec3& scale = transform.localScale();
+  return glm::mat4(glm::vec4(rotation[0] * scale.x, 0.0f), glm::vec4(rotation[1] * scale.y, 0.0f),
+                   glm::vec4(rotation[2] * scale.z, 0.0f), glm::vec4(transform.localPosition(), 1.0f));
+}
+
+glm::mat4 Compose(const glm::mat4& parent, const glm::mat4& local) {
+  const auto apply = [&](const glm::vec4& column) {
+    return glm::vec3(parent[0]) * column.x + glm::vec3(parent[1]) * column.y +
+           glm::vec3(parent[2]) * column.z;
+  };
+  return glm::mat4(glm::vec4(apply(local[0]), 0.0f), glm::vec4(apply(local[1]), 0.0f),
+                   glm::vec4(apply(local[2]), 0.0f), glm::vec4(apply(local[3]) + glm::vec3(parent[3]), 1.0f));
+}
+
+// World matrices of the last walk, in the order the walk met their transforms. Most of a site
+// stands still, so the entry at the same place usually still holds: same transform, and no local
+// value changed on it or above it since (a pose stamp is never given out twice, so a transform made
+// where a destroyed one was never matches the old entry).
+struct CachedPose {
+  const platform::Transform* transform;
+  std::uint64_t stamp;
+  glm::mat4 world;
+};
+
+// A world matrix that the walk keeps, by its place in the walk's poses (which may still grow).
+using PoseIndex = std::size_t;
+
+// What an object hands down to its children.
+struct Inherited {
+  std::optional<PoseIndex> world;  // none above a root
+  const platform::Animator* animator = nullptr;
+  const platform::Canvas* canvas = nullptr;
+  PoseIndex canvasWorld = 0;
+};
+
+// An element whose canvas's pose is looked up once the walk is done.
+struct FoundElement {
+  const platform::UiElement* element;
+  const platform::Canvas* canvas;
+  PoseIndex canvasWorld;
+};
+
+// Visits the live objects in hierarchy order (roots in creation order, each followed by its
+// children depth first), the order of FindLiveComponents and UiDrawOrder. Meshes go straight into
+// the list; UI elements and joysticks wait until the camera and the drawing order are known.
+class SceneWalk {
+ public:
+  SceneWalk(DrawList& list, std::vector<CachedPose>& poses, std::vector<FoundElement>& elements,
+            std::vector<const platform::Joystick*>& joysticks)
+      : list_(list), poses_(poses), elements_(elements), joysticks_(joysticks) {}
+
+  void Visit(const platform::GameObject& object, const Inherited& above) {
+    if (!object.activeSelf() || object.isMarkedForDestroy()) return;
+    const platform::Transform& transform = object.transform();
+    Inherited here = above;
+    here.world = WorldOf(transform, above.world);
+    if (const auto* animator = object.GetComponent<platform::Animator>()) here.animator = animator;
+    if (const auto* canvas = object.GetComponent<platform::Canvas>()) {
+      here.canvas = canvas;
+      here.canvasWorld = *here.world;
+    }
+    for (const auto& component : object.components()) {
+      if (!component->isActiveAndEnabled()) continue;
+      if (const auto* renderer = platform::ComponentCast<platform::MeshRenderer>(component.get())) {
+        AddMesh(*renderer, poses_[*here.world].world, here.animator, list_);
+      } else if (const auto* element = platform::ComponentCast<platform::UiElement>(component.get())) {
+        elements_.push_back({element, here.canvas, here.canvasWorld});
+      } else if (const auto* joystick = platform::ComponentCast<platform::Joystick>(component.get())) {
+        joysticks_.push_back(joystick);
+      }
+    }
+    for (std::size_t i = 0; i < transform.childCount(); ++i) Visit(transform.GetChild(i)->gameObject(), here);
+  }
+
+ private:
+  // The transform's place in poses_, its world matrix brought up to date there.
+  PoseIndex WorldOf(const platform::Transform& transform, std::optional<PoseIndex> parent) {
+    const std::uint64_t stamp = transform.poseStamp();
+    const PoseIndex place = next_++;
+    if (place == poses_.size()) poses_.push_back({nullptr, 0, glm::mat4(1.0f)});
+    if (poses_[place].transform != &transform || poses_[place].stamp != stamp) {
+      const glm::mat4 local = LocalMatrix(transform);
+      poses_[place] = {&transform, stamp, parent ? Compose(poses_[*parent].world, local) : local};
+    }
+    return place;
+  }
+
+  DrawList& list_;
+  std::vector<CachedPose>& poses_;
+  PoseIndex next_ = 0;
+  std::vector<FoundElement>& elements_;
+  std::vector<const platform::Joystick*>& joysticks_;
+};
+
+// UiDrawOrder's order: elements on hidden canvases dropped, then by their canvas's sort order,
+// hierarchy order within one.
+void SortForDrawing(std::vector<PlacedElement>& elements) {
+  std::erase_if(elements, [](const PlacedElement& placed) {
+    return placed.canvas.canvas && !placed.canvas.canvas->IsShown();
+  });
+  const auto order = [](const PlacedElement& placed) {
+    return placed.canvas.canvas ? placed.canvas.canvas->sortOrder : 0;
+  };
+  std::stable_sort(elements.begin(), elements.end(),
+                   [&](const PlacedElement& a, const PlacedElement& b) { return order(a) < order(b); });
 }
 
 }  // namespace
 
 void FillDrawList(const platform::Scene& scene, glm::ivec2 viewport, DrawList& list) {
+  // Kept between frames so that a frame allocates nothing once they have grown; the renderer
+  // reads scenes on one thread.
+  thread_local std::vector<CachedPose> poses;
+  thread_local std::vector<FoundElement> found;
+  thread_local std::vector<PlacedElement> elements;
+  thread_local std::vector<const platform::Joystick*> joysticks;
+  found.clear();
+  elements.clear();
+  joysticks.clear();
   list.Clear();
   list.uiScale = 1.0f;
-  const glm::vec2 screen(viewport);
   SetCamera(scene, viewport, list);
-  AddMeshes(scene, list);
-  const std::vector<platform::UiElement*> elements = platform::UiDrawOrder(scene);
+  SceneWalk walk(list, poses, found, joysticks);
+  scene.ForEachRoot([&](const platform::GameObject& root) { walk.Visit(root, Inherited{}); });
+  for (const FoundElement& element : found)
+    elements.push_back({element.element, {element.canvas, &poses[element.canvasWorld].world}});
+
+  SortForDrawing(elements);
+  const UiView view{glm::vec2(viewport), list.camera.ViewProjection(), list.camera.nearPlane};
   // World gauges first, so the screen HUD always lies over them.
-  for (const platform::UiElement* element : elements)
-    if (!element->IsOnScreen()) AddElement(*element, screen, list);
+  for (const PlacedElement& placed : elements)
+    if (!placed.canvas.OnScreen()) AddElement(placed, view, list);
   list.worldItems = list.ui.size();
-  for (const platform::UiElement* element : elements)
-    if (element->IsOnScreen()) AddElement(*element, screen, list);
-  AddJoysticks(scene, screen, list);
+  for (const PlacedElement& placed : elements)
+    if (placed.canvas.OnScreen()) AddElement(placed, view, list);
+  for (const platform::Joystick* joystick : joysticks) AddJoystick(*joystick, view.screen, list);
 }
 
 }  // namespace render

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <variant>
@@ -14,6 +15,7 @@
 #include "platform/graphics/follow_camera.h"
 #include "platform/graphics/material.h"
 #include "platform/graphics/mesh_renderer.h"
+#include "platform/scene/scene_query.h"
 #include "platform/ui/button.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/ui_element.h"
@@ -189,6 +191,61 @@ TEST_F(SceneViewTest, OnlyLiveRenderersDrawWhereTheirObjectsAre) {
   EXPECT_FALSE(can.castShadow);
   EXPECT_TRUE(MeshOf(list, MeshKind::OilPump).castShadow);
   EXPECT_EQ(MeshOf(list, MeshKind::OilPump).material.colour, glm::vec4(1.0f)) << "no material draws white";
+}
+
+// The view keeps world poses from one frame to the next; whatever moves, appears, goes or changes
+// place in the hierarchy in between must still draw where its transform says.
+TEST_F(SceneViewTest, WorldPosesFollowEveryChangeBetweenFrames) {
+  GameObject& pump = Renderer("Pump", platform::MeshKind::OilPump, nullptr, {4.0f, 0.0f, 2.0f});
+  GameObject& beam = Renderer("Beam", platform::MeshKind::Box, nullptr);
+  beam.transform().SetParent(&pump.transform());
+  beam.transform().SetLocalPosition({0.0f, 2.0f, 0.0f});
+  GameObject& can = Renderer("Can", platform::MeshKind::Can, nullptr);
+  can.transform().SetParent(&beam.transform());
+  can.transform().SetLocalPosition({1.0f, 0.5f, 0.0f});
+  GameObject& car = Renderer("Car", platform::MeshKind::Car, nullptr, {-6.0f, 0.0f, 3.0f});
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step kSteps[] = {
+      {"nothing", [] {}},
+      {"the root moves",
+       [&] {
+         pump.transform().SetPosition({5.0f, 0.0f, -1.0f});
+       }},
+      {"the middle turns",
+       [&] {
+         beam.transform().SetLocalEulerAngles({0.0f, 30.0f, 10.0f});
+       }},
+      {"the middle grows",
+       [&] {
+         beam.transform().SetLocalScale({2.0f, 1.0f, 0.5f});
+       }},
+      {"the can changes parents", [&] { can.transform().SetParent(&car.transform()); }},
+      {"the pump is hidden, so the car takes its place in the walk", [&] { pump.SetActive(false); }},
+      {"the pump is back", [&] { pump.SetActive(true); }},
+      {"the beam goes and a new object comes, maybe where it was",
+       [&] {
+         scene().Destroy(beam);
+         Frames(1);
+         GameObject& crate = Renderer("Crate", platform::MeshKind::Box, nullptr, {0.0f, 3.0f, 0.0f});
+         crate.transform().SetParent(&pump.transform());
+       }},
+  };
+  View();
+  for (const Step& step : kSteps) {
+    step.change();
+    const DrawList list = View();
+    const auto renderers = platform::FindLiveComponents<platform::MeshRenderer>(scene());
+    ASSERT_EQ(list.meshes.size(), renderers.size()) << step.what;
+    for (std::size_t i = 0; i < renderers.size(); ++i) {
+      EXPECT_EQ(list.meshes[i].mesh, renderers[i]->mesh) << step.what;
+      EXPECT_EQ(list.meshes[i].world, renderers[i]->transform().localToWorld())
+          << step.what << ", mesh " << i;
+    }
+  }
 }
 
 TEST_F(SceneViewTest, TheWorkerWalksWhileRunIsSet) {

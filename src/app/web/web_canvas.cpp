@@ -16,6 +16,8 @@ constexpr double kMaxPixelRatio = 2.0;
 }  // namespace
 
 WebCanvas::WebCanvas(const char* selector) : selector_(selector) {
+  // Sized before the context exists, the drawing buffer is made once instead of made and remade.
+  FitToPage();
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
   attributes.majorVersion = 2;

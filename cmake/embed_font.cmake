@@ -1,4 +1,5 @@
-# Writes the bytes of INPUT as the body of render::EmbeddedFont() into OUTPUT (run with cmake -P).
+# Writes the bytes of INPUT, the label font's bake, as render::EmbeddedBakedFont() into OUTPUT (run
+# with cmake -P).
 file(READ ${INPUT} hex HEX)
 string(LENGTH "${hex}" hexLength)
 math(EXPR byteCount "${hexLength} / 2")
@@ -7,15 +8,15 @@ string(REPEAT "[0-9a-f]" 32 sixteenBytes)
 string(REGEX REPLACE "(${sixteenBytes})" "\\1\n" hex "${hex}")
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
 file(WRITE ${OUTPUT} "// Generated from ${INPUT}; do not edit.
-#include \"render/embedded_font.h\"
+#include \"render/baked_font.h\"
 
 namespace render {
 namespace {
-const std::uint8_t kFontBytes[${byteCount}] = {
+const std::uint8_t kBakeBytes[${byteCount}] = {
 ${bytes}};
 }  // namespace
 
-std::span<const std::uint8_t> EmbeddedFont() { return kFontBytes; }
+std::span<const std::uint8_t> EmbeddedBakedFont() { return kBakeBytes; }
 
 }  // namespace render
 ")
