@@ -249,6 +249,7 @@ void Scene::DestroyNow(GameObject& root) {
   }
   if (GameObject* parent = root.parentObject()) std::erase(parent->transform_->children_, &root);
   root.transform_->parent_ = nullptr;
+  root.transform_->MarkWorldStale();
 }
 
 void Scene::MoveKeptObjectsTo(Scene& other) {
