@@ -133,7 +133,7 @@ void Scene::MarkForDestroy(GameObject& object) {
 
 void Scene::Register(Component& component) {
   component.steps_ = component.OverriddenSteps();
-  components_.push_back(&component);
+  ForEachStepList(component, [&](std::vector<Component*>& list) { list.push_back(&component); });
   if (begun_) Enliven(component.gameObject());
 }
 
@@ -228,7 +228,7 @@ void Scene::CollectDestroyed() {
     DestroyNow(o);
   }
   auto doomed = [](const Component* c) { return c->gameObject().markedForDestroy_; };
-  std::erase_if(components_, doomed);
+  for (std::vector<Component*>& list : stepTakers_) std::erase_if(list, doomed);
   std::erase_if(pendingStarts_, doomed);
   std::erase_if(objects_, [](const auto& o) { return o->markedForDestroy_; });
   tweens_.DropDestroyed();
@@ -259,9 +259,9 @@ void Scene::MoveKeptObjectsTo(Scene& other) {
   for (GameObject* o : moving) {
     for (const auto& c : o->components_) {
       routines_.StopAll(*c);
-      std::erase(components_, c.get());
+      ForEachStepList(*c, [&](std::vector<Component*>& list) { std::erase(list, c.get()); });
       std::erase(pendingStarts_, c.get());
-      other.components_.push_back(c.get());
+      other.ForEachStepList(*c, [&](std::vector<Component*>& list) { list.push_back(c.get()); });
       if (c->startQueued_) other.pendingStarts_.push_back(c.get());
     }
     o->scene_ = &other;

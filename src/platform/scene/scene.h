@@ -6,6 +6,8 @@
 // The host drives it frame by frame; see host.h for the order.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <exception>
 #include <memory>
 #include <string>
@@ -99,10 +101,11 @@ class Scene {
   // in creation order. Components created during the pass wait for the next one.
   template <class F>
   void ForEachStarted(FrameStep which, std::string_view phase, F&& step) {
-    const std::size_t count = components_.size();
+    const std::vector<Component*>& takers = stepTakers_[StepIndex(which)];
+    const std::size_t count = takers.size();
     for (std::size_t i = 0; i < count; ++i) {
-      Component* c = components_[i];
-      if (c && (c->steps_ & which) && c->live_ && c->started_) Guarded(*c, phase, [&] { step(*c); });
+      Component* c = takers[i];
+      if (c->live_ && c->started_) Guarded(*c, phase, [&] { step(*c); });
     }
   }
   void RunPendingStarts();
@@ -131,7 +134,16 @@ class Scene {
   Time time_;
   Input input_;
   std::vector<std::unique_ptr<GameObject>> objects_;  // every object and template, in creation order
-  std::vector<Component*> components_;                // in creation order; holes filled at step 7
+  // For each frame step, the components whose class overrides it, in creation order: a frame
+  // visits only those. Destroyed ones leave at step 7.
+  static constexpr std::size_t kStepCount = 4;
+  static std::size_t StepIndex(FrameStep step) { return static_cast<std::size_t>(std::countr_zero(unsigned{step})); }
+  template <class F>
+  void ForEachStepList(const Component& component, F&& visit) {
+    for (std::size_t i = 0; i < kStepCount; ++i)
+      if (component.steps_ & (1u << i)) visit(stepTakers_[i]);
+  }
+  std::array<std::vector<Component*>, kStepCount> stepTakers_;
   std::vector<Component*> pendingStarts_;
   struct DelayedDestroy {
     double due;
