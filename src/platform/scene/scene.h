@@ -137,7 +137,9 @@ class Scene {
   // For each frame step, the components whose class overrides it, in creation order: a frame
   // visits only those. Destroyed ones leave at step 7.
   static constexpr std::size_t kStepCount = 4;
-  static std::size_t StepIndex(FrameStep step) { return static_cast<std::size_t>(std::countr_zero(unsigned{step})); }
+  static std::size_t StepIndex(FrameStep step) {
+    return static_cast<std::size_t>(std::countr_zero(unsigned{step}));
+  }
   template <class F>
   void ForEachStepList(const Component& component, F&& visit) {
     for (std::size_t i = 0; i < kStepCount; ++i)
