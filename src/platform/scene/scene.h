@@ -10,14 +10,18 @@
 #include <bit>
 #include <exception>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/math.h"
+#include "platform/core/reference_visitor.h"
 #include "platform/core/time.h"
+#include "platform/core/vector_lender.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/routines/routine_scheduler.h"
@@ -126,7 +130,10 @@ class Scene {
   // Brings to life (or puts to rest) the components of these subtrees whose state changed:
   // creation of all of them first, then enable.
   void Enliven(GameObject& root);
-  void Enliven(const std::vector<GameObject*>& roots);
+  void Enliven(std::span<GameObject* const> roots);
+  // Copies `from` and its children under `into` (inactive), noting each original with its copy.
+  GameObject& CopyTree(const GameObject& from, GameObject* into, ReferenceVisitor::Copies& copies,
+                       std::vector<std::pair<GameObject*, bool>>& activeFlags);
   void MarkForDestroy(GameObject& object);
   void DestroyNow(GameObject& root);
 
@@ -152,6 +159,12 @@ class Scene {
     Ref<GameObject> object;
   };
   std::vector<DelayedDestroy> delayedDestroys_;
+  std::vector<DelayedDestroy> dueDestroys_;
+  // Working lists of the calls that gather objects, kept so that steady play allocates none.
+  VectorLender<GameObject*> objectLists_;
+  VectorLender<Component*> componentLists_;
+  VectorLender<std::pair<const Object*, Object*>> copyLists_;
+  VectorLender<std::pair<GameObject*, bool>> flagLists_;
   Settings* persistentSettings_ = nullptr;
   bool restartRequested_ = false;
   AdsService* adsService_ = nullptr;
