@@ -31,6 +31,7 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 
 void Transform::MarkWorldStale() {
   worldStale_ = true;
+  inverseStale_ = true;
   for (GameObject* child : children_) {
     Transform& below = child->transform();
     if (!below.worldStale_) below.MarkWorldStale();
@@ -55,6 +56,14 @@ void Transform::UpdateWorld() const {
   worldStale_ = false;
 }
 
+const Mat4& Transform::worldToLocal() const {
+  if (worldStale_ || inverseStale_) {
+    worldInverse_ = glm::inverse(localToWorld());
+    inverseStale_ = false;
+  }
+  return worldInverse_;
+}
+
 void Transform::SetPositionUnderParent(const Vec3& p) {
   localPosition_ = parent_->transform().InverseTransformPoint(p);
   Touch();
@@ -71,7 +80,7 @@ Vec3 Transform::TransformPoint(const Vec3& local) const {
 }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
-  return Vec3(glm::inverse(localToWorld()) * Vec4(world, 1.0f));
+  return Vec3(worldToLocal() * Vec4(world, 1.0f));
 }
 
 void Transform::SetParent(Transform* newParent) {

@@ -108,6 +108,7 @@ class Transform : public Object {
     return world_;
   }
   void UpdateWorld() const;
+  const Mat4& worldToLocal() const;
   void SetPositionUnderParent(const Vec3& p);
 
   // Inline, with the setters above, because tweens set thousands of transforms a frame.
@@ -124,7 +125,9 @@ class Transform : public Object {
   std::vector<GameObject*> children_;  // in sibling order
   // Kept world values: a stale transform has only stale transforms below it.
   mutable bool worldStale_ = true;
+  mutable bool inverseStale_ = true;
   mutable WorldPose world_;
+  mutable Mat4 worldInverse_{1.0f};
 };
 
 }  // namespace platform
