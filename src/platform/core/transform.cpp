@@ -46,14 +46,17 @@ void Transform::UpdateWorld() const {
     world_.matrix = above.matrix * local;
     world_.rotation = above.rotation * localRotation_;
     world_.position = Vec3(above.matrix * Vec4(localPosition_, 1.0f));
-    world_.scale = above.scale * localScale_;
   } else {
     world_.matrix = local;
     world_.rotation = localRotation_;
     world_.position = localPosition_;
-    world_.scale = localScale_;
   }
   worldStale_ = false;
+}
+
+// Not kept: only re-parenting asks for it.
+Vec3 Transform::lossyScale() const {
+  return parent_ ? parent_->transform().lossyScale() * localScale_ : localScale_;
 }
 
 const Mat4& Transform::worldToLocal() const {

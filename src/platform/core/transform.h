@@ -51,7 +51,7 @@ class Transform : public Object {
   Quat rotation() const { return world().rotation; }
   Vec3 eulerAngles() const { return QuatToEuler(rotation()); }
   // World scale as far as a product of scales can express it (exact without skew).
-  Vec3 lossyScale() const { return world().scale; }
+  Vec3 lossyScale() const;
   void SetPosition(const Vec3& p) {
     if (parent_) {
       SetPositionUnderParent(p);
@@ -101,7 +101,6 @@ class Transform : public Object {
     Mat4 matrix{1.0f};
     Quat rotation = kIdentity;
     Vec3 position{0.0f};
-    Vec3 scale{1.0f};
   };
   const WorldPose& world() const {
     if (worldStale_) UpdateWorld();
