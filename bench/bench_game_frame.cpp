@@ -1,8 +1,10 @@
 // The game's logic time per frame on the default site (physics, components, routines, tweens,
 // destruction; no drawing), beside an empty scene's frame in the same run: the site at rest,
 // with every station busy (two carriers on the loop, cars using cans at both petrol pumps), and
-// with eight carriers on the loop at once. Also heap allocations per frame in steady play, and an
-// hour of the site played by the autoplayer: its time, the late game's logic and draw list.
+// with eight carriers on the loop at once, and with extra cars on the first pump's loop (the cost of
+// one more car is the difference over their number). Also heap allocations per frame in steady
+// play, and an hour of the site played by the autoplayer: its time, the late game's logic and draw
+// list.
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -17,6 +19,8 @@
 #include "game/fuel/petrol_pump_manager.h"
 #include "game/fuel/refined_can_generator.h"
 #include "peer_report.h"
+#include "platform/navigation/path_follower.h"
+#include "platform/scene/host.h"
 #include "platform/scene/scene.h"
 #include "render/draw_list.h"
 #include "render/scene_view.h"
@@ -80,6 +84,21 @@ struct Stage {
       carrier.stackPos = site.host.scene().CreateObject("Stack", &body).transform();
       carriers.push_back(&carrier);
     }
+  }
+
+  // Copies of the first pump's car, spread evenly along its loop once they have started.
+  void AddCars(int count) {
+    platform::Scene& scene = host.scene();
+    const platform::GameObject* car = scene.FindTemplate("RoadLoopCar");
+    if (!car) throw std::runtime_error("the default scene has no car template");
+    std::vector<platform::PathFollower*> followers;
+    for (int i = 0; i < count; ++i)
+      followers.push_back(
+          scene.Instantiate(*car, car->transform().position()).GetComponent<platform::PathFollower>());
+    Frame();
+    for (int i = 0; i < count; ++i)
+      followers[i]->SetDistance(followers[i]->path().Length() * (static_cast<float>(i) + 0.5f) /
+                                static_cast<float>(count));
   }
 
   // Each carrier spends 1.5 s at each station of its loop and 0.5 s on the way to the next, at
@@ -226,6 +245,12 @@ void SiteAtRest(benchmark::State& state) {
   Measure(state, stage);
 }
 
+void SiteExtraCars(benchmark::State& state) {
+  Stage stage(true);
+  stage.AddCars(static_cast<int>(state.range(0)));
+  Measure(state, stage);
+}
+
 void SiteCarriers(benchmark::State& state) {
   Stage stage(true);
   stage.AddCarriers(static_cast<int>(state.range(0)));
@@ -239,6 +264,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("game_frame/site_at_rest", SiteAtRest);
   benchmark::RegisterBenchmark("game_frame/site_busy", SiteCarriers)->Arg(2);
   benchmark::RegisterBenchmark("game_frame/site_8_carriers", SiteCarriers)->Arg(8);
+  benchmark::RegisterBenchmark("game_frame/site_extra_cars", SiteExtraCars)->Arg(0)->Arg(16);
   benchmark::RegisterBenchmark("game_frame/late_game", LateGameFrame)->UseManualTime();
   benchmark::RegisterBenchmark("draw_list/site_at_rest", DrawListAtRest);
   benchmark::RegisterBenchmark("draw_list/late_game", DrawListLateGame);

@@ -21,10 +21,10 @@
 
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
+#include "platform/core/inplace_function.h"
 #include "platform/core/ref.h"
 #include "platform/core/transform.h"
 #include "platform/routines/routine.h"
-#include "platform/tweens/inplace_function.h"
 
 namespace game {
 

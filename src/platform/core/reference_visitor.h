@@ -2,8 +2,10 @@
 // that name an object of a copied subtree at that object's copy.
 #pragma once
 
+#include <algorithm>
+#include <functional>
 #include <type_traits>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/ref.h"
@@ -12,7 +14,9 @@ namespace platform {
 
 class ReferenceVisitor {
  public:
-  explicit ReferenceVisitor(const std::unordered_map<const Object*, Object*>& copies) : copies_(copies) {}
+  // Each original with its copy, sorted by the original's address.
+  using Copies = std::vector<std::pair<const Object*, Object*>>;
+  explicit ReferenceVisitor(const Copies& copies) : copies_(copies) {}
 
   template <class T, class... Flags>
   void operator()(const char*, T& field, Flags...) {
@@ -25,8 +29,11 @@ class ReferenceVisitor {
 
   template <class U>
   void Remap(Ref<U>& ref) {
-    if (auto found = copies_.find(ref.Get()); found != copies_.end())
-      ref = Ref<U>(static_cast<U*>(found->second));
+    const Object* original = ref.Get();
+    const auto found = std::lower_bound(
+        copies_.begin(), copies_.end(), original,
+        [](const auto& entry, const Object* key) { return std::less<>{}(entry.first, key); });
+    if (found != copies_.end() && found->first == original) ref = Ref<U>(static_cast<U*>(found->second));
   }
 
   // A record (a struct that declares Fields) holds handles of its own.
@@ -43,7 +50,7 @@ class ReferenceVisitor {
       for (U& item : list) Remap(item);
   }
 
-  const std::unordered_map<const Object*, Object*>& copies_;
+  const Copies& copies_;
 };
 
 }  // namespace platform

@@ -29,22 +29,42 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
   return false;
 }
 
-Mat4 Transform::localToWorld() const {
-  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1.0f), localScale_);
-  return parent_ ? parent_->transform().localToWorld() * local : local;
+void Transform::MarkWorldStale() {
+  worldStale_ = true;
+  inverseStale_ = true;
+  for (GameObject* child : children_) {
+    Transform& below = child->transform();
+    if (!below.worldStale_) below.MarkWorldStale();
+  }
 }
 
-Vec3 Transform::position() const {
-  return parent_ ? parent_->transform().TransformPoint(localPosition_) : localPosition_;
+void Transform::UpdateWorld() const {
+  const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                     glm::scale(Mat4(1.0f), localScale_);
+  if (parent_) {
+    const WorldPose& above = parent_->transform().world();
+    world_.matrix = above.matrix * local;
+    world_.rotation = above.rotation * localRotation_;
+    world_.position = Vec3(above.matrix * Vec4(localPosition_, 1.0f));
+  } else {
+    world_.matrix = local;
+    world_.rotation = localRotation_;
+    world_.position = localPosition_;
+  }
+  worldStale_ = false;
 }
 
-Quat Transform::rotation() const {
-  return parent_ ? parent_->transform().rotation() * localRotation_ : localRotation_;
-}
-
+// Not kept: only re-parenting asks for it.
 Vec3 Transform::lossyScale() const {
   return parent_ ? parent_->transform().lossyScale() * localScale_ : localScale_;
+}
+
+const Mat4& Transform::worldToLocal() const {
+  if (worldStale_ || inverseStale_) {
+    worldInverse_ = glm::inverse(localToWorld());
+    inverseStale_ = false;
+  }
+  return worldInverse_;
 }
 
 void Transform::SetPositionUnderParent(const Vec3& p) {
@@ -63,7 +83,7 @@ Vec3 Transform::TransformPoint(const Vec3& local) const {
 }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
-  return Vec3(glm::inverse(localToWorld()) * Vec4(world, 1.0f));
+  return Vec3(worldToLocal() * Vec4(world, 1.0f));
 }
 
 void Transform::SetParent(Transform* newParent) {

@@ -1,5 +1,10 @@
 // Position, rotation and scale of a scene object relative to its parent, and the world values
 // derived from them. Re-parenting keeps the world pose.
+//
+// World values are kept, computed on first read after a change: a change of a local value marks
+// the transform and everything below it stale. They are computed with the same expressions, in
+// the same order, as a walk up the parent chain would use, so a kept value is bit for bit the
+// value that walk gives.
 #pragma once
 
 #include <cstddef>
@@ -42,8 +47,8 @@ class Transform : public Object {
     Touch();
   }
 
-  Vec3 position() const;
-  Quat rotation() const;
+  Vec3 position() const { return world().position; }
+  Quat rotation() const { return world().rotation; }
   Vec3 eulerAngles() const { return QuatToEuler(rotation()); }
   // World scale as far as a product of scales can express it (exact without skew).
   Vec3 lossyScale() const;
@@ -62,7 +67,7 @@ class Transform : public Object {
   Vec3 right() const { return rotation() * kRight; }
   Vec3 up() const { return rotation() * kUp; }
 
-  Mat4 localToWorld() const;
+  Mat4 localToWorld() const { return world().matrix; }
   Vec3 TransformPoint(const Vec3& local) const;
   Vec3 InverseTransformPoint(const Vec3& world) const;
 
@@ -85,7 +90,24 @@ class Transform : public Object {
 
   // Stamps come from one rising counter, so a newer stamp anywhere up the chain is a larger one.
   static std::uint64_t NewStamp() { return ++lastStamp_; }
-  void Touch() { stamp_ = NewStamp(); }
+  void Touch() {
+    stamp_ = NewStamp();
+    // A stale transform's subtree is stale already.
+    if (!worldStale_) MarkWorldStale();
+  }
+  void MarkWorldStale();
+
+  struct WorldPose {
+    Mat4 matrix{1.0f};
+    Quat rotation = kIdentity;
+    Vec3 position{0.0f};
+  };
+  const WorldPose& world() const {
+    if (worldStale_) UpdateWorld();
+    return world_;
+  }
+  void UpdateWorld() const;
+  const Mat4& worldToLocal() const;
   void SetPositionUnderParent(const Vec3& p);
 
   // Inline, with the setters above, because tweens set thousands of transforms a frame.
@@ -100,6 +122,11 @@ class Transform : public Object {
   Quat localRotation_ = kIdentity;
   Vec3 localScale_{1.0f};
   std::vector<GameObject*> children_;  // in sibling order
+  // Kept world values: a stale transform has only stale transforms below it.
+  mutable bool worldStale_ = true;
+  mutable bool inverseStale_ = true;
+  mutable WorldPose world_;
+  mutable Mat4 worldInverse_{1.0f};
 };
 
 }  // namespace platform

@@ -21,6 +21,8 @@ namespace platform {
 namespace {
 
 struct Cell {
+  // Left unfilled, so that a chunk's memory is touched (and counted) only as its cells are used.
+  Cell() {}  // NOLINT: a defaulted constructor would zero the bytes
   alignas(Transform) std::byte bytes[sizeof(Transform)];
 };
 

@@ -15,8 +15,8 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/core/inplace_function.h"
 #include "platform/physics/aabb.h"
-#include "platform/tweens/inplace_function.h"
 
 namespace platform {
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -71,47 +70,51 @@ std::size_t Scene::objectCount() const {
       std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return !o->isTemplate_; }));
 }
 
+GameObject& Scene::CopyTree(const GameObject& from, GameObject* into, ReferenceVisitor::Copies& copies,
+                            std::vector<std::pair<GameObject*, bool>>& activeFlags) {
+  GameObject& to = CreateObject(from.name);
+  to.activeSelf_ = false;
+  activeFlags.emplace_back(&to, from.activeSelf_);
+  to.tag = from.tag;
+  to.layer = from.layer;
+  to.transform_->localPosition_ = from.transform_->localPosition_;
+  to.transform_->localRotation_ = from.transform_->localRotation_;
+  to.transform_->localScale_ = from.transform_->localScale_;
+  if (into) {
+    to.transform_->parent_ = into;
+    into->transform_->children_.push_back(&to);
+  }
+  copies.emplace_back(&from, &to);
+  copies.emplace_back(from.transform_.get(), to.transform_.get());
+  to.components_.reserve(from.components_.size());
+  for (const auto& component : from.components_)
+    copies.emplace_back(component.get(), &to.AddComponent(component->Clone()));
+  for (const GameObject* child : from.transform_->children_) CopyTree(*child, &to, copies, activeFlags);
+  return to;
+}
+
 GameObject& Scene::Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
                                Transform* parent) {
-  std::unordered_map<const Object*, Object*> copies;
-  std::vector<std::pair<GameObject*, bool>> activeFlags;
+  auto copies = copyLists_.Borrow();
+  auto activeFlags = flagLists_.Borrow();
   // Copy the tree inactive, so nothing comes alive before every handle is remapped.
-  std::function<GameObject&(const GameObject&, GameObject*)> copyTree = [&](const GameObject& from,
-                                                                            GameObject* into) -> GameObject& {
-    GameObject& to = CreateObject(from.name);
-    to.activeSelf_ = false;
-    activeFlags.emplace_back(&to, from.activeSelf_);
-    to.tag = from.tag;
-    to.layer = from.layer;
-    to.transform_->localPosition_ = from.transform_->localPosition_;
-    to.transform_->localRotation_ = from.transform_->localRotation_;
-    to.transform_->localScale_ = from.transform_->localScale_;
-    if (into) {
-      to.transform_->parent_ = into;
-      into->transform_->children_.push_back(&to);
-    }
-    copies[&from] = &to;
-    copies[from.transform_.get()] = to.transform_.get();
-    for (const auto& component : from.components_)
-      copies[component.get()] = &to.AddComponent(component->Clone());
-    for (const GameObject* child : from.transform_->children_) copyTree(*child, &to);
-    return to;
-  };
-  GameObject& copy = copyTree(original, nullptr);
+  GameObject& copy = CopyTree(original, nullptr, *copies, *activeFlags);
 
-  ReferenceVisitor remap(copies);
-  std::vector<GameObject*> subtree;
-  CollectSubtree(copy, subtree);
-  for (GameObject* o : subtree)
+  std::sort(copies->begin(), copies->end(),
+            [](const auto& a, const auto& b) { return std::less<>{}(a.first, b.first); });
+  ReferenceVisitor remap(*copies);
+  auto subtree = objectLists_.Borrow();
+  CollectSubtree(copy, *subtree);
+  for (GameObject* o : *subtree)
     for (const auto& component : o->components_) component->VisitReferences(remap);
   // Children get their flags back now; the root's flag, set last, brings the copy alive.
-  for (auto [o, active] : activeFlags)
+  for (auto [o, active] : *activeFlags)
     if (o != &copy) o->activeSelf_ = active;
 
   if (parent) copy.transform_->SetParent(parent);
   copy.transform_->SetPosition(position);
   copy.transform_->SetRotation(rotation);
-  copy.activeSelf_ = activeFlags.front().second;
+  copy.activeSelf_ = activeFlags->front().second;
   Enliven(copy);
   return copy;
 }
@@ -125,15 +128,15 @@ void Scene::Destroy(GameObject& object, float seconds) {
 }
 
 void Scene::MarkForDestroy(GameObject& object) {
-  std::vector<GameObject*> subtree;
-  CollectSubtree(object, subtree);
-  for (GameObject* o : subtree) o->markedForDestroy_ = true;
+  auto subtree = objectLists_.Borrow();
+  CollectSubtree(object, *subtree);
+  for (GameObject* o : *subtree) o->markedForDestroy_ = true;
   anyMarked_ = true;
 }
 
 void Scene::Register(Component& component) {
   component.steps_ = component.OverriddenSteps();
-  components_.push_back(&component);
+  ForEachStepList(component, [&](std::vector<Component*>& list) { list.push_back(&component); });
   if (begun_) Enliven(component.gameObject());
 }
 
@@ -144,17 +147,19 @@ void Scene::Begin() {
 }
 
 void Scene::Enliven(GameObject& root) {
-  Enliven(std::vector<GameObject*>{&root});
+  GameObject* const roots[] = {&root};
+  Enliven(roots);
 }
 
-void Scene::Enliven(const std::vector<GameObject*>& roots) {
+void Scene::Enliven(std::span<GameObject* const> roots) {
   if (!begun_) return;
-  std::vector<GameObject*> subtree;
+  auto subtree = objectLists_.Borrow();
   for (GameObject* root : roots)
-    if (!root->isTemplate_) CollectSubtree(*root, subtree);
+    if (!root->isTemplate_) CollectSubtree(*root, *subtree);
   // Creation of every component that comes alive, then enable, as at load.
-  std::vector<Component*> waking;
-  for (GameObject* o : subtree) {
+  auto wakingList = componentLists_.Borrow();
+  std::vector<Component*>& waking = *wakingList;
+  for (GameObject* o : *subtree) {
     const bool objectActive = o->activeInHierarchy() && !o->markedForDestroy_;
     for (const auto& c : o->components_) {
       const bool shouldLive = objectActive && c->enabled_;
@@ -186,9 +191,9 @@ void Scene::Enliven(const std::vector<GameObject*>& roots) {
 
 void Scene::RunPendingStarts() {
   while (!pendingStarts_.empty()) {
-    std::vector<Component*> starting;
-    starting.swap(pendingStarts_);
-    for (Component* c : starting) {
+    auto starting = componentLists_.Borrow();
+    starting->swap(pendingStarts_);
+    for (Component* c : *starting) {
       c->startQueued_ = false;
       if (!c->live_ || c->started_ || c->gameObject().markedForDestroy_) continue;
       c->started_ = true;
@@ -210,13 +215,13 @@ void Scene::ReportFailure(const Component& component, std::string_view phase, st
 
 void Scene::CollectDestroyed() {
   if (!delayedDestroys_.empty()) {
-    std::vector<DelayedDestroy> due;
+    dueDestroys_.clear();
     std::erase_if(delayedDestroys_, [&](const DelayedDestroy& d) {
       if (d.due > time_.time + 1e-9) return false;
-      due.push_back(d);
+      dueDestroys_.push_back(d);
       return true;
     });
-    for (const DelayedDestroy& d : due)
+    for (const DelayedDestroy& d : dueDestroys_)
       if (GameObject* o = d.object.Get()) MarkForDestroy(*o);
   }
   if (!anyMarked_) return;
@@ -228,16 +233,16 @@ void Scene::CollectDestroyed() {
     DestroyNow(o);
   }
   auto doomed = [](const Component* c) { return c->gameObject().markedForDestroy_; };
-  std::erase_if(components_, doomed);
+  for (std::vector<Component*>& list : stepTakers_) std::erase_if(list, doomed);
   std::erase_if(pendingStarts_, doomed);
   std::erase_if(objects_, [](const auto& o) { return o->markedForDestroy_; });
   tweens_.DropDestroyed();
 }
 
 void Scene::DestroyNow(GameObject& root) {
-  std::vector<GameObject*> subtree;
-  CollectSubtree(root, subtree);
-  for (GameObject* o : subtree) {
+  auto subtree = objectLists_.Borrow();
+  CollectSubtree(root, *subtree);
+  for (GameObject* o : *subtree) {
     for (const auto& c : o->components_) {
       routines_.StopAll(*c);
       if (c->live_) {
@@ -249,6 +254,7 @@ void Scene::DestroyNow(GameObject& root) {
   }
   if (GameObject* parent = root.parentObject()) std::erase(parent->transform_->children_, &root);
   root.transform_->parent_ = nullptr;
+  root.transform_->MarkWorldStale();
 }
 
 void Scene::MoveKeptObjectsTo(Scene& other) {
@@ -258,9 +264,9 @@ void Scene::MoveKeptObjectsTo(Scene& other) {
   for (GameObject* o : moving) {
     for (const auto& c : o->components_) {
       routines_.StopAll(*c);
-      std::erase(components_, c.get());
+      ForEachStepList(*c, [&](std::vector<Component*>& list) { std::erase(list, c.get()); });
       std::erase(pendingStarts_, c.get());
-      other.components_.push_back(c.get());
+      other.ForEachStepList(*c, [&](std::vector<Component*>& list) { list.push_back(c.get()); });
       if (c->startQueued_) other.pendingStarts_.push_back(c.get());
     }
     o->scene_ = &other;

@@ -6,16 +6,22 @@
 // The host drives it frame by frame; see host.h for the order.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <exception>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/math.h"
+#include "platform/core/reference_visitor.h"
 #include "platform/core/time.h"
+#include "platform/core/vector_lender.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/routines/routine_scheduler.h"
@@ -99,10 +105,11 @@ class Scene {
   // in creation order. Components created during the pass wait for the next one.
   template <class F>
   void ForEachStarted(FrameStep which, std::string_view phase, F&& step) {
-    const std::size_t count = components_.size();
+    const std::vector<Component*>& takers = stepTakers_[StepIndex(which)];
+    const std::size_t count = takers.size();
     for (std::size_t i = 0; i < count; ++i) {
-      Component* c = components_[i];
-      if (c && (c->steps_ & which) && c->live_ && c->started_) Guarded(*c, phase, [&] { step(*c); });
+      Component* c = takers[i];
+      if (c->live_ && c->started_) Guarded(*c, phase, [&] { step(*c); });
     }
   }
   void RunPendingStarts();
@@ -123,7 +130,10 @@ class Scene {
   // Brings to life (or puts to rest) the components of these subtrees whose state changed:
   // creation of all of them first, then enable.
   void Enliven(GameObject& root);
-  void Enliven(const std::vector<GameObject*>& roots);
+  void Enliven(std::span<GameObject* const> roots);
+  // Copies `from` and its children under `into` (inactive), noting each original with its copy.
+  GameObject& CopyTree(const GameObject& from, GameObject* into, ReferenceVisitor::Copies& copies,
+                       std::vector<std::pair<GameObject*, bool>>& activeFlags);
   void MarkForDestroy(GameObject& object);
   void DestroyNow(GameObject& root);
 
@@ -131,13 +141,30 @@ class Scene {
   Time time_;
   Input input_;
   std::vector<std::unique_ptr<GameObject>> objects_;  // every object and template, in creation order
-  std::vector<Component*> components_;                // in creation order; holes filled at step 7
+  // For each frame step, the components whose class overrides it, in creation order: a frame
+  // visits only those. Destroyed ones leave at step 7.
+  static constexpr std::size_t kStepCount = 4;
+  static std::size_t StepIndex(FrameStep step) {
+    return static_cast<std::size_t>(std::countr_zero(unsigned{step}));
+  }
+  template <class F>
+  void ForEachStepList(const Component& component, F&& visit) {
+    for (std::size_t i = 0; i < kStepCount; ++i)
+      if (component.steps_ & (1u << i)) visit(stepTakers_[i]);
+  }
+  std::array<std::vector<Component*>, kStepCount> stepTakers_;
   std::vector<Component*> pendingStarts_;
   struct DelayedDestroy {
     double due;
     Ref<GameObject> object;
   };
   std::vector<DelayedDestroy> delayedDestroys_;
+  std::vector<DelayedDestroy> dueDestroys_;
+  // Working lists of the calls that gather objects, kept so that steady play allocates none.
+  VectorLender<GameObject*> objectLists_;
+  VectorLender<Component*> componentLists_;
+  VectorLender<std::pair<const Object*, Object*>> copyLists_;
+  VectorLender<std::pair<GameObject*, bool>> flagLists_;
   Settings* persistentSettings_ = nullptr;
   bool restartRequested_ = false;
   AdsService* adsService_ = nullptr;

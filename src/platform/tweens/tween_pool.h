@@ -19,10 +19,10 @@
 #include <string_view>
 
 #include "platform/core/enum_names.h"
+#include "platform/core/inplace_function.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/tweens/easing.h"
-#include "platform/tweens/inplace_function.h"
 
 namespace platform {
 

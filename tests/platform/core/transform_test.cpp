@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
@@ -43,6 +47,95 @@ TEST_F(TransformTest, SettingOrClearingAParentKeepsTheWorldPose) {
   ExpectNear(can.transform().position(), {1, 1, 0});
   ExpectNear(can.transform().localScale(), {1, 1, 1});
   EXPECT_EQ(parent.transform().childCount(), 0u);
+}
+
+// The world values as a walk up the parent chain gives them, which kept values must equal bit for
+// bit (replays compare state hashes across builds).
+platform::Mat4 WalkedMatrix(const platform::Transform& t) {
+  const platform::Mat4 local = glm::translate(platform::Mat4(1.0f), t.localPosition()) *
+                               glm::mat4_cast(t.localRotation()) *
+                               glm::scale(platform::Mat4(1.0f), t.localScale());
+  return t.parent() ? WalkedMatrix(*t.parent()) * local : local;
+}
+Vec3 WalkedPosition(const platform::Transform& t) {
+  return t.parent() ? Vec3(WalkedMatrix(*t.parent()) * platform::Vec4(t.localPosition(), 1.0f))
+                    : t.localPosition();
+}
+Quat WalkedRotation(const platform::Transform& t) {
+  return t.parent() ? WalkedRotation(*t.parent()) * t.localRotation() : t.localRotation();
+}
+Vec3 WalkedScale(const platform::Transform& t) {
+  return t.parent() ? WalkedScale(*t.parent()) * t.localScale() : t.localScale();
+}
+
+TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAboveThem) {
+  struct Chain {
+    GameObject* top;
+    GameObject* middle;
+    GameObject* bottom;
+    GameObject* elsewhere;
+  };
+  const std::vector<std::pair<std::string, std::function<void(Chain&)>>> changes{
+      {"top moves",
+       [](Chain& c) {
+         c.top->transform().SetLocalPosition({3.3f, -1, 7});
+       }},
+      {"top turns",
+       [](Chain& c) {
+         c.top->transform().SetEulerAngles({10, 33, -5});
+       }},
+      {"top grows",
+       [](Chain& c) {
+         c.top->transform().SetLocalScale({1.5f, 0.7f, 2});
+       }},
+      {"middle placed in the world",
+       [](Chain& c) {
+         c.middle->transform().SetPosition({-4, 2, 0.25f});
+       }},
+      {"middle turned in the world",
+       [](Chain& c) {
+         c.middle->transform().SetEulerAngles({0, -71, 12});
+       }},
+      {"middle moves to another parent",
+       [](Chain& c) { c.middle->transform().SetParent(&c.elsewhere->transform()); }},
+      {"the other parent moves after the move",
+       [](Chain& c) {
+         c.middle->transform().SetParent(&c.elsewhere->transform());
+         c.bottom->transform().position();
+         c.elsewhere->transform().SetLocalPosition({0, 9, 0});
+       }},
+      {"middle becomes a root", [](Chain& c) { c.middle->transform().SetParent(nullptr); }},
+      {"bottom moves locally",
+       [](Chain& c) {
+         c.bottom->transform().SetLocalPosition({0.1f, 0.2f, 0.3f});
+       }},
+  };
+  for (const auto& [name, change] : changes) {
+    Chain chain{&scene().CreateObject("Top"), nullptr, nullptr, &scene().CreateObject("Elsewhere")};
+    chain.middle = &scene().CreateObject("Middle", chain.top);
+    chain.bottom = &scene().CreateObject("Bottom", chain.middle);
+    chain.top->transform().SetPosition({1, 2, 3});
+    chain.top->transform().SetEulerAngles({0, 40, 0});
+    chain.middle->transform().SetLocalPosition({0, 0, 2});
+    chain.middle->transform().SetLocalScale({2, 2, 2});
+    chain.bottom->transform().SetLocalPosition({1, 0, 0});
+    chain.bottom->transform().SetLocalEulerAngles({0, 0, 30});
+    chain.elsewhere->transform().SetPosition({-2, 0, 5});
+    chain.elsewhere->transform().SetEulerAngles({90, 0, 0});
+    for (GameObject* o : {chain.top, chain.middle, chain.bottom}) o->transform().localToWorld();  // kept now
+
+    change(chain);
+    for (GameObject* o : {chain.top, chain.middle, chain.bottom}) {
+      const platform::Transform& t = o->transform();
+      EXPECT_EQ(t.localToWorld(), WalkedMatrix(t)) << name << ": " << o->name;
+      EXPECT_EQ(t.position(), WalkedPosition(t)) << name << ": " << o->name;
+      EXPECT_EQ(t.rotation(), WalkedRotation(t)) << name << ": " << o->name;
+      EXPECT_EQ(t.lossyScale(), WalkedScale(t)) << name << ": " << o->name;
+      EXPECT_EQ(t.InverseTransformPoint({1, 2, 3}),
+                Vec3(glm::inverse(WalkedMatrix(t)) * platform::Vec4(1, 2, 3, 1)))
+          << name << ": " << o->name;
+    }
+  }
 }
 
 TEST_F(TransformTest, EulerAnglesRoundTripAndAxesFollowTheRotation) {
@@ -110,6 +203,41 @@ TEST_F(TransformTest, ACopyOfATemplatePointsItsInnerHandlesAtItsOwnParts) {
   ExpectNear(copy.FindChild("Slot")->transform().position(), {5, 1, 0});
   EXPECT_TRUE(copied->isActiveAndEnabled());
   EXPECT_FALSE(holder.isActiveAndEnabled()) << "the template itself never plays";
+}
+
+// A copy whose creation copies another template: the inner copy is made inside the outer one's
+// Instantiate, and each points its handles at its own parts.
+struct Spawner : platform::Behaviour<Spawner> {
+  static constexpr std::string_view kTypeName = "Spawner";
+  Ref<GameObject> inner;  // the template to copy on creation
+  Ref<GameObject> spawned;
+  template <class V>
+  void Fields(V& v) {
+    v("inner", inner);
+    v("spawned", spawned);
+  }
+  void Awake() override {
+    if (inner) spawned = scene().Instantiate(*inner, {0, 0, 0});
+  }
+};
+
+TEST_F(TransformTest, ACopyMadeWhileAnotherIsCopiedPointsAtItsOwnParts) {
+  GameObject& pump = scene().CreateTemplate("Pump");
+  Holder& holder = pump.AddComponent<Holder>();
+  holder.slot = scene().CreateObject("Slot", &pump);
+  GameObject& station = scene().CreateTemplate("Station");
+  Holder& stationHolder = station.AddComponent<Holder>();
+  stationHolder.slot = scene().CreateObject("Slot", &station);
+  station.AddComponent<Spawner>().inner = pump;
+
+  for (int i = 0; i < 3; ++i) {
+    GameObject& copy = scene().Instantiate(station, {5, 0, 0});
+    GameObject* spawned = copy.GetComponent<Spawner>()->spawned.Get();
+    ASSERT_NE(spawned, nullptr);
+    EXPECT_EQ(copy.GetComponent<Holder>()->slot.Get(), copy.FindChild("Slot"));
+    EXPECT_EQ(spawned->GetComponent<Holder>()->slot.Get(), spawned->FindChild("Slot"));
+    EXPECT_EQ(spawned->GetComponent<Spawner>(), nullptr);
+  }
 }
 
 // Transforms are stored apart from their objects, and the next scene's objects take over the storage

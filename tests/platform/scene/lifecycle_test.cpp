@@ -144,6 +144,33 @@ TEST_F(LifecycleTest, OnlyTheStepsAClassOverridesAreTaken) {
   EXPECT_THAT(calls, ElementsAre("FixedUpdate", "LateUpdate"));
 }
 
+// Each step visits a list of the components that take it: one added later joins it, one
+// destroyed leaves it, and one kept across scenes moves to the next scene's.
+TEST_F(LifecycleTest, TheStepListsFollowAddingDestroyingAndKeepingComponents) {
+  GameObject& early = scene().CreateObject("Early");
+  early.AddComponent<Counting>().calls = &calls;
+  GameObject& kept = scene().CreateObject("Kept");
+  Add(kept);
+  kept.KeepAcrossScenes();
+  Frames(1);
+  calls.clear();
+  GameObject& late = scene().CreateObject("Late");
+  late.AddComponent<CountingMore>().calls = &calls;
+  scene().Destroy(early);
+  host().RunFrame(0.02f);
+  EXPECT_THAT(calls, ElementsAre("Kept.FixedUpdate", "FixedUpdate", "Kept.Update", "LateUpdate",
+                                 "Kept.LateUpdate", "LateUpdate"))
+      << "the marked one finishes its frame; the late one takes its steps after the earlier ones";
+  calls.clear();
+  host().RunFrame(0.02f);
+  EXPECT_THAT(calls,
+              ElementsAre("Kept.FixedUpdate", "FixedUpdate", "Kept.Update", "Kept.LateUpdate", "LateUpdate"));
+  calls.clear();
+  host().LoadScene(host().NewScene());
+  host().RunFrame(0.02f);
+  EXPECT_THAT(calls, ElementsAre("Kept.FixedUpdate", "Kept.Update", "Kept.LateUpdate"));
+}
+
 TEST_F(LifecycleTest, ComponentLookUpOnTheObjectOrItsNearestParent) {
   GameObject& root = scene().CreateObject("Root");
   GameObject& mid = scene().CreateObject("Mid", &root);

@@ -3,7 +3,7 @@
 #include <functional>
 #include <utility>
 
-#include "platform/tweens/inplace_function.h"
+#include "platform/core/inplace_function.h"
 
 namespace {
 
