@@ -88,7 +88,7 @@ struct Stage {
 
   // Copies of the first pump's car, spread evenly along its loop once they have started.
   void AddCars(int count) {
-    platform::Scene& scene = host.scene();
+    platform::Scene& scene = site.host.scene();
     const platform::GameObject* car = scene.FindTemplate("RoadLoopCar");
     if (!car) throw std::runtime_error("the default scene has no car template");
     std::vector<platform::PathFollower*> followers;
