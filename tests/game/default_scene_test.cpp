@@ -94,6 +94,21 @@ TEST_F(DefaultSceneTest, TheWorkerCollectsTheStartingBundles) {
   EXPECT_THAT(log().lines(), testing::Each(std::string(game::TimerAd::kLogLine))) << "the timed ad is all";
 }
 
+// Walked straight at the fence, the worker stops at its rails (west x -23.9, north z 28, south
+// z -27.9) instead of wandering off into the meadow.
+TEST_F(DefaultSceneTest, TheFenceHoldsTheWorkerIn) {
+  for (const Vec2 stick : {Vec2(-1.0f, 0.0f), Vec2(0.0f, -1.0f), Vec2(-0.6f, 0.8f)}) {
+    SCOPED_TRACE(testing::Message() << "stick " << stick.x << ", " << stick.y);
+    Load();
+    if (IsSkipped()) return;
+    Seconds(15.0, Stick(stick));
+    const platform::Vec3 at = game::UiManager::instance->pc->transform().position();
+    EXPECT_GT(at.x, -23.9f);
+    EXPECT_GT(at.z, -27.9f);
+    EXPECT_LT(at.z, 28.0f);
+  }
+}
+
 // The site's first buy zone, west of the start: standing in it pays 600 off, opens fuel pump 3 with
 // its loop, whose cars set off, and brings out the chain's next zone, oil pump 3 with the worker who
 // carries from it, with its price and the name of what it opens.
