@@ -97,8 +97,10 @@ TEST_F(SiteRestoreTest, ALateSiteComesBackAsItWasLeftWithItsBalance) {
   ASSERT_EQ(kept.drilled, 2);
   const SiteState left = Read();
 
+  const int steps = settings.GetInt("SiteProgress.Steps");
+  ASSERT_GT(steps, 0);
   ASSERT_TRUE(LoadDefaultSite());
-  Frames(8);  // the start, and one purchase made again a frame
+  Frames(1 + steps);  // the start, and one purchase made again a frame
   EXPECT_EQ(Read(), left);
   const game::ProgressCounts counts = game::SiteProgress::instance->Counts();
   EXPECT_EQ(counts.zonesOpen, kept.zonesOpen);

@@ -110,8 +110,8 @@ TEST_F(DefaultSceneTest, TheFenceHoldsTheWorkerIn) {
 }
 
 // The site's first buy zone, west of the start: standing in it pays 600 off, opens fuel pump 3 with
-// its loop, whose cars set off, and brings out the chain's next zone, oil pump 3 with the worker who
-// carries from it, with its price and the name of what it opens.
+// its loop, whose cars set off, and brings out the chain's next zone, oil pump 3, with its price and
+// the name of what it opens.
 TEST_F(DefaultSceneTest, TheFirstBuyZoneOpensTheThirdFuelPump) {
   Load();
   if (IsSkipped()) return;
@@ -126,12 +126,12 @@ TEST_F(DefaultSceneTest, TheFirstBuyZoneOpensTheThirdFuelPump) {
   EXPECT_EQ(game::UiManager::instance->cashAmount, 400);
   EXPECT_EQ(scene().Find("Site/BuyZoneArea/BuyPetrolPump3"), nullptr);
   EXPECT_TRUE(station.activeSelf());
-  platform::GameObject* next = scene().Find("Site/BuyZoneArea/BuyWorker3");
+  platform::GameObject* next = scene().Find("Site/BuyZoneArea/BuyOilPump3");
   ASSERT_NE(next, nullptr);
   EXPECT_TRUE(next->activeSelf());
-  EXPECT_EQ(next->GetComponent<game::Specifications>()->priceText->text, "700");
-  EXPECT_EQ(scene().Find("Site/BuyZoneArea/BuyWorker3/Label/What")->GetComponent<platform::Text>()->text,
-            "OIL PUMP 3 + WORKER");
+  EXPECT_EQ(next->GetComponent<game::Specifications>()->priceText->text, "400");
+  EXPECT_EQ(scene().Find("Site/BuyZoneArea/BuyOilPump3/Label/What")->GetComponent<platform::Text>()->text,
+            "OIL PUMP 3");
   EXPECT_FALSE(scene().Find("Site/Crew3")->activeSelf());
   const platform::Vec3 car = scene().Find("Site/Station3/RoadLoop3/Car1")->transform().position();
   Seconds(3.0);

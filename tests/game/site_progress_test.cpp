@@ -24,7 +24,7 @@ using platform::GameObject;
 using platform::Vec2;
 
 constexpr const char* kFirstZone = "Site/BuyZoneArea/BuyPetrolPump3";
-constexpr const char* kSecondZone = "Site/BuyZoneArea/BuyWorker3";
+constexpr const char* kSecondZone = "Site/BuyZoneArea/BuyOilPump3";
 
 class SiteProgressTest : public testing_support::DefaultSiteFixture {
  protected:
@@ -67,9 +67,12 @@ TEST_F(SiteProgressTest, BoughtAndPartlyPaidZonesComeBackWithoutBeingPaidAgain) 
   BuyAt(kFirstZone, 1.5);
   ASSERT_EQ(scene().Find(kFirstZone), nullptr);
   ASSERT_TRUE(scene().Find("Site/Station3")->activeSelf());
+  ui->PlayerCapacity();  // what is left after it does not pay the second zone off
+  Frames(2);
   BuyAt(kSecondZone, 0.25);
+  ASSERT_NE(scene().Find(kSecondZone), nullptr);
   const int paidDown = Price(kSecondZone);
-  ASSERT_LT(paidDown, 700);
+  ASSERT_LT(paidDown, 400);
   const int balance = ui->cashAmount;
 
   ASSERT_TRUE(StartRun());
@@ -78,7 +81,7 @@ TEST_F(SiteProgressTest, BoughtAndPartlyPaidZonesComeBackWithoutBeingPaidAgain) 
   ASSERT_NE(scene().Find(kSecondZone), nullptr);
   EXPECT_TRUE(scene().Find(kSecondZone)->activeSelf());
   EXPECT_EQ(Price(kSecondZone), paidDown);
-  EXPECT_EQ(Label(kSecondZone), std::to_string(paidDown));  // no longer the fresh "700"
+  EXPECT_EQ(Label(kSecondZone), std::to_string(paidDown));  // no longer the fresh "400"
   EXPECT_FALSE(scene().Find("Site/Crew3")->activeSelf());
   EXPECT_EQ(ui->cashAmount, balance);
   EXPECT_EQ(SiteProgress::instance->Counts().zonesOpen, 1);
@@ -236,13 +239,13 @@ TEST_F(SiteProgressTest, AKillDuringAPurchaseLeavesTheBalanceAndTheZonesInStep) 
       if (kept.HasKey(std::string("SiteProgress.Open.") + zone)) return 0;
       return kept.GetInt(std::string("SiteProgress.Zone.") + zone, scenePrice);
     };
-    const int paid = (600 - price(kFirstZone, 600)) + (700 - price(kSecondZone, 700));
+    const int paid = (600 - price(kFirstZone, 600)) + (400 - price(kSecondZone, 400));
     int collected = 0;
     for (const auto& [key, value] : kept.AllValues())
       collected += key.starts_with("SiteProgress.Collected.") ? 1 : 0;
     const int balance = kept.GetInt("CashAmount", game::UiManager::kFirstRunCash);
     EXPECT_EQ(balance, game::UiManager::kFirstRunCash + 10 * collected - paid) << "round " << round;
-    if (paid != 0 && paid != 600 && paid != 600 + 700) ++midPurchase;
+    if (paid != 0 && paid != 600 && paid != 600 + 400) ++midPurchase;
   }
   // The kills must have landed among payments for the test to mean anything.
   EXPECT_GT(midPurchase, 0);
