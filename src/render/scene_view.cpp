@@ -1,12 +1,11 @@
 // Reads the scene through const access and the components' read-only accessors only (a renderer's
 // sharedMaterial, never material(), which would make a copy). One walk down the live hierarchy
-// gathers everything: each object's world matrix is its parent's times its own, kept from the last
-// frame while nothing on its chain moved, and the walk hands the nearest animator and canvas down.
+// gathers everything, with each object's world matrix as its transform keeps it, and hands the
+// nearest animator and canvas down.
 #include "render/scene_view.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <optional>
@@ -106,9 +105,9 @@ UiLayout PixelLayout(const platform::Rect& rect) {
 // A canvas and its world matrix as the walk found them: where its gauges and labels lie in the world.
 struct PlacedCanvas {
   const platform::Canvas* canvas = nullptr;
-  const glm::mat4* world = nullptr;
+  glm::mat4 world{1.0f};
 
-  glm::vec3 ToWorld(glm::vec2 point) const { return glm::vec3(*world * glm::vec4(point, 0.0f, 1.0f)); }
+  glm::vec3 ToWorld(glm::vec2 point) const { return glm::vec3(world * glm::vec4(point, 0.0f, 1.0f)); }
   bool OnScreen() const { return !canvas || canvas->space == platform::CanvasSpace::Screen; }
 };
 
@@ -256,50 +255,10 @@ void AddMesh(const platform::MeshRenderer& renderer, const glm::mat4& world,
   }
 }
 
-// A pose is affine (its bottom row stays 0 0 0 1), so the walk builds and multiplies only the rest:
-// the same sums as the full 4x4 products of localToWorld(), less the terms that are always zero.
-glm::mat4 LocalMatrix(const platform::Transform& transform) {
-  const glm::mat3 rotation = glm::mat3_cast(transform.localRotation());
-  const glm::vec3& scale = transform.localScale();
-  return glm::mat4(glm::vec4(rotation[0] * scale.x, 0.0f), glm::vec4(rotation[1] * scale.y, 0.0f),
-                   glm::vec4(rotation[2] * scale.z, 0.0f), glm::vec4(transform.localPosition(), 1.0f));
-}
-
-glm::mat4 Compose(const glm::mat4& parent, const glm::mat4& local) {
-  const auto apply = [&](const glm::vec4& column) {
-    return glm::vec3(parent[0]) * column.x + glm::vec3(parent[1]) * column.y +
-           glm::vec3(parent[2]) * column.z;
-  };
-  return glm::mat4(glm::vec4(apply(local[0]), 0.0f), glm::vec4(apply(local[1]), 0.0f),
-                   glm::vec4(apply(local[2]), 0.0f), glm::vec4(apply(local[3]) + glm::vec3(parent[3]), 1.0f));
-}
-
-// World matrices of the last walk, in the order the walk met their transforms. Most of a site
-// stands still, so the entry at the same place usually still holds: same transform, and no local
-// value changed on it or above it since (a pose stamp is never given out twice, so a transform made
-// where a destroyed one was never matches the old entry).
-struct CachedPose {
-  const platform::Transform* transform;
-  std::uint64_t stamp;
-  glm::mat4 world;
-};
-
-// A world matrix that the walk keeps, by its place in the walk's poses (which may still grow).
-using PoseIndex = std::size_t;
-
 // What an object hands down to its children.
 struct Inherited {
-  std::optional<PoseIndex> world;  // none above a root
   const platform::Animator* animator = nullptr;
   const platform::Canvas* canvas = nullptr;
-  PoseIndex canvasWorld = 0;
-};
-
-// An element whose canvas's pose is looked up once the walk is done.
-struct FoundElement {
-  const platform::UiElement* element;
-  const platform::Canvas* canvas;
-  PoseIndex canvasWorld;
 };
 
 // Visits the live objects in hierarchy order (roots in creation order, each followed by its
@@ -307,26 +266,22 @@ struct FoundElement {
 // the list; UI elements and joysticks wait until the camera and the drawing order are known.
 class SceneWalk {
  public:
-  SceneWalk(DrawList& list, std::vector<CachedPose>& poses, std::vector<FoundElement>& elements,
+  SceneWalk(DrawList& list, std::vector<PlacedElement>& elements,
             std::vector<const platform::Joystick*>& joysticks)
-      : list_(list), poses_(poses), elements_(elements), joysticks_(joysticks) {}
+      : list_(list), elements_(elements), joysticks_(joysticks) {}
 
   void Visit(const platform::GameObject& object, const Inherited& above) {
     if (!object.activeSelf() || object.isMarkedForDestroy()) return;
     const platform::Transform& transform = object.transform();
     Inherited here = above;
-    here.world = WorldOf(transform, above.world);
     if (const auto* animator = object.GetComponent<platform::Animator>()) here.animator = animator;
-    if (const auto* canvas = object.GetComponent<platform::Canvas>()) {
-      here.canvas = canvas;
-      here.canvasWorld = *here.world;
-    }
+    if (const auto* canvas = object.GetComponent<platform::Canvas>()) here.canvas = canvas;
     for (const auto& component : object.components()) {
       if (!component->isActiveAndEnabled()) continue;
       if (const auto* renderer = platform::ComponentCast<platform::MeshRenderer>(component.get())) {
-        AddMesh(*renderer, poses_[*here.world].world, here.animator, list_);
+        AddMesh(*renderer, transform.localToWorld(), here.animator, list_);
       } else if (const auto* element = platform::ComponentCast<platform::UiElement>(component.get())) {
-        elements_.push_back({element, here.canvas, here.canvasWorld});
+        elements_.push_back({element, {here.canvas, CanvasWorld(here.canvas)}});
       } else if (const auto* joystick = platform::ComponentCast<platform::Joystick>(component.get())) {
         joysticks_.push_back(joystick);
       }
@@ -335,22 +290,12 @@ class SceneWalk {
   }
 
  private:
-  // The transform's place in poses_, its world matrix brought up to date there.
-  PoseIndex WorldOf(const platform::Transform& transform, std::optional<PoseIndex> parent) {
-    const std::uint64_t stamp = transform.poseStamp();
-    const PoseIndex place = next_++;
-    if (place == poses_.size()) poses_.push_back({nullptr, 0, glm::mat4(1.0f)});
-    if (poses_[place].transform != &transform || poses_[place].stamp != stamp) {
-      const glm::mat4 local = LocalMatrix(transform);
-      poses_[place] = {&transform, stamp, parent ? Compose(poses_[*parent].world, local) : local};
-    }
-    return place;
+  static glm::mat4 CanvasWorld(const platform::Canvas* canvas) {
+    return canvas ? canvas->transform().localToWorld() : glm::mat4(1.0f);
   }
 
   DrawList& list_;
-  std::vector<CachedPose>& poses_;
-  PoseIndex next_ = 0;
-  std::vector<FoundElement>& elements_;
+  std::vector<PlacedElement>& elements_;
   std::vector<const platform::Joystick*>& joysticks_;
 };
 
@@ -372,20 +317,15 @@ void SortForDrawing(std::vector<PlacedElement>& elements) {
 void FillDrawList(const platform::Scene& scene, glm::ivec2 viewport, DrawList& list) {
   // Kept between frames so that a frame allocates nothing once they have grown; the renderer
   // reads scenes on one thread.
-  thread_local std::vector<CachedPose> poses;
-  thread_local std::vector<FoundElement> found;
   thread_local std::vector<PlacedElement> elements;
   thread_local std::vector<const platform::Joystick*> joysticks;
-  found.clear();
   elements.clear();
   joysticks.clear();
   list.Clear();
   list.uiScale = 1.0f;
   SetCamera(scene, viewport, list);
-  SceneWalk walk(list, poses, found, joysticks);
+  SceneWalk walk(list, elements, joysticks);
   scene.ForEachRoot([&](const platform::GameObject& root) { walk.Visit(root, Inherited{}); });
-  for (const FoundElement& element : found)
-    elements.push_back({element.element, {element.canvas, &poses[element.canvasWorld].world}});
 
   SortForDrawing(elements);
   const UiView view{glm::vec2(viewport), list.camera.ViewProjection(), list.camera.nearPlane};
