@@ -3,12 +3,14 @@
 // page and the summary are drawn from this record alone.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "game/progress/site_progress.h"
+#include "platform/core/enum_names.h"
 
 namespace app {
 
@@ -42,6 +44,16 @@ enum class MilestoneKind {
   Drilled,
   ChainComplete
 };
+constexpr std::array<platform::EnumName<MilestoneKind>, 8> EnumNames(MilestoneKind) {
+  return {{{"first sale", MilestoneKind::FirstSale},
+           {"first bundle", MilestoneKind::FirstBundle},
+           {"purchase", MilestoneKind::Purchase},
+           {"unlock", MilestoneKind::Unlock},
+           {"hire", MilestoneKind::Hire},
+           {"drill started", MilestoneKind::DrillStarted},
+           {"drilled", MilestoneKind::Drilled},
+           {"whole chain done", MilestoneKind::ChainComplete}}};
+}
 
 struct Milestone {
   double time = 0.0;

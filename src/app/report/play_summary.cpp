@@ -78,28 +78,6 @@ IncomeAround IncomeAroundTime(const PlayRecord& record, double time) {
   return {perMinute(start, time), perMinute(time, end)};
 }
 
-std::string MilestoneKindName(MilestoneKind kind) {
-  switch (kind) {
-    case MilestoneKind::FirstSale:
-      return "first sale";
-    case MilestoneKind::FirstBundle:
-      return "first bundle";
-    case MilestoneKind::Purchase:
-      return "purchase";
-    case MilestoneKind::Unlock:
-      return "unlock";
-    case MilestoneKind::Hire:
-      return "hire";
-    case MilestoneKind::DrillStarted:
-      return "drill started";
-    case MilestoneKind::Drilled:
-      return "drilled";
-    case MilestoneKind::ChainComplete:
-      return "whole chain done";
-  }
-  return "";
-}
-
 nlohmann::json SummaryJson(const PlayRecord& record) {
   nlohmann::json summary;
   summary["seconds"] = record.seconds;
@@ -132,7 +110,7 @@ nlohmann::json SummaryJson(const PlayRecord& record) {
   }
   summary["milestones"] = nlohmann::json::array();
   for (const Milestone& milestone : record.milestones)
-    summary["milestones"].push_back({{"kind", MilestoneKindName(milestone.kind)},
+    summary["milestones"].push_back({{"kind", platform::NameOf(milestone.kind)},
                                      {"name", milestone.name},
                                      {"time_s", TimeOrNull(milestone.time)}});
   nlohmann::json served = nlohmann::json::object();
@@ -151,7 +129,7 @@ nlohmann::json SummaryJson(const PlayRecord& record) {
 std::string SummaryText(const PlayRecord& record) {
   std::string text;
   for (const Milestone& milestone : record.milestones)
-    text += fmt::format("{:8.2f} s  {:<16} {}\n", milestone.time, MilestoneKindName(milestone.kind),
+    text += fmt::format("{:8.2f} s  {:<16} {}\n", milestone.time, platform::NameOf(milestone.kind),
                         milestone.name);
   const auto first = FirstPurchase(record);
   const auto chain = record.FirstOf(MilestoneKind::ChainComplete);

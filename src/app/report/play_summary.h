@@ -10,8 +10,6 @@
 
 namespace app {
 
-std::string MilestoneKindName(MilestoneKind kind);
-
 // A wait: a stretch of game time in which no purchase was made and nothing on offer that does
 // something was affordable (the balance stood below the least still to pay for any of it). Read from
 // the once-a-second samples, it ends at the first sample that can afford something, at a purchase or

@@ -145,7 +145,7 @@ std::string MilestoneTable(const PlayRecord& record) {
   std::string html = "<table><tr><th>game time</th><th>milestone</th><th>what</th></tr>\n";
   for (const Milestone& milestone : record.milestones)
     html += fmt::format("<tr><td class=\"n\">{:.1f} s</td><td>{}</td><td>{}</td></tr>\n", milestone.time,
-                        MilestoneKindName(milestone.kind), Escaped(milestone.name));
+                        platform::NameOf(milestone.kind), Escaped(milestone.name));
   if (!record.FirstOf(MilestoneKind::ChainComplete))
     html +=
         "<tr><td class=\"n\">&mdash;</td><td>whole chain done</td><td>not reached in this run</td></tr>\n";
