@@ -70,7 +70,7 @@ TEST_F(AutoplayTest, BuysWithinAMinuteReachesEveryUnlockAndLosesNothing) {
   ASSERT_TRUE(LoadSite(scenes::kOilSite));
   ASSERT_EQ(CountAll<game::Specifications>(scene()), 17);
   bool complete = false;
-  PlayUntil(2100.0, [&] {
+  PlayUntil(1800.0, [&] {
     complete =
         !observer->milestones().empty() && observer->milestones().back().kind == MilestoneKind::ChainComplete;
     return complete;
@@ -80,7 +80,7 @@ TEST_F(AutoplayTest, BuysWithinAMinuteReachesEveryUnlockAndLosesNothing) {
 
   ASSERT_FALSE(record.purchases.empty());
   EXPECT_LT(record.purchases.front().time, 60.0);
-  EXPECT_TRUE(complete) << "the whole chain was not done in 2100 s";
+  EXPECT_TRUE(complete) << "the whole chain was not done in 1800 s";
 
   // Every buy zone paid off and its machine running; both assistants at work at the bought speed; the
   // larger carry limit; all three drill sites drilled and the worker back.
