@@ -68,7 +68,7 @@ class AutoplayTest : public app_testing::AutoplaySite {};
 // One long run: the whole site, read back from the scene itself as well as from the record.
 TEST_F(AutoplayTest, BuysWithinAMinuteReachesEveryUnlockAndLosesNothing) {
   ASSERT_TRUE(LoadSite(scenes::kOilSite));
-  ASSERT_EQ(CountAll<game::Specifications>(scene()), 15);
+  ASSERT_EQ(CountAll<game::Specifications>(scene()), 17);
   bool complete = false;
   PlayUntil(1800.0, [&] {
     complete =
@@ -83,7 +83,7 @@ TEST_F(AutoplayTest, BuysWithinAMinuteReachesEveryUnlockAndLosesNothing) {
   EXPECT_TRUE(complete) << "the whole chain was not done in 1800 s";
 
   // Every buy zone paid off and its machine running; both assistants at work at the bought speed; the
-  // larger carry limit; both drill sites drilled and the worker back.
+  // larger carry limit; all three drill sites drilled and the worker back.
   EXPECT_EQ(CountAll<game::Specifications>(scene()), 0);
   for (const auto& unlocked : game::UnlockManager::instance->unlockObjects)
     EXPECT_TRUE(unlocked->activeInHierarchy()) << unlocked->name;
@@ -93,7 +93,7 @@ TEST_F(AutoplayTest, BuysWithinAMinuteReachesEveryUnlockAndLosesNothing) {
     EXPECT_EQ(assistant->GetComponent<platform::NavAgent>()->speed, game::UiManager::kUpgradedAssistantSpeed);
   }
   EXPECT_EQ(game::UiManager::instance->pc->carryLimit, game::UiManager::kUpgradedCarryLimit);
-  ASSERT_EQ(game::UnlockManager::instance->drillComponents.size(), 2u);
+  ASSERT_EQ(game::UnlockManager::instance->drillComponents.size(), 3u);
   for (const auto& rig : game::UnlockManager::instance->drillComponents)
     EXPECT_FALSE(rig->GetComponentInChildren<game::DrillController>()->isCanDrill()) << rig->name;
   EXPECT_TRUE(game::UiManager::instance->pc->gameObject().activeSelf());

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "default_site_fixture.h"
 #include "embedded/oil_site.h"
 #include "game/ads/ads.h"
@@ -138,6 +141,31 @@ TEST_F(DefaultSceneTest, TheFirstBuyZoneOpensTheThirdFuelPump) {
   EXPECT_GT(glm::distance(scene().Find("Site/Station3/RoadLoop3/Car1")->transform().position(), car), 1.0f)
       << "pump 3's cars drive their loop";
   EXPECT_THAT(log().lines(), testing::Not(testing::Contains(testing::HasSubstr("error"))));
+}
+
+// A fresh pad's price label drops the hundreds of a price in thousands, so every pad on the site
+// (shown or still to come) whose label would hide part of its price names the whole price under it.
+TEST_F(DefaultSceneTest, EveryPadWhosePriceReadsInThousandsNamesItsExactPrice) {
+  Load();
+  if (IsSkipped()) return;
+  int shortened = 0;
+  std::vector<platform::GameObject*> pending = scene().Roots();
+  while (!pending.empty()) {
+    platform::GameObject* object = pending.back();
+    pending.pop_back();
+    for (std::size_t i = 0; i < object->transform().childCount(); ++i)
+      pending.push_back(&object->transform().GetChild(i)->gameObject());
+    const auto* terms = object->GetComponent<game::Specifications>();
+    if (!terms || terms->price % 1000 == 0 || game::ShortPrice(terms->price) == std::to_string(terms->price))
+      continue;
+    ++shortened;
+    const platform::GameObject* what = scene().Find(object->Path() + "/Label/What");
+    ASSERT_NE(what, nullptr) << object->Path();
+    EXPECT_THAT(what->GetComponent<platform::Text>()->text,
+                testing::EndsWith(" FOR " + std::to_string(terms->price)))
+        << object->Path();
+  }
+  EXPECT_GT(shortened, 0);
 }
 
 }  // namespace
