@@ -43,19 +43,29 @@ NavGridDef NavSurface::Area(float agentRadius) const {
           .agentRadius = agentRadius};
 }
 
-void NavSurface::GatherObstacles() {
-  gathered_.assign(footprints_.begin(), footprints_.end());
-  const NavBand band{.bottom = stepHeight, .top = agentHeight};
+void NavSurface::FindStaticColliders() {
+  staticColliders_.clear();
   scene().ForEachRoot([&](const GameObject& root) {
     ForEachActive(root, [&](const GameObject& object) {
       for (const auto& component : object.components()) {
-        const auto* collider = ComponentCast<Collider>(component.get());
-        if (!collider || !collider->enabled() || collider->isTrigger() || collider->attachedRigidbody())
-          continue;
-        if (auto footprint = FootprintOf(collider->WorldShape(), band)) gathered_.push_back(*footprint);
+        auto* collider = ComponentCast<Collider>(component.get());
+        if (collider && !collider->attachedRigidbody()) staticColliders_.emplace_back(*collider);
       }
     });
   });
+  collidersStamp_ = scene().structureStamp();
+}
+
+const std::vector<NavFootprint>& NavSurface::GatherObstacles() {
+  if (collidersStamp_ != scene().structureStamp()) FindStaticColliders();
+  gathered_.assign(footprints_.begin(), footprints_.end());
+  const NavBand band{.bottom = stepHeight, .top = agentHeight};
+  for (const Ref<Collider>& ref : staticColliders_) {
+    const Collider& collider = *ref;
+    if (!collider.enabled() || collider.isTrigger()) continue;
+    if (auto footprint = FootprintOf(collider.WorldShape(), band)) gathered_.push_back(*footprint);
+  }
+  return gathered_;
 }
 
 NavGrid& NavSurface::GridFor(float agentRadius) {
