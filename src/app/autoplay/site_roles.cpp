@@ -88,16 +88,17 @@ const SiteRoles& SiteRoleReader::Read(const platform::Scene& scene) {
   }
   for (Candidate& candidate : candidates_) {
     if (!candidate.live) continue;
+    Parts& parts = PartsOf(*candidate.live);
     // A zone's volume is worked out again only when its object has moved.
     if (candidate.zoneKind != ZoneKind::None) {
       const std::uint64_t stamp = candidate.live->transform().poseStamp();
       if (candidate.poseStamp != stamp) {
         candidate.poseStamp = stamp;
-        candidate.zoneBounds = TriggerBounds(candidate.colliders);
+        candidate.zoneBounds = TriggerBounds(parts.colliders);
         changed = true;
       }
     }
-    for (RoleComponent& part : candidate.roles) {
+    for (RoleComponent& part : parts.roles) {
       bool shown = true;
       if (part.role == Role::Rig)
         shown = static_cast<const game::DrillController*>(part.component)->isCanDrill();
@@ -121,31 +122,28 @@ void SiteRoleReader::Walk(const platform::Scene& scene) {
 
 void SiteRoleReader::Collect(platform::GameObject& object) {
   if (object.isMarkedForDestroy()) return;
-  Candidate candidate;
-  candidate.object = platform::Ref<platform::GameObject>(object);
-  FindParts(candidate, object);
-  if (candidate.zoneKind != ZoneKind::None || !candidate.roles.empty())
-    candidates_.push_back(std::move(candidate));
+  const Parts& parts = PartsOf(object);
+  if (parts.zoneKind != ZoneKind::None || !parts.roles.empty()) {
+    candidates_.push_back({.object = platform::Ref<platform::GameObject>(object),
+                           .zoneKind = parts.zoneKind,
+                           .zoneBounds = {}});
+  }
   const platform::Transform& transform = object.transform();
   for (std::size_t i = 0; i < transform.childCount(); ++i) Collect(transform.GetChild(i)->gameObject());
 }
 
-// The zone kind from the tag, the components that hold roles and the colliders.
-void SiteRoleReader::FindParts(Candidate& candidate, platform::GameObject& object) {
+void SiteRoleReader::FindParts(const platform::GameObject& object, Parts& parts) {
   const std::string_view tag = object.tag;
-  candidate.zoneKind = tag == tags::kPickNormalCans    ? ZoneKind::OilPump
-                       : tag == tags::kRefiner         ? ZoneKind::RefinerIntake
-                       : tag == tags::kPickCansRefiner ? ZoneKind::RefinedPickUp
-                       : tag == tags::kPetrolStation   ? ZoneKind::PetrolPump
-                       : tag == tags::kCash            ? ZoneKind::Cash
-                       : IsBuyTag(tag)                 ? ZoneKind::Buy
-                       : tag == tags::kManager         ? ZoneKind::Manager
-                       : tag == tags::kDrillArea       ? ZoneKind::DrillSite
-                       : tag == tags::kTrashcan        ? ZoneKind::Trash
-                                                       : ZoneKind::None;
-  candidate.componentCount = object.components().size();
-  candidate.roles.clear();
-  candidate.colliders.clear();
+  parts.zoneKind = tag == tags::kPickNormalCans    ? ZoneKind::OilPump
+                   : tag == tags::kRefiner         ? ZoneKind::RefinerIntake
+                   : tag == tags::kPickCansRefiner ? ZoneKind::RefinedPickUp
+                   : tag == tags::kPetrolStation   ? ZoneKind::PetrolPump
+                   : tag == tags::kCash            ? ZoneKind::Cash
+                   : IsBuyTag(tag)                 ? ZoneKind::Buy
+                   : tag == tags::kManager         ? ZoneKind::Manager
+                   : tag == tags::kDrillArea       ? ZoneKind::DrillSite
+                   : tag == tags::kTrashcan        ? ZoneKind::Trash
+                                                   : ZoneKind::None;
   for (const auto& owned : object.components()) {
     platform::Component* component = owned.get();
     const std::optional<Role> role =
@@ -155,10 +153,10 @@ void SiteRoleReader::FindParts(Candidate& candidate, platform::GameObject& objec
         : platform::ComponentCast<game::DrillController>(component)     ? std::optional(Role::Rig)
         : platform::ComponentCast<platform::Button>(component)          ? std::optional(Role::Button)
                                                                         : std::nullopt;
-    if (role) candidate.roles.push_back({*role, component});
-    if (candidate.zoneKind == ZoneKind::None) continue;
+    if (role) parts.roles.push_back({*role, component});
+    if (parts.zoneKind == ZoneKind::None) continue;
     if (const auto* collider = platform::ComponentCast<platform::Collider>(component))
-      candidate.colliders.push_back(collider);
+      parts.colliders.push_back(collider);
   }
 }
 
@@ -169,8 +167,6 @@ void SiteRoleReader::Refresh() {
     platform::GameObject* object = candidate.object.Get();
     candidate.live = object && object->isLive() ? object : nullptr;
     if (!candidate.live) continue;
-    // Components are only ever added.
-    if (object->components().size() != candidate.componentCount) FindParts(candidate, *object);
     switch (candidate.zoneKind) {
       case ZoneKind::OilPump:
         candidate.station = object->GetComponent<game::OilGenerator>();
@@ -202,7 +198,7 @@ void SiteRoleReader::PutTogether() {
   roles_.Clear();
   for (const Candidate& candidate : candidates_) {
     if (!candidate.live) continue;
-    for (const RoleComponent& part : candidate.roles) {
+    for (const RoleComponent& part : PartsOf(*candidate.live).roles) {
       switch (part.role) {
         case Role::Player:
           if (!roles_.player) roles_.player = static_cast<game::PlayerController*>(part.component);

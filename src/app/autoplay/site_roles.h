@@ -12,6 +12,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
+#include "platform/core/object_memo.h"
 #include "platform/core/ref.h"
 #include "platform/physics/aabb.h"
 #include "platform/scene/scene.h"
@@ -137,15 +138,18 @@ class SiteRoleReader {
     platform::Component* component;
     bool shown = false;  // a rig that can be drilled, a button that can be pressed, when last read
   };
+  // What an object offers, from its tag and components.
+  struct Parts {
+    ZoneKind zoneKind = ZoneKind::None;
+    std::vector<RoleComponent> roles;
+    std::vector<const platform::Collider*> colliders;  // of a zone
+  };
   struct Candidate {
     platform::Ref<platform::GameObject> object;
     ZoneKind zoneKind = ZoneKind::None;
-    // Found again when the scene's make-up changes: the object while it is live, its components
-    // that hold roles (as of `componentCount`), its colliders and the station its zone belongs to.
+    // Found again when the scene's make-up changes: the object while it is live and the station
+    // its zone belongs to.
     platform::GameObject* live = nullptr;
-    std::size_t componentCount = 0;
-    std::vector<RoleComponent> roles;
-    std::vector<const platform::Collider*> colliders;
     platform::Component* station = nullptr;
     // The zone's trigger volume, as of the object's pose stamp `poseStamp`.
     std::uint64_t poseStamp = ~std::uint64_t{0};
@@ -154,12 +158,14 @@ class SiteRoleReader {
 
   void Walk(const platform::Scene& scene);
   void Collect(platform::GameObject& object);
-  static void FindParts(Candidate& candidate, platform::GameObject& object);
+  static void FindParts(const platform::GameObject& object, Parts& parts);
+  Parts& PartsOf(const platform::GameObject& object) { return partsOf_.Of(object, FindParts); }
   void Refresh();
   void PutTogether();
   void AddPanelButton(platform::Button& button);
   void AddZone(const Candidate& candidate, const Zone& zone);
 
+  platform::ObjectMemo<Parts> partsOf_;
   std::vector<Candidate> candidates_;
   SiteRoles roles_;
   const platform::Scene* scene_ = nullptr;

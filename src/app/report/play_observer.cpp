@@ -147,8 +147,10 @@ void PlayObserver::See(platform::GameObject& can, Where where, int pump) {
   const std::uint32_t index = can.HandleIndex();
   if (index >= trackOfHandle_.size()) trackOfHandle_.resize(index + 1, 0);
   std::uint32_t& slot = trackOfHandle_[index];
-  if (slot == 0 || cans_[slot - 1].can.Get() != &can) {
-    cans_.push_back({.can = platform::Ref<platform::GameObject>(can), .handleIndex = index});
+  if (slot == 0 || cans_[slot - 1].handleGeneration != can.HandleGeneration()) {
+    cans_.push_back({.can = platform::Ref<platform::GameObject>(can),
+                     .handleIndex = index,
+                     .handleGeneration = can.HandleGeneration()});
     slot = static_cast<std::uint32_t>(cans_.size());
   }
   CanTrack& track = cans_[slot - 1];

@@ -53,6 +53,7 @@ class PlayObserver {
   struct CanTrack {
     platform::Ref<platform::GameObject> can;
     std::uint32_t handleIndex = 0;
+    std::uint32_t handleGeneration = 0;
     Where where = Where::Nowhere;
     int pump = -1;  // the petrol pump it is on
     platform::Vec3 lastPosition{0.0f};

@@ -18,6 +18,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/core/object_memo.h"
 #include "platform/core/ref.h"
 #include "platform/navigation/nav_grid.h"
 
@@ -79,6 +80,7 @@ class NavSurface : public Behaviour<NavSurface> {
   // the scene's structure stamp `collidersStamp_`.
   std::vector<Ref<Collider>> staticColliders_;
   std::uint64_t collidersStamp_ = 0;
+  ObjectMemo<std::vector<Collider*>> collidersOf_;
   std::vector<NavFootprint> obstacles_;  // what the grids were built from
   std::vector<NavFootprint> gathered_;   // the last gathered, kept to reuse its capacity
   NavGridDef builtArea_;
