@@ -59,6 +59,18 @@ float WalkerRadius(const game::PlayerController& player) {
   return (body ? body->radius() : 0.35f) + 0.05f;
 }
 
+// The zone of an entry of any of the roles' lists.
+Zone ZoneOf(const Zone& zone) {
+  return zone;
+}
+Zone ZoneOf(const CashBundle& bundle) {
+  return {bundle.object, bundle.bounds};
+}
+template <class Entry>
+Zone ZoneOf(const Entry& entry) {
+  return entry.zone;
+}
+
 template <class Station>
 const StationZone<Station>* StationOf(const std::vector<StationZone<Station>>& stations,
                                       const platform::GameObject* zone) {
@@ -93,7 +105,7 @@ platform::InputFrame AutoPlayer::NextFrame(const platform::Scene& scene, platfor
   frame.screenSize = screenSize;
   frame.stick = platform::Vec2(0.0f);
   now_ = scene.time().time;
-  const SiteRoles roles = roleReader_.Read(scene);
+  const SiteRoles& roles = roleReader_.Read(scene);
 
   // A rig on show: hold the screen until it is drilled.
   if (!roles.drillingRigs.empty()) {
@@ -189,14 +201,9 @@ void AutoPlayer::AtPanel(const SiteRoles& roles, platform::InputFrame& frame) {
 std::optional<Zone> AutoPlayer::GoalZone(const SiteRoles& roles) const {
   const platform::GameObject* target = goal_.target.Get();
   if (!target) return std::nullopt;
-  if (goal_.errand == Errand::CollectCash) {
-    for (const CashBundle& bundle : roles.cash)
-      if (bundle.object == target) return Zone{bundle.object, bundle.bounds};
-    return std::nullopt;
-  }
   const auto find = [&](const auto& list) -> std::optional<Zone> {
     for (const auto& entry : list)
-      if (entry.zone.object == target) return entry.zone;
+      if (const Zone zone = ZoneOf(entry); zone.object == target) return zone;
     return std::nullopt;
   };
   switch (goal_.errand) {
@@ -208,14 +215,14 @@ std::optional<Zone> AutoPlayer::GoalZone(const SiteRoles& roles) const {
       return find(roles.refinedPickUps);
     case Errand::Deliver:
       return find(roles.petrolPumps);
+    case Errand::CollectCash:
+      return find(roles.cash);
     case Errand::Buy:
       return find(roles.buyZones);
     case Errand::Drill:
       return find(roles.drillSites);
     case Errand::Desk:
-      for (const Zone& zone : roles.managerZones)
-        if (zone.object == target) return zone;
-      return std::nullopt;
+      return find(roles.managerZones);
     default:
       return std::nullopt;
   }
@@ -360,13 +367,12 @@ bool AutoPlayer::CollectCashGoal(const SiteRoles& roles) {
     if (std::find(touched_.begin(), touched_.end(), platform::Ref<platform::GameObject>(*bundle.object)) !=
         touched_.end())
       continue;
-    const platform::Vec2 at{(bundle.bounds.min.x + bundle.bounds.max.x) * 0.5f,
-                            (bundle.bounds.min.z + bundle.bounds.max.z) * 0.5f};
-    if (!nearest || Distance(position_, at) < Distance(position_, Zone{nullptr, nearest->bounds}.centre()))
+    if (!nearest ||
+        Distance(position_, ZoneOf(bundle).centre()) < Distance(position_, ZoneOf(*nearest).centre()))
       nearest = &bundle;
   }
   if (!nearest) return false;
-  SetGoal(Errand::CollectCash, Zone{nearest->object, nearest->bounds});
+  SetGoal(Errand::CollectCash, ZoneOf(*nearest));
   return true;
 }
 
@@ -469,8 +475,7 @@ void AutoPlayer::MarkTouchedBundles(const SiteRoles& roles) {
   // Standing on the pile touches every bundle of it within reach at once; they fly to the worker.
   const float reach = ReachHeight(*roles.player);
   for (const CashBundle& bundle : roles.cash) {
-    const Zone zone{bundle.object, bundle.bounds};
-    if (bundle.bounds.min.y < reach && Distance(position_, zone.centre()) < kBundleReached * 2.0f)
+    if (bundle.bounds.min.y < reach && Distance(position_, ZoneOf(bundle).centre()) < kBundleReached * 2.0f)
       touched_.emplace_back(*bundle.object);
   }
   std::erase_if(touched_,

@@ -1,25 +1,13 @@
-// The walker's grid is built like the surface's own, from the same colliders in the same height
-// band, and rebuilt only when what stands on the ground (or the zones to keep off) has changed.
+// The walker's grid is built from the surface's own obstacles, and rebuilt only when what stands on
+// the ground (or the zones to keep off) has changed.
 #include "app/autoplay/route_planner.h"
 
 #include "platform/core/transform.h"
 #include "platform/navigation/nav_footprint.h"
 #include "platform/navigation/nav_surface.h"
-#include "platform/physics/collider.h"
 
 namespace app {
 namespace {
-
-void GatherColliders(const platform::GameObject& object, const platform::NavBand& band,
-                     std::vector<platform::NavFootprint>& into) {
-  if (!object.activeSelf()) return;
-  for (const platform::Collider* collider : object.GetComponents<platform::Collider>()) {
-    if (!collider->enabled() || collider->isTrigger() || collider->attachedRigidbody()) continue;
-    if (auto footprint = platform::FootprintOf(collider->WorldShape(), band)) into.push_back(*footprint);
-  }
-  for (std::size_t i = 0; i < object.transform().childCount(); ++i)
-    GatherColliders(object.transform().GetChild(i)->gameObject(), band, into);
-}
 
 platform::NavBox BoxOf(const Zone& zone) {
   const platform::Vec2 half{(zone.bounds.max.x - zone.bounds.min.x) * 0.5f,
@@ -39,12 +27,15 @@ void AddZonesToKeepOff(const SiteRoles& roles, std::vector<platform::NavFootprin
 
 std::vector<platform::Vec2> RoutePlanner::Plan(const platform::Scene& scene, const SiteRoles& roles,
                                                platform::Vec2 from, platform::Vec2 to, float radius) {
-  const platform::NavSurface* surface = platform::NavSurface::Find(scene);
+  if (surfaceStamp_ != scene.structureStamp()) {
+    platform::NavSurface* found = platform::NavSurface::Find(scene);
+    surface_ = found ? platform::Ref<platform::NavSurface>(*found) : platform::Ref<platform::NavSurface>();
+    surfaceStamp_ = scene.structureStamp();
+  }
+  platform::NavSurface* surface = surface_.Get();
   if (!surface) return {from, to};
 
-  std::vector<platform::NavFootprint> footprints = surface->footprints();
-  const platform::NavBand band{.bottom = surface->stepHeight, .top = surface->agentHeight};
-  for (const platform::GameObject* root : scene.Roots()) GatherColliders(*root, band, footprints);
+  std::vector<platform::NavFootprint> footprints = surface->GatherObstacles();
   AddZonesToKeepOff(roles, footprints);
 
   const platform::Vec3 centre = surface->transform().position();

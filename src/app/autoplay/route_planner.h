@@ -5,11 +5,14 @@
 // in. Without a navigation surface a route is the straight line.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "app/autoplay/site_roles.h"
+#include "platform/core/ref.h"
 #include "platform/navigation/nav_grid.h"
+#include "platform/navigation/nav_surface.h"
 #include "platform/scene/scene.h"
 
 namespace app {
@@ -21,6 +24,9 @@ class RoutePlanner {
                                    platform::Vec2 to, float radius);
 
  private:
+  // The scene's surface, found again when the scene's make-up changes.
+  platform::Ref<platform::NavSurface> surface_;
+  std::uint64_t surfaceStamp_ = 0;
   std::vector<platform::NavFootprint> footprints_;
   platform::NavGridDef area_;
   std::unique_ptr<platform::NavGrid> grid_;

@@ -1,4 +1,5 @@
-// One walk over the live part of the scene, sorting what it meets into the roles a player cares for.
+// The objects that can hold a role, found by a walk of the scene; each frame a look at only what can
+// have changed since the last, sorting the live ones into the roles a player cares for.
 #include "app/autoplay/site_roles.h"
 
 #include <algorithm>
@@ -28,122 +29,13 @@ bool IsBuyTag(std::string_view tag) {
   return tag == tags::kBuyPumpMachine || tag == tags::kBuyRefiner || tag == tags::kBuyPetrolStation;
 }
 
-bool IsZoneTag(std::string_view tag) {
-  return tag == tags::kPickNormalCans || tag == tags::kRefiner || tag == tags::kPickCansRefiner ||
-         tag == tags::kPetrolStation || tag == tags::kCash || IsBuyTag(tag) || tag == tags::kManager ||
-         tag == tags::kDrillArea || tag == tags::kTrashcan;
-}
-
 // The object's trigger volume, if it has an enabled one.
-std::optional<Zone> TriggerZone(platform::GameObject& object) {
-  for (const platform::Collider* collider : object.GetComponents<platform::Collider>()) {
-    if (collider->enabled() && collider->isTrigger())
-      return Zone{&object, platform::BoundsOf(collider->WorldShape())};
+std::optional<platform::Aabb> TriggerBounds(const std::vector<const platform::Collider*>& colliders) {
+  for (const platform::Collider* collider : colliders) {
+    if (collider->enabled() && collider->isTrigger()) return platform::BoundsOf(collider->WorldShape());
   }
   return std::nullopt;
 }
-
-constexpr std::uint64_t kNoStamp = ~std::uint64_t{0};
-
-// Whether the object can hold a role at all, shown or not.
-bool MayHoldRole(const platform::GameObject& object) {
-  if (IsZoneTag(object.tag)) return true;
-  for (const auto& owned : object.components()) {
-    platform::Component* component = owned.get();
-    if (platform::ComponentCast<game::PlayerController>(component) ||
-        platform::ComponentCast<game::UiManager>(component) ||
-        platform::ComponentCast<game::AssistantController>(component) ||
-        platform::ComponentCast<game::DrillController>(component) ||
-        platform::ComponentCast<platform::Button>(component))
-      return true;
-  }
-  return false;
-}
-
-// Shown, with every parent, and not on its way out.
-bool IsLive(const platform::GameObject& object) {
-  for (const platform::GameObject* o = &object; o;
-       o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr)
-    if (!o->activeSelf() || o->isMarkedForDestroy()) return false;
-  return true;
-}
-
-void CollectCandidates(platform::GameObject& object, std::vector<SiteRoleReader::Candidate>& into) {
-  if (object.isMarkedForDestroy()) return;
-  if (MayHoldRole(object)) into.push_back({object, kNoStamp, std::nullopt});
-  const platform::Transform& transform = object.transform();
-  for (std::size_t i = 0; i < transform.childCount(); ++i)
-    CollectCandidates(transform.GetChild(i)->gameObject(), into);
-}
-
-class RoleReader {
- public:
-  explicit RoleReader(SiteRoles& roles) : roles_(roles) {}
-
-  void Visit(platform::GameObject& object) {
-    if (!object.activeSelf() || object.isMarkedForDestroy()) return;
-    ReadObject(object, IsZoneTag(object.tag) ? TriggerZone(object) : std::nullopt);
-    const platform::Transform& transform = object.transform();
-    for (std::size_t i = 0; i < transform.childCount(); ++i) Visit(transform.GetChild(i)->gameObject());
-  }
-
-  // `zone` is the object's trigger volume, for an object tagged as a zone.
-  void ReadObject(platform::GameObject& object, const std::optional<Zone>& zone) {
-    for (const auto& owned : object.components()) {
-      platform::Component* component = owned.get();
-      if (auto* player = platform::ComponentCast<game::PlayerController>(component); player && !roles_.player)
-        roles_.player = player;
-      else if (auto* ui = platform::ComponentCast<game::UiManager>(component); ui && !roles_.ui)
-        roles_.ui = ui;
-      else if (auto* assistant = platform::ComponentCast<game::AssistantController>(component))
-        roles_.assistants.push_back(assistant);
-      else if (auto* rig = platform::ComponentCast<game::DrillController>(component);
-               rig && rig->isCanDrill())
-        roles_.drillingRigs.push_back(rig);
-      else if (auto* button = platform::ComponentCast<platform::Button>(component);
-               button && button->interactable)
-        ReadButton(*button);
-    }
-    if (zone) ReadZone(object, *zone);
-  }
-
- private:
-  void ReadButton(platform::Button& button) {
-    for (const platform::ButtonBinding& binding : button.bindings())
-      if (platform::Component* target = binding.target.Get();
-          target && platform::ComponentCast<game::UiManager>(target))
-        roles_.panelButtons.push_back({&button, binding.operation});
-  }
-
-  void ReadZone(platform::GameObject& object, const Zone& zone) {
-    const std::string_view tag = object.tag;
-    if (tag == tags::kPickNormalCans) {
-      if (auto* pump = object.GetComponent<game::OilGenerator>()) roles_.oilPumps.push_back({pump, zone});
-    } else if (tag == tags::kRefiner) {
-      if (auto* refiner = object.GetComponentInParent<game::RefinedCanGenerator>())
-        roles_.refinerIntakes.push_back({refiner, zone});
-    } else if (tag == tags::kPickCansRefiner) {
-      if (auto* refiner = object.GetComponentInParent<game::RefinedCanGenerator>())
-        roles_.refinedPickUps.push_back({refiner, zone});
-    } else if (tag == tags::kPetrolStation) {
-      if (auto* pump = object.GetComponent<game::PetrolPumpManager>())
-        roles_.petrolPumps.push_back({pump, zone});
-    } else if (tag == tags::kCash) {
-      roles_.cash.push_back({&object, zone.bounds});
-    } else if (IsBuyTag(tag)) {
-      if (auto* terms = object.GetComponent<game::Specifications>()) roles_.buyZones.push_back({terms, zone});
-    } else if (tag == tags::kManager) {
-      if (object.GetComponent<game::CanTrigger>()) roles_.managerZones.push_back(zone);
-    } else if (tag == tags::kDrillArea) {
-      if (auto* site = object.GetComponent<game::DrillSpecification>())
-        roles_.drillSites.push_back({zone, site->unlockId});
-    } else if (tag == tags::kTrashcan) {
-      roles_.trashCans.push_back(zone);
-    }
-  }
-
-  SiteRoles& roles_;
-};
 
 }  // namespace
 
@@ -155,6 +47,23 @@ bool Zone::Holds(platform::Vec2 ground, float margin) const {
          ground.y <= bounds.max.z - mz;
 }
 
+void SiteRoles::Clear() {
+  player = nullptr;
+  ui = nullptr;
+  oilPumps.clear();
+  refinerIntakes.clear();
+  refinedPickUps.clear();
+  petrolPumps.clear();
+  cash.clear();
+  buyZones.clear();
+  managerZones.clear();
+  drillSites.clear();
+  trashCans.clear();
+  drillingRigs.clear();
+  assistants.clear();
+  panelButtons.clear();
+}
+
 const PanelButton* SiteRoles::Button(std::string_view operation) const {
   for (const PanelButton& button : panelButtons)
     if (button.operation == operation) return &button;
@@ -162,34 +71,197 @@ const PanelButton* SiteRoles::Button(std::string_view operation) const {
 }
 
 SiteRoles ReadSiteRoles(const platform::Scene& scene) {
-  SiteRoles roles;
-  RoleReader reader(roles);
-  for (platform::GameObject* root : scene.Roots()) reader.Visit(*root);
-  return roles;
+  SiteRoleReader reader;
+  return reader.Read(scene);
 }
 
-SiteRoles SiteRoleReader::Read(const platform::Scene& scene) {
+const SiteRoles& SiteRoleReader::Read(const platform::Scene& scene) {
   if (&scene != scene_ || --framesToWalk_ <= 0) {
-    scene_ = &scene;
     framesToWalk_ = kWalkEvery;
-    candidates_.clear();
-    for (platform::GameObject* root : scene.Roots()) CollectCandidates(*root, candidates_);
+    if (&scene != scene_ || scene.structureStamp() != walkedStamp_) Walk(scene);
   }
-  SiteRoles roles;
-  RoleReader reader(roles);
+  bool changed = false;
+  if (scene.structureStamp() != readStamp_) {
+    readStamp_ = scene.structureStamp();
+    Refresh();
+    changed = true;
+  }
+  for (Candidate& candidate : candidates_) {
+    if (!candidate.live) continue;
+    Parts& parts = PartsOf(*candidate.live);
+    // A zone's volume is worked out again only when its object has moved.
+    if (candidate.zoneKind != ZoneKind::None) {
+      const std::uint64_t stamp = candidate.live->transform().poseStamp();
+      if (candidate.poseStamp != stamp) {
+        candidate.poseStamp = stamp;
+        candidate.zoneBounds = TriggerBounds(parts.colliders);
+        changed = true;
+      }
+    }
+    for (RoleComponent& part : parts.roles) {
+      bool shown = true;
+      if (part.role == Role::Rig)
+        shown = static_cast<const game::DrillController*>(part.component)->isCanDrill();
+      if (part.role == Role::Button)
+        shown = static_cast<const platform::Button*>(part.component)->interactable;
+      changed = changed || shown != part.shown;
+      part.shown = shown;
+    }
+  }
+  if (changed) PutTogether();
+  return roles_;
+}
+
+void SiteRoleReader::Walk(const platform::Scene& scene) {
+  scene_ = &scene;
+  walkedStamp_ = scene.structureStamp();
+  readStamp_ = 0;
+  candidates_.clear();
+  scene.ForEachRoot([this](platform::GameObject& root) { Collect(root); });
+}
+
+void SiteRoleReader::Collect(platform::GameObject& object) {
+  if (object.isMarkedForDestroy()) return;
+  const Parts& parts = PartsOf(object);
+  if (parts.zoneKind != ZoneKind::None || !parts.roles.empty()) {
+    candidates_.push_back({.object = platform::Ref<platform::GameObject>(object),
+                           .zoneKind = parts.zoneKind,
+                           .zoneBounds = {}});
+  }
+  const platform::Transform& transform = object.transform();
+  for (std::size_t i = 0; i < transform.childCount(); ++i) Collect(transform.GetChild(i)->gameObject());
+}
+
+void SiteRoleReader::FindParts(const platform::GameObject& object, Parts& parts) {
+  const std::string_view tag = object.tag;
+  parts.zoneKind = tag == tags::kPickNormalCans    ? ZoneKind::OilPump
+                   : tag == tags::kRefiner         ? ZoneKind::RefinerIntake
+                   : tag == tags::kPickCansRefiner ? ZoneKind::RefinedPickUp
+                   : tag == tags::kPetrolStation   ? ZoneKind::PetrolPump
+                   : tag == tags::kCash            ? ZoneKind::Cash
+                   : IsBuyTag(tag)                 ? ZoneKind::Buy
+                   : tag == tags::kManager         ? ZoneKind::Manager
+                   : tag == tags::kDrillArea       ? ZoneKind::DrillSite
+                   : tag == tags::kTrashcan        ? ZoneKind::Trash
+                                                   : ZoneKind::None;
+  for (const auto& owned : object.components()) {
+    platform::Component* component = owned.get();
+    const std::optional<Role> role =
+        platform::ComponentCast<game::PlayerController>(component)      ? std::optional(Role::Player)
+        : platform::ComponentCast<game::UiManager>(component)           ? std::optional(Role::Ui)
+        : platform::ComponentCast<game::AssistantController>(component) ? std::optional(Role::Assistant)
+        : platform::ComponentCast<game::DrillController>(component)     ? std::optional(Role::Rig)
+        : platform::ComponentCast<platform::Button>(component)          ? std::optional(Role::Button)
+                                                                        : std::nullopt;
+    if (role) parts.roles.push_back({*role, component});
+    if (parts.zoneKind == ZoneKind::None) continue;
+    if (const auto* collider = platform::ComponentCast<platform::Collider>(component))
+      parts.colliders.push_back(collider);
+  }
+}
+
+// After a change of the scene's make-up: which candidates are live, what their objects hold now
+// and the stations of their zones.
+void SiteRoleReader::Refresh() {
   for (Candidate& candidate : candidates_) {
     platform::GameObject* object = candidate.object.Get();
-    if (!object || !IsLive(*object)) continue;
-    // A zone's volume is worked out again only when its object has moved.
-    if (IsZoneTag(object->tag) && candidate.poseStamp != object->transform().poseStamp()) {
-      candidate.poseStamp = object->transform().poseStamp();
-      const std::optional<Zone> zone = TriggerZone(*object);
-      candidate.zoneBounds = zone ? std::optional(zone->bounds) : std::nullopt;
+    candidate.live = object && object->isLive() ? object : nullptr;
+    if (!candidate.live) continue;
+    switch (candidate.zoneKind) {
+      case ZoneKind::OilPump:
+        candidate.station = object->GetComponent<game::OilGenerator>();
+        break;
+      case ZoneKind::RefinerIntake:
+      case ZoneKind::RefinedPickUp:
+        candidate.station = object->GetComponentInParent<game::RefinedCanGenerator>();
+        break;
+      case ZoneKind::PetrolPump:
+        candidate.station = object->GetComponent<game::PetrolPumpManager>();
+        break;
+      case ZoneKind::Buy:
+        candidate.station = object->GetComponent<game::Specifications>();
+        break;
+      case ZoneKind::Manager:
+        candidate.station = object->GetComponent<game::CanTrigger>();
+        break;
+      case ZoneKind::DrillSite:
+        candidate.station = object->GetComponent<game::DrillSpecification>();
+        break;
+      default:
+        candidate.station = nullptr;
+        break;
     }
-    reader.ReadObject(
-        *object, candidate.zoneBounds ? std::optional(Zone{object, *candidate.zoneBounds}) : std::nullopt);
   }
-  return roles;
+}
+
+void SiteRoleReader::PutTogether() {
+  roles_.Clear();
+  for (const Candidate& candidate : candidates_) {
+    if (!candidate.live) continue;
+    for (const RoleComponent& part : PartsOf(*candidate.live).roles) {
+      switch (part.role) {
+        case Role::Player:
+          if (!roles_.player) roles_.player = static_cast<game::PlayerController*>(part.component);
+          break;
+        case Role::Ui:
+          if (!roles_.ui) roles_.ui = static_cast<game::UiManager*>(part.component);
+          break;
+        case Role::Assistant:
+          roles_.assistants.push_back(static_cast<game::AssistantController*>(part.component));
+          break;
+        case Role::Rig:
+          if (part.shown) roles_.drillingRigs.push_back(static_cast<game::DrillController*>(part.component));
+          break;
+        case Role::Button:
+          if (part.shown) AddPanelButton(*static_cast<platform::Button*>(part.component));
+          break;
+      }
+    }
+    if (candidate.zoneBounds) AddZone(candidate, Zone{candidate.live, *candidate.zoneBounds});
+  }
+}
+
+void SiteRoleReader::AddPanelButton(platform::Button& button) {
+  for (const platform::ButtonBinding& binding : button.bindings())
+    if (platform::Component* target = binding.target.Get();
+        target && platform::ComponentCast<game::UiManager>(target))
+      roles_.panelButtons.push_back({&button, binding.operation});
+}
+
+void SiteRoleReader::AddZone(const Candidate& candidate, const Zone& zone) {
+  platform::Component* station = candidate.station;
+  switch (candidate.zoneKind) {
+    case ZoneKind::OilPump:
+      if (station) roles_.oilPumps.push_back({static_cast<game::OilGenerator*>(station), zone});
+      break;
+    case ZoneKind::RefinerIntake:
+      if (station) roles_.refinerIntakes.push_back({static_cast<game::RefinedCanGenerator*>(station), zone});
+      break;
+    case ZoneKind::RefinedPickUp:
+      if (station) roles_.refinedPickUps.push_back({static_cast<game::RefinedCanGenerator*>(station), zone});
+      break;
+    case ZoneKind::PetrolPump:
+      if (station) roles_.petrolPumps.push_back({static_cast<game::PetrolPumpManager*>(station), zone});
+      break;
+    case ZoneKind::Cash:
+      roles_.cash.push_back({zone.object, zone.bounds});
+      break;
+    case ZoneKind::Buy:
+      if (station) roles_.buyZones.push_back({static_cast<game::Specifications*>(station), zone});
+      break;
+    case ZoneKind::Manager:
+      if (station) roles_.managerZones.push_back(zone);
+      break;
+    case ZoneKind::DrillSite:
+      if (station)
+        roles_.drillSites.push_back({zone, static_cast<game::DrillSpecification*>(station)->unlockId});
+      break;
+    case ZoneKind::Trash:
+      roles_.trashCans.push_back(zone);
+      break;
+    case ZoneKind::None:
+      break;
+  }
 }
 
 float ReachHeight(const game::PlayerController& player) {

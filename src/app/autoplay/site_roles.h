@@ -12,6 +12,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
+#include "platform/core/object_memo.h"
 #include "platform/core/ref.h"
 #include "platform/physics/aabb.h"
 #include "platform/scene/scene.h"
@@ -30,7 +31,9 @@ class UiManager;
 
 namespace platform {
 class Button;
-}
+class Collider;
+class Component;
+}  // namespace platform
 
 namespace app {
 
@@ -91,6 +94,8 @@ struct SiteRoles {
   std::vector<PanelButton> panelButtons;  // only while the panel is open
 
   const PanelButton* Button(std::string_view operation) const;
+  // Empty, keeping the lists' room.
+  void Clear();
 };
 
 SiteRoles ReadSiteRoles(const platform::Scene& scene);
@@ -98,21 +103,74 @@ SiteRoles ReadSiteRoles(const platform::Scene& scene);
 // The same roles, read every frame at a fraction of the cost: a whole walk of the scene every few
 // frames keeps the list of the objects that can hold a role (shown or not); between walks only
 // those are looked at, so an object made meanwhile (a bundle just paid) is seen at the next walk.
+// A walk is skipped while the scene's make-up stays as it was. What each of those objects offers is
+// worked out again only when the scene's make-up changes (shown, hidden, made, destroyed) and a
+// zone's volume only when it moves; the roles are put together again only when one of these, a
+// rig's drill state or a button's, has changed.
 class SiteRoleReader {
  public:
   static constexpr int kWalkEvery = 15;
 
+  // The roles now; the reference holds until the next call.
+  const SiteRoles& Read(const platform::Scene& scene);
+  // The same, with every object made since the last walk: as a whole walk would find them.
+  const SiteRoles& ReadNow(const platform::Scene& scene) {
+    framesToWalk_ = 0;
+    return Read(scene);
+  }
+
+ private:
+  enum class ZoneKind : std::uint8_t {
+    None,
+    OilPump,
+    RefinerIntake,
+    RefinedPickUp,
+    PetrolPump,
+    Cash,
+    Buy,
+    Manager,
+    DrillSite,
+    Trash
+  };
+  enum class Role : std::uint8_t { Player, Ui, Assistant, Rig, Button };
+  struct RoleComponent {
+    Role role;
+    platform::Component* component;
+    bool shown = false;  // a rig that can be drilled, a button that can be pressed, when last read
+  };
+  // What an object offers, from its tag and components.
+  struct Parts {
+    ZoneKind zoneKind = ZoneKind::None;
+    std::vector<RoleComponent> roles;
+    std::vector<const platform::Collider*> colliders;  // of a zone
+  };
   struct Candidate {
     platform::Ref<platform::GameObject> object;
-    std::uint64_t poseStamp = 0;  // of the object's transform when `zoneBounds` was worked out
+    ZoneKind zoneKind = ZoneKind::None;
+    // Found again when the scene's make-up changes: the object while it is live and the station
+    // its zone belongs to.
+    platform::GameObject* live = nullptr;
+    platform::Component* station = nullptr;
+    // The zone's trigger volume, as of the object's pose stamp `poseStamp`.
+    std::uint64_t poseStamp = ~std::uint64_t{0};
     std::optional<platform::Aabb> zoneBounds;
   };
 
-  SiteRoles Read(const platform::Scene& scene);
+  void Walk(const platform::Scene& scene);
+  void Collect(platform::GameObject& object);
+  static void FindParts(const platform::GameObject& object, Parts& parts);
+  Parts& PartsOf(const platform::GameObject& object) { return partsOf_.Of(object, FindParts); }
+  void Refresh();
+  void PutTogether();
+  void AddPanelButton(platform::Button& button);
+  void AddZone(const Candidate& candidate, const Zone& zone);
 
- private:
+  platform::ObjectMemo<Parts> partsOf_;
   std::vector<Candidate> candidates_;
+  SiteRoles roles_;
   const platform::Scene* scene_ = nullptr;
+  std::uint64_t walkedStamp_ = 0;
+  std::uint64_t readStamp_ = 0;
   int framesToWalk_ = 0;
 };
 

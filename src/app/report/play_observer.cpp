@@ -58,14 +58,10 @@ bool Gone(const platform::Ref<T>& ref) {
   }
 }
 
-bool IsLive(const platform::GameObject& object) {
-  return object.activeInHierarchy() && !object.isMarkedForDestroy();
-}
-
 template <class T>
 bool IsLive(const platform::Ref<T>& ref) {
   const T* component = ref.Get();
-  return component && IsLive(component->gameObject());
+  return component && component->gameObject().isLive();
 }
 
 }  // namespace
@@ -148,9 +144,16 @@ void PlayObserver::WatchBalance(double now) {
 }
 
 void PlayObserver::See(platform::GameObject& can, Where where, int pump) {
-  const Key key{can.HandleIndex(), can.HandleGeneration()};
-  CanTrack& track = cans_[key];
-  if (!track.can.Get()) track.can = platform::Ref<platform::GameObject>(can);
+  const std::uint32_t index = can.HandleIndex();
+  if (index >= trackOfHandle_.size()) trackOfHandle_.resize(index + 1, 0);
+  std::uint32_t& slot = trackOfHandle_[index];
+  if (slot == 0 || cans_[slot - 1].handleGeneration != can.HandleGeneration()) {
+    cans_.push_back({.can = platform::Ref<platform::GameObject>(can),
+                     .handleIndex = index,
+                     .handleGeneration = can.HandleGeneration()});
+    slot = static_cast<std::uint32_t>(cans_.size());
+  }
+  CanTrack& track = cans_[slot - 1];
   track.where = where;
   track.pump = pump;
   track.seenInFrame = frame_;
@@ -170,7 +173,7 @@ void PlayObserver::TrackCans(double now) {
     if (IsLive(petrolPumps_[i])) seeAll(petrolPumps_[i]->cans, Where::PetrolPump, static_cast<int>(i));
   for (const auto& ref : carriers_) {
     const game::Carrier* carrier = ref.Get();
-    if (!carrier || !IsLive(carrier->gameObject())) continue;
+    if (!carrier || !carrier->gameObject().isLive()) continue;
     const platform::Transform& back = carrier->transform();
     for (const auto* list : {&carrier->stackedNormalCans, &carrier->stackedRefinedCans}) {
       const bool normal = list == &carrier->stackedNormalCans;
@@ -186,12 +189,12 @@ void PlayObserver::TrackCans(double now) {
     }
   }
 
-  for (auto it = cans_.begin(); it != cans_.end();) {
-    CanTrack& track = it->second;
+  for (std::size_t i = 0; i < cans_.size();) {
+    CanTrack& track = cans_[i];
     const platform::GameObject* can = track.can.Get();
     if (!can || can->isMarkedForDestroy()) {
       CanGone(track);
-      it = cans_.erase(it);
+      Forget(i);  // the last track takes its place and is looked at next
       continue;
     }
     // Only a can on its way somewhere may end in the trash: its last position tells.
@@ -210,8 +213,23 @@ void PlayObserver::TrackCans(double now) {
       track.stranded = false;
       --record_.losses.cansStranded;
     }
-    ++it;
+    ++i;
   }
+}
+
+void PlayObserver::Forget(std::size_t track) {
+  const auto place = [](std::size_t i) { return static_cast<std::uint32_t>(i + 1); };
+  const auto forget = [&](std::size_t i, std::uint32_t now) {
+    std::uint32_t& slot = trackOfHandle_[cans_[i].handleIndex];
+    if (slot == place(i)) slot = now;
+  };
+  forget(track, 0);
+  const std::size_t last = cans_.size() - 1;
+  if (track != last) {
+    forget(last, place(track));
+    cans_[track] = std::move(cans_[last]);
+  }
+  cans_.pop_back();
 }
 
 bool PlayObserver::NearTrash(const platform::Vec3& position) const {
@@ -301,7 +319,7 @@ std::optional<std::int32_t> PlayObserver::CheapestOffer() const {
   for (const ZoneTrack& zone : zones_)
     if (!zone.bought && IsLive(zone.terms)) offer(zone.terms->price);
   for (const ObjectTrack& site : drillSites_)
-    if (!site.reached && site.object.Get() && IsLive(*site.object)) offer(0);
+    if (!site.reached && site.object.Get() && site.object->isLive()) offer(0);
   for (const std::string_view operation : AutoPlayer::UpgradeOrder())
     if (Offered(operation) &&
         std::find(clickedUpgrades_.begin(), clickedUpgrades_.end(), operation) == clickedUpgrades_.end())
@@ -322,7 +340,7 @@ void PlayObserver::Sample(const platform::Scene& scene, double now) {
   sample.carsServed = carsServed_;
   for (const auto& pump : oilPumps_)
     if (IsLive(pump)) sample.cans.atOilPumps += pump->currentNormal;
-  for (const auto& [key, can] : cans_) {
+  for (const CanTrack& can : cans_) {
     switch (can.where) {
       case Where::Carried:
         ++sample.cans.carried;
@@ -342,7 +360,7 @@ void PlayObserver::Sample(const platform::Scene& scene, double now) {
   }
   record_.samples.push_back(std::move(sample));
   // Bundles on the ground, by when they were first seen.
-  for (const CashBundle& bundle : ReadSiteRoles(scene).cash)
+  for (const CashBundle& bundle : bundleReader_.ReadNow(scene).cash)
     bundlesSeen_.emplace(Key{bundle.object->HandleIndex(), bundle.object->HandleGeneration()}, now);
 }
 

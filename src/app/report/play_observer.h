@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/autoplay/site_roles.h"
 #include "app/report/play_record.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
@@ -51,6 +52,8 @@ class PlayObserver {
   enum class Where { Nowhere, OilPump, Carried, Thrown, Bench, PetrolPump };
   struct CanTrack {
     platform::Ref<platform::GameObject> can;
+    std::uint32_t handleIndex = 0;
+    std::uint32_t handleGeneration = 0;
     Where where = Where::Nowhere;
     int pump = -1;  // the petrol pump it is on
     platform::Vec3 lastPosition{0.0f};
@@ -80,6 +83,7 @@ class PlayObserver {
   void TrackCans(double now);
   void See(platform::GameObject& can, Where where, int pump);
   void CanGone(const CanTrack& can);
+  void Forget(std::size_t track);
   void WatchBalance(double now);
   void WatchPurchasesAndUnlocks(double now);
   void WatchChain(double now);
@@ -104,10 +108,13 @@ class PlayObserver {
   std::vector<ObjectTrack> drillSites_;
   std::vector<RigTrack> rigs_;
 
-  std::map<Key, CanTrack> cans_;
+  // Every can seen and not yet gone, in no order; the track of each live handle index by it.
+  std::vector<CanTrack> cans_;
+  std::vector<std::uint32_t> trackOfHandle_;  // 1 + the track's place in cans_, 0 for none
   std::uint64_t frame_ = 0;
   std::vector<int> carsServed_;
   std::map<Key, double> bundlesSeen_;  // when each bundle on the ground was first seen
+  SiteRoleReader bundleReader_;
   std::int32_t balance_ = 0;
   std::int32_t collected_ = 0;
   bool balanceKnown_ = false;

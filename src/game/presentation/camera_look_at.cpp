@@ -14,8 +14,11 @@ void CameraLookAt::Update() {
   if (forward != facedForward_) {
     facedForward_ = forward;
     facing_ = platform::LookRotation(forward, platform::kUp);
+    facedStamp_ = 0;
   }
+  if (transform().poseStamp() == facedStamp_) return;
   transform().SetRotation(facing_);
+  facedStamp_ = transform().poseStamp();
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 // wherever it is on the screen: it lies parallel to the picture rather than pointing at the camera.
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <string_view>
 
@@ -22,6 +23,9 @@ class CameraLookAt : public platform::Behaviour<CameraLookAt> {
   // no new rotation a frame.
   platform::Vec3 facedForward_{std::numeric_limits<float>::quiet_NaN()};
   platform::Quat facing_ = platform::kIdentity;
+  // The pose stamp that setting the facing gave: while it holds, nothing above or on the object
+  // has moved, and setting the same facing again would give the same rotation.
+  std::uint64_t facedStamp_ = 0;
 };
 
 }  // namespace game

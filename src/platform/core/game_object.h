@@ -52,6 +52,8 @@ class GameObject : public Object {
 
   bool isTemplate() const { return isTemplate_; }
   bool isMarkedForDestroy() const { return markedForDestroy_; }
+  // Shown, with every parent, and not on its way out (a destroy marks the whole subtree).
+  bool isLive() const { return !markedForDestroy_ && activeInHierarchy(); }
   // Survives the loading of another scene.
   void KeepAcrossScenes();
   bool keptAcrossScenes() const { return keptAcrossScenes_; }

@@ -19,9 +19,10 @@ namespace {
 // Radii closer than this share a grid.
 constexpr float kSameRadius = 1e-3f;
 
+// From a root down, an object is shown when its own flag is.
 template <class F>
 void ForEachActive(const GameObject& object, F&& visit) {
-  if (!object.activeInHierarchy()) return;
+  if (!object.activeSelf()) return;
   visit(object);
   for (std::size_t i = 0; i < object.transform().childCount(); ++i) {
     ForEachActive(object.transform().GetChild(i)->gameObject(), visit);
@@ -43,19 +44,31 @@ NavGridDef NavSurface::Area(float agentRadius) const {
           .agentRadius = agentRadius};
 }
 
-void NavSurface::GatherObstacles() {
-  gathered_.assign(footprints_.begin(), footprints_.end());
-  const NavBand band{.bottom = stepHeight, .top = agentHeight};
+void NavSurface::FindStaticColliders() {
+  staticColliders_.clear();
   scene().ForEachRoot([&](const GameObject& root) {
     ForEachActive(root, [&](const GameObject& object) {
-      for (const auto& component : object.components()) {
-        const auto* collider = ComponentCast<Collider>(component.get());
-        if (!collider || !collider->enabled() || collider->isTrigger() || collider->attachedRigidbody())
-          continue;
-        if (auto footprint = FootprintOf(collider->WorldShape(), band)) gathered_.push_back(*footprint);
-      }
+      const auto find = [](const GameObject& o, std::vector<Collider*>& colliders) {
+        for (const auto& component : o.components())
+          if (auto* collider = ComponentCast<Collider>(component.get())) colliders.push_back(collider);
+      };
+      for (Collider* collider : collidersOf_.Of(object, find))
+        if (!collider->attachedRigidbody()) staticColliders_.emplace_back(*collider);
     });
   });
+  collidersStamp_ = scene().structureStamp();
+}
+
+const std::vector<NavFootprint>& NavSurface::GatherObstacles() {
+  if (collidersStamp_ != scene().structureStamp()) FindStaticColliders();
+  gathered_.assign(footprints_.begin(), footprints_.end());
+  const NavBand band{.bottom = stepHeight, .top = agentHeight};
+  for (const Ref<Collider>& ref : staticColliders_) {
+    const Collider& collider = *ref;
+    if (!collider.enabled() || collider.isTrigger()) continue;
+    if (auto footprint = FootprintOf(collider.WorldShape(), band)) gathered_.push_back(*footprint);
+  }
+  return gathered_;
 }
 
 NavGrid& NavSurface::GridFor(float agentRadius) {

@@ -3,23 +3,28 @@
 // body on them or above them) that reach between `stepHeight` and `agentHeight`, and any footprints
 // given in code. One walkable grid per agent radius, built when an agent of that radius first plans.
 // Each plan looks at the colliders again and rebuilds the grids if they (or the area) changed, so a
-// building that appears later is walked round from the next plan on.
+// building that appears later is walked round from the next plan on. Which colliders those are is
+// found by a walk of the scene only when its make-up has changed since the last plan.
 //
 //   {"type": "NavSurface", "size": [60, 0, 60], "cellSize": 0.25}
 //
 // Agents use the first active surface of their scene.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/core/object_memo.h"
+#include "platform/core/ref.h"
 #include "platform/navigation/nav_grid.h"
 
 namespace platform {
 
+class Collider;
 class Scene;
 
 class NavSurface : public Behaviour<NavSurface> {
@@ -55,6 +60,8 @@ class NavSurface : public Behaviour<NavSurface> {
   // The grid for agents of this radius, up to date with the colliders. A grid that cannot be used,
   // or obstacles that had to be left out, are logged when the grid is built.
   NavGrid& GridFor(float agentRadius);
+  // The obstacles standing on the surface now: the given footprints, then the colliders'.
+  const std::vector<NavFootprint>& GatherObstacles();
 
   // The first surface on an active object of the scene, depth first in creation order, or nullptr.
   static NavSurface* Find(const Scene& scene);
@@ -66,11 +73,16 @@ class NavSurface : public Behaviour<NavSurface> {
   };
 
   NavGridDef Area(float agentRadius) const;
-  void GatherObstacles();
+  void FindStaticColliders();
 
   std::vector<NavFootprint> footprints_;
+  // The colliders on active objects with no rigid body on them or above them, depth first, as of
+  // the scene's structure stamp `collidersStamp_`.
+  std::vector<Ref<Collider>> staticColliders_;
+  std::uint64_t collidersStamp_ = 0;
+  ObjectMemo<std::vector<Collider*>> collidersOf_;
   std::vector<NavFootprint> obstacles_;  // what the grids were built from
-  std::vector<NavFootprint> gathered_;   // this plan's obstacles, kept to reuse its capacity
+  std::vector<NavFootprint> gathered_;   // the last gathered, kept to reuse its capacity
   NavGridDef builtArea_;
   std::vector<BuiltGrid> grids_;
 };

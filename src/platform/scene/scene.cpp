@@ -27,6 +27,7 @@ Scene::~Scene() {
 }
 
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+  StructureChanged();
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& object = *objects_.back();
   if (parent) {
@@ -132,9 +133,11 @@ void Scene::MarkForDestroy(GameObject& object) {
   CollectSubtree(object, *subtree);
   for (GameObject* o : *subtree) o->markedForDestroy_ = true;
   anyMarked_ = true;
+  StructureChanged();
 }
 
 void Scene::Register(Component& component) {
+  StructureChanged();
   component.steps_ = component.OverriddenSteps();
   ForEachStepList(component, [&](std::vector<Component*>& list) { list.push_back(&component); });
   if (begun_) Enliven(component.gameObject());
@@ -152,6 +155,7 @@ void Scene::Enliven(GameObject& root) {
 }
 
 void Scene::Enliven(std::span<GameObject* const> roots) {
+  StructureChanged();
   if (!begun_) return;
   auto subtree = objectLists_.Borrow();
   for (GameObject* root : roots)
@@ -226,6 +230,7 @@ void Scene::CollectDestroyed() {
   }
   if (!anyMarked_) return;
   anyMarked_ = false;
+  StructureChanged();
   // OnDestroy may destroy further objects; they go in this same pass.
   for (std::size_t i = 0; i < objects_.size(); ++i) {
     GameObject& o = *objects_[i];
@@ -258,6 +263,8 @@ void Scene::DestroyNow(GameObject& root) {
 }
 
 void Scene::MoveKeptObjectsTo(Scene& other) {
+  StructureChanged();
+  other.StructureChanged();
   std::vector<GameObject*> moving;
   for (const auto& o : objects_)
     if (o->keptAcrossScenes_ && !o->parentObject() && !o->markedForDestroy_) CollectSubtree(*o, moving);

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <span>
@@ -121,6 +122,12 @@ class Scene {
 
   std::size_t objectCount() const;
 
+  // Changes whenever the scene's make-up may have changed: an object made, marked for destruction
+  // or destroyed, activated or deactivated, re-parented, a component added, enabled or disabled.
+  // Poses and component fields are not part of it. Lists gathered by a walk of the scene stay
+  // right while it holds; stamps are unique across scenes.
+  std::uint64_t structureStamp() const { return structureStamp_; }
+
  private:
   friend class Camera;
   friend class Component;
@@ -136,6 +143,9 @@ class Scene {
                        std::vector<std::pair<GameObject*, bool>>& activeFlags);
   void MarkForDestroy(GameObject& object);
   void DestroyNow(GameObject& root);
+  void StructureChanged() { structureStamp_ = ++lastStructureStamp_; }
+
+  inline static std::uint64_t lastStructureStamp_ = 0;
 
   Log& log_;
   Time time_;
@@ -171,6 +181,7 @@ class Scene {
   // Kept by the cameras as they come alive and go to rest, in that order: choosing the camera
   // that draws, or the main one, costs the few cameras instead of a walk of the whole scene.
   std::vector<Ref<Camera>> liveCameras_;
+  std::uint64_t structureStamp_ = ++lastStructureStamp_;
   bool anyMarked_ = false;
   bool begun_ = false;
   // Services last, so they go before the objects they refer to.
