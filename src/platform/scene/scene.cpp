@@ -230,16 +230,18 @@ void Scene::CollectDestroyed() {
   if (!anyMarked_) return;
   anyMarked_ = false;
   // OnDestroy may destroy further objects; they go in this same pass.
+  auto destroyedRoots = objectLists_.Borrow();
   for (std::size_t i = 0; i < objects_.size(); ++i) {
     GameObject& o = *objects_[i];
     if (!o.markedForDestroy_ || (o.parentObject() && o.parentObject()->markedForDestroy_)) continue;
     DestroyNow(o);
+    destroyedRoots->push_back(&o);
   }
   auto doomed = [](const Component* c) { return c->gameObject().markedForDestroy_; };
   for (std::vector<Component*>& list : stepTakers_) std::erase_if(list, doomed);
   std::erase_if(pendingStarts_, doomed);
-  KeepSpares();
-  std::erase_if(objects_, [](const auto& o) { return o->markedForDestroy_; });
+  KeepSpares(*destroyedRoots);
+  std::erase_if(objects_, [](const auto& o) { return !o || o->markedForDestroy_; });
   tweens_.DropDestroyed();
 }
 

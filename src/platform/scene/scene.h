@@ -148,9 +148,9 @@ class Scene {
                          std::vector<std::pair<GameObject*, bool>>& activeFlags);
   void RenewTree(const GameObject& from, GameObject& to, ReferenceVisitor::Copies& copies,
                  std::vector<std::pair<GameObject*, bool>>& activeFlags);
-  // Frame step 7: destroyed copies of templates that can be made over later give up their
-  // handles and leave the scene for the kept copies.
-  void KeepSpares();
+  // Frame step 7: those of the destroyed roots that are copies of templates and can be made over
+  // later give up their handles and leave the scene's list (nulls left there) for the kept copies.
+  void KeepSpares(std::vector<GameObject*>& destroyedRoots);
   void MarkForDestroy(GameObject& object);
   void DestroyNow(GameObject& root);
 

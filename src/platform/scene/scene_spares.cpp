@@ -47,17 +47,15 @@ Scene::Spares* Scene::SparesOf(const GameObject& original) {
   return nullptr;
 }
 
-void Scene::KeepSpares() {
-  auto roots = objectLists_.Borrow();
-  for (const auto& o : objects_) {
-    const GameObject* original = o->copiedFrom_.Get();
-    if (o->markedForDestroy_ && !o->parentObject() && original && original->scene_ == this &&
-        !original->markedForDestroy_ && IsTemplateRoot(*original) && FitsAsCopyOf(*o, *original))
-      roots->push_back(o.get());
-  }
-  if (roots->empty()) return;
+void Scene::KeepSpares(std::vector<GameObject*>& destroyedRoots) {
+  std::erase_if(destroyedRoots, [this](const GameObject* root) {
+    const GameObject* original = root->copiedFrom_.Get();
+    return !original || original->scene_ != this || original->markedForDestroy_ ||
+           !IsTemplateRoot(*original) || !FitsAsCopyOf(*root, *original);
+  });
+  if (destroyedRoots.empty()) return;
   auto subtree = objectLists_.Borrow();
-  for (GameObject* root : *roots) CollectSubtree(*root, *subtree);
+  for (GameObject* root : destroyedRoots) CollectSubtree(*root, *subtree);
   for (GameObject* o : *subtree) {
     o->spare_ = true;
     o->ReleaseHandle();
@@ -67,8 +65,7 @@ void Scene::KeepSpares() {
   // Out of the scene's list without being freed; the kept copies own them from here.
   for (auto& o : objects_)
     if (o->spare_) static_cast<void>(o.release());
-  std::erase(objects_, nullptr);
-  for (GameObject* root : *roots) {
+  for (GameObject* root : destroyedRoots) {
     const GameObject* original = root->copiedFrom_.Get();
     Spares* spares = SparesOf(*original);
     if (!spares) spares = &spares_.emplace_back(Spares{original, {}});
