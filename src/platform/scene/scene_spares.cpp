@@ -1,5 +1,5 @@
 // Destroyed copies of templates, kept to make later copies over. The game copies a template for
-// each can, bundle and car it makes and destroys the copy when it is used up; making the next
+// each can and cash bundle it makes and destroys the copy when it is used up; making the next
 // copy over a destroyed one keeps steady play from allocating objects, components and their
 // storage anew. A copy made over is what a fresh copy would be: every value comes from the
 // original again, every object and component gets a new handle, and it joins the scene's lists
@@ -29,8 +29,11 @@ bool FitsAsCopyOf(const GameObject& copy, const GameObject& original) {
   const auto& components = copy.components();
   const auto& originals = original.components();
   if (components.size() != originals.size()) return false;
-  for (std::size_t i = 0; i < components.size(); ++i)
-    if (typeid(*components[i]) != typeid(*originals[i])) return false;
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    const Component& component = *components[i];
+    const Component& fromOriginal = *originals[i];
+    if (typeid(component) != typeid(fromOriginal)) return false;
+  }
   const Transform& children = copy.transform();
   if (children.childCount() != original.transform().childCount()) return false;
   for (std::size_t i = 0; i < children.childCount(); ++i)
