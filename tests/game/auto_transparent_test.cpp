@@ -211,6 +211,22 @@ TEST_F(AutoTransparentTest, TheCameraLeavingChangesNothingAndAnotherEntryCopiesA
   ExpectSeeThrough(*second, kBrick, 0.2f, BlendMode::Transparent);
 }
 
+// The copy it keeps is the one it made last, so a single renderer shows it.
+TEST_F(AutoTransparentTest, AnotherEntryMakesItsLastCopyOverWhenNothingElseHoldsIt) {
+  zone->hurdleRenderer = {wallRenderer};
+  const MaterialRef brick = wallRenderer->sharedMaterial();
+  Enter(*camera);
+  const Material* first = wallRenderer->sharedMaterial().get();
+  Leave(*camera);
+  zone->Mode = BlendMode::Fade;
+  zone->alpha = 0.5f;
+  Enter(*camera);
+  EXPECT_EQ(wallRenderer->sharedMaterial().get(), first);
+  ExpectSeeThrough(*wallRenderer->sharedMaterial(), kBrick, 0.5f, BlendMode::Fade);
+  EXPECT_EQ(neighbour->sharedMaterial(), brick);
+  EXPECT_FLOAT_EQ(brick->color.a, 1.0f);
+}
+
 TEST_F(AutoTransparentTest, WithDisableTheRenderersObjectsHideAndTheirMaterialsStayAsTheyWere) {
   zone->disable = true;
   zone->multiMats = true;

@@ -45,11 +45,11 @@ void GameManager::ReachDownToPileFloor(GameObject& bundle) const {
   const float aboveFloor = bundle.transform().position().y - cashPosFloor;
   if (aboveFloor <= 0.0f || scale <= 0.0f) return;
   const float grow = aboveFloor / scale;
-  for (platform::BoxCollider* box : bundle.GetComponents<platform::BoxCollider>()) {
-    if (!box->isTrigger()) continue;
-    box->SetSize(box->size() + platform::Vec3(0.0f, grow, 0.0f));
-    box->SetCenter(box->center() - platform::Vec3(0.0f, grow / 2.0f, 0.0f));
-  }
+  bundle.ForEachComponent<platform::BoxCollider>([grow](platform::BoxCollider& box) {
+    if (!box.isTrigger()) return;
+    box.SetSize(box.size() + platform::Vec3(0.0f, grow, 0.0f));
+    box.SetCenter(box.center() - platform::Vec3(0.0f, grow / 2.0f, 0.0f));
+  });
 }
 
 void GameManager::DrillCall() {

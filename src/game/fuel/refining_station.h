@@ -12,7 +12,6 @@
 #pragma once
 
 #include <algorithm>
-#include <deque>
 #include <vector>
 
 #include "game/fuel/slot_row.h"
@@ -129,14 +128,14 @@ class RefiningStation : public platform::Behaviour<Station> {
     std::erase_if(waiting_, [&](const auto& can) { return !IsListed(can); });
     for (auto slot = slots_.FirstFree(); slot && !waiting_.empty(); slot = slots_.FirstFree()) {
       SendToSlot(waiting_.front(), *slot);
-      waiting_.pop_front();
+      waiting_.erase(waiting_.begin());
     }
     currentRefined = slots_.Occupied();
   }
 
   SlotRow slots_;
-  std::deque<platform::Ref<platform::GameObject>> waiting_;  // slid out, no free slot yet
-  std::vector<Flight> flights_;                              // the station's tweens on its cans
+  std::vector<platform::Ref<platform::GameObject>> waiting_;  // slid out, no free slot yet, oldest first
+  std::vector<Flight> flights_;                               // the station's tweens on its cans
 };
 
 }  // namespace game

@@ -94,7 +94,7 @@ void PlayerController::OnTriggerExit(platform::Collider& other) {
 void PlayerController::CollectCashBundle(GameObject& bundle) {
   GameManager::instance->DecreaseCashPos();
   // A bundle on its way to the worker can be touched again on the way; it pays once.
-  for (platform::Collider* volume : bundle.GetComponents<platform::Collider>()) volume->SetEnabled(false);
+  bundle.ForEachComponent<platform::Collider>([](platform::Collider& volume) { volume.SetEnabled(false); });
   // The target is where the worker stands now; the bundle does not chase it.
   const Vec3 target = transform().position() + Vec3(0.0f, kCashFlightLift, 0.0f);
   const Ref<GameObject> flying(bundle);

@@ -95,23 +95,28 @@ void AutoTransparent::OnTriggerEnter(platform::Collider& other) {
 }
 
 void AutoTransparent::SeeThrough(platform::MeshRenderer& renderer) {
-  if (!renderer.sharedMaterial()) return;
-  mat = renderer.sharedMaterial()->Copy();
-  ChangeRenderMode(*mat, Mode);
-  mat->color.a = alpha;
-  renderer.SetMaterial(mat);
+  const platform::MaterialRef held = renderer.sharedMaterial();
+  if (!held) return;
+  renderer.SetMaterial(SeeThroughCopy(held, mat));
 }
 
 void AutoTransparent::SeeThroughEverySlot(platform::MeshRenderer& renderer) {
   std::vector<platform::MaterialRef> materials = renderer.sharedMaterials();
-  for (platform::MaterialRef& slot : materials) {
-    if (!slot) continue;
-    mat2 = slot->Copy();
-    ChangeRenderMode(*mat2, Mode);
-    mat2->color.a = alpha;
-    slot = mat2;
-  }
+  for (platform::MaterialRef& slot : materials)
+    if (slot) slot = SeeThroughCopy(slot, mat2);
   renderer.SetMaterials(std::move(materials));
+}
+
+platform::MaterialRef AutoTransparent::SeeThroughCopy(const platform::MaterialRef& held,
+                                                      platform::MaterialRef& made) const {
+  // The copy made last, still on the renderer and held by no one else (the renderer, `made` and
+  // the caller's `held` are three), is made over in place: a fresh copy of it would be the same
+  // material.
+  constexpr long kRendererOursAndCallers = 3;
+  if (held != made || held.use_count() > kRendererOursAndCallers) made = held->Copy();
+  ChangeRenderMode(*made, Mode);
+  made->color.a = alpha;
+  return made;
 }
 
 }  // namespace game

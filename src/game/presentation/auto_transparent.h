@@ -57,6 +57,8 @@ class AutoTransparent : public platform::Behaviour<AutoTransparent> {
  private:
   void SeeThrough(platform::MeshRenderer& renderer);
   void SeeThroughEverySlot(platform::MeshRenderer& renderer);
+  // `held` blended at `alpha`, in a copy of it kept in `made`.
+  platform::MaterialRef SeeThroughCopy(const platform::MaterialRef& held, platform::MaterialRef& made) const;
 
   platform::MaterialRef mat;
   platform::MaterialRef mat2;

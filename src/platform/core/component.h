@@ -54,6 +54,9 @@ class Component : public Object {
 
   virtual std::string_view TypeName() const = 0;
   virtual std::unique_ptr<Component> Clone() const = 0;
+  // Turns this component, at rest and of `original`'s class, into what Clone would make of
+  // `original`, in place: a kept copy of a template is made over without a new allocation.
+  virtual void BecomeCopyOf(const Component& original) = 0;
   // Lets the scene remap the handles a copy holds into its own subtree.
   virtual void VisitReferences(ReferenceVisitor&) {}
   // The name of the declared field stored at `address`, or empty (faults name the field whose
@@ -144,6 +147,11 @@ class Behaviour : public Base {
 
   std::unique_ptr<Component> Clone() const override {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+  void BecomeCopyOf(const Component& original) override {
+    auto* self = static_cast<Derived*>(this);
+    std::destroy_at(self);
+    std::construct_at(self, static_cast<const Derived&>(original));
   }
 
   void VisitReferences(ReferenceVisitor& visitor) override {

@@ -98,6 +98,12 @@ class GameObject : public Object {
     if (T* t = GetComponentInParent<T>()) return *t;
     ThrowMissing(ReadableTypeName<T>(), " or a parent of it");
   }
+  // Calls `visit` with each component that is a T, in order, without gathering them.
+  template <class T, class F>
+  void ForEachComponent(F&& visit) const {
+    for (const auto& c : components_)
+      if (auto* t = ComponentCast<T>(c.get())) visit(*t);
+  }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> found;
@@ -124,10 +130,14 @@ class GameObject : public Object {
   Scene* scene_;
   TransformPtr transform_;  // in the dense store, for loops over many transforms
   std::vector<std::unique_ptr<Component>> components_;
+  // On a copy of a template: the template, which later copies may be made over this one from
+  // once it is destroyed.
+  Ref<const GameObject> copiedFrom_;
   bool activeSelf_ = true;
   bool isTemplate_ = false;
   bool markedForDestroy_ = false;
   bool keptAcrossScenes_ = false;
+  bool spare_ = false;  // destroyed, and kept by the scene to make a later copy over
 };
 
 }  // namespace platform

@@ -61,12 +61,21 @@ Object::Object(const Object&) {
 }
 
 Object::~Object() {
+  if (generation_ != 0) ReleaseHandle();
+}
+
+void Object::ReleaseHandle() {
   Table& table = TheTable();
   Slot& slot = table.slots[index_];
   slot.object = nullptr;
   ++slot.generation;  // old handles stop matching at once
   table.freeSlots.push_back(index_);
   --table.live;
+  generation_ = 0;
+}
+
+void Object::TakeNewHandle() {
+  Acquire(this, index_, generation_);
 }
 
 namespace handle_table {

@@ -14,6 +14,8 @@
 
 namespace platform {
 
+class Scene;
+
 // Thrown when code dereferences a handle whose object is gone, or asks for a component that must
 // be there and is not. The host's guard catches it, ends the call that made it and logs it.
 class MissingReference : public std::runtime_error {
@@ -45,8 +47,15 @@ class Object {
   std::uint32_t HandleGeneration() const { return generation_; }
 
  private:
+  // A scene keeps destroyed copies of a template to make later copies from (see Scene::Instantiate):
+  // a kept copy gives up its handle when it is destroyed, so old handles test as absent at once,
+  // and takes a new one when it is used again.
+  friend class Scene;
+  void ReleaseHandle();
+  void TakeNewHandle();
+
   std::uint32_t index_;
-  std::uint32_t generation_;
+  std::uint32_t generation_;  // 0 while the object has given up its handle
 };
 
 // The process-wide slot table behind every handle. Generations never repeat for a slot, so a

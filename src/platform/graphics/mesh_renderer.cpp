@@ -13,9 +13,22 @@ MeshRenderer::MeshRenderer(const MeshRenderer& other)
 
 void MeshRenderer::Awake() {
   if (!slots_.empty()) return;
-  auto made = std::make_shared<Material>();
+  MaterialRef made = unheld_ ? std::move(unheld_) : std::make_shared<Material>();
+  *made = Material();
   made->color = color;
   SetSharedMaterial(std::move(made));
+}
+
+void MeshRenderer::BecomeCopyOf(const Component& original) {
+  std::vector<Slot> storage = std::move(slots_);
+  MaterialRef unheld = std::move(unheld_);
+  for (Slot& slot : storage)
+    if (!unheld && slot.material.use_count() == 1) unheld = std::move(slot.material);
+  storage.clear();
+  Behaviour::BecomeCopyOf(original);
+  storage.assign(slots_.begin(), slots_.end());
+  slots_ = std::move(storage);
+  unheld_ = std::move(unheld);
 }
 
 MaterialRef MeshRenderer::sharedMaterial() const {

@@ -57,6 +57,9 @@ class MeshRenderer : public Behaviour<MeshRenderer> {
   void SetMaterials(std::vector<MaterialRef> materials);
 
   void Awake() override;
+  // A renderer made over keeps its slot storage, and a material that nobody else holds for the
+  // one it makes at creation.
+  void BecomeCopyOf(const Component& original) override;
 
  private:
   struct Slot {
@@ -66,6 +69,7 @@ class MeshRenderer : public Behaviour<MeshRenderer> {
   MaterialRef OwnMaterial(Slot& slot);
 
   std::vector<Slot> slots_;
+  MaterialRef unheld_;  // held by no one else: made over instead of allocating one at creation
 };
 
 }  // namespace platform

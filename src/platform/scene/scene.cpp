@@ -6,16 +6,11 @@
 #include <fmt/format.h>
 
 namespace platform {
-namespace {
-
-// Every object of the subtree, parents before children.
-void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
+void Scene::CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
   out.push_back(&root);
   for (std::size_t i = 0; i < root.transform().childCount(); ++i)
     CollectSubtree(root.transform().GetChild(i)->gameObject(), out);
 }
-
-}  // namespace
 
 Scene::Scene(Log& log) : log_(log) {}
 
@@ -23,6 +18,7 @@ Scene::~Scene() {
   // Frames first (their locals may hold handles), then the objects while the services that
   // their components' destructors may talk to still stand.
   routines_.StopEverything();
+  spares_.clear();
   objects_.clear();
 }
 
@@ -71,9 +67,8 @@ std::size_t Scene::objectCount() const {
       std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return !o->isTemplate_; }));
 }
 
-GameObject& Scene::CopyTree(const GameObject& from, GameObject* into, ReferenceVisitor::Copies& copies,
+void Scene::CopyObjectState(const GameObject& from, GameObject& to, ReferenceVisitor::Copies& copies,
                             std::vector<std::pair<GameObject*, bool>>& activeFlags) {
-  GameObject& to = CreateObject(from.name);
   to.activeSelf_ = false;
   activeFlags.emplace_back(&to, from.activeSelf_);
   to.tag = from.tag;
@@ -81,12 +76,18 @@ GameObject& Scene::CopyTree(const GameObject& from, GameObject* into, ReferenceV
   to.transform_->localPosition_ = from.transform_->localPosition_;
   to.transform_->localRotation_ = from.transform_->localRotation_;
   to.transform_->localScale_ = from.transform_->localScale_;
+  copies.emplace_back(&from, &to);
+  copies.emplace_back(from.transform_.get(), to.transform_.get());
+}
+
+GameObject& Scene::CopyTree(const GameObject& from, GameObject* into, ReferenceVisitor::Copies& copies,
+                            std::vector<std::pair<GameObject*, bool>>& activeFlags) {
+  GameObject& to = CreateObject(from.name);
+  CopyObjectState(from, to, copies, activeFlags);
   if (into) {
     to.transform_->parent_ = into;
     into->transform_->children_.push_back(&to);
   }
-  copies.emplace_back(&from, &to);
-  copies.emplace_back(from.transform_.get(), to.transform_.get());
   to.components_.reserve(from.components_.size());
   for (const auto& component : from.components_)
     copies.emplace_back(component.get(), &to.AddComponent(component->Clone()));
@@ -99,7 +100,9 @@ GameObject& Scene::Instantiate(const GameObject& original, const Vec3& position,
   auto copies = copyLists_.Borrow();
   auto activeFlags = flagLists_.Borrow();
   // Copy the tree inactive, so nothing comes alive before every handle is remapped.
-  GameObject& copy = CopyTree(original, nullptr, *copies, *activeFlags);
+  GameObject* spare = ReuseSpare(original, *copies, *activeFlags);
+  GameObject& copy = spare ? *spare : CopyTree(original, nullptr, *copies, *activeFlags);
+  copy.copiedFrom_ = original.isTemplate_ ? &original : nullptr;
 
   std::sort(copies->begin(), copies->end(),
             [](const auto& a, const auto& b) { return std::less<>{}(a.first, b.first); });
@@ -232,15 +235,18 @@ void Scene::CollectDestroyed() {
   anyMarked_ = false;
   StructureChanged();
   // OnDestroy may destroy further objects; they go in this same pass.
+  auto destroyedRoots = objectLists_.Borrow();
   for (std::size_t i = 0; i < objects_.size(); ++i) {
     GameObject& o = *objects_[i];
     if (!o.markedForDestroy_ || (o.parentObject() && o.parentObject()->markedForDestroy_)) continue;
     DestroyNow(o);
+    destroyedRoots->push_back(&o);
   }
   auto doomed = [](const Component* c) { return c->gameObject().markedForDestroy_; };
   for (std::vector<Component*>& list : stepTakers_) std::erase_if(list, doomed);
   std::erase_if(pendingStarts_, doomed);
-  std::erase_if(objects_, [](const auto& o) { return o->markedForDestroy_; });
+  KeepSpares(*destroyedRoots);
+  std::erase_if(objects_, [](const auto& o) { return !o || o->markedForDestroy_; });
   tweens_.DropDestroyed();
 }
 
@@ -257,6 +263,8 @@ void Scene::DestroyNow(GameObject& root) {
       if (c->awoken_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
     }
   }
+  if (root.isTemplate_)
+    std::erase_if(spares_, [&](const Spares& spares) { return spares.original == &root; });
   if (GameObject* parent = root.parentObject()) std::erase(parent->transform_->children_, &root);
   root.transform_->parent_ = nullptr;
   root.transform_->MarkWorldStale();
@@ -277,6 +285,7 @@ void Scene::MoveKeptObjectsTo(Scene& other) {
       if (c->startQueued_) other.pendingStarts_.push_back(c.get());
     }
     o->scene_ = &other;
+    o->copiedFrom_ = nullptr;  // its template stays behind
   }
   for (auto& o : objects_) {
     if (o->scene_ != this) other.objects_.push_back(std::move(o));

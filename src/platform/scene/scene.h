@@ -58,6 +58,9 @@ class Scene {
 
   // A deep copy of `original` (a template or a scene object) with its handles into its own
   // subtree pointed at the copy. The copy comes alive inside this call if it is active.
+  // Destroyed copies of a template are kept, and a later copy of it is made over one of them
+  // (with new handles, so handles to the destroyed one stay absent): steady play allocates no
+  // objects.
   GameObject& Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation = kIdentity,
                           Transform* parent = nullptr);
   // The object and its children go at the end of the frame, or after `seconds` of game time.
@@ -133,6 +136,8 @@ class Scene {
   friend class Component;
   friend class GameObject;
 
+  // Every object of the subtree, parents before children.
+  static void CollectSubtree(GameObject& root, std::vector<GameObject*>& out);
   void Register(Component& component);
   // Brings to life (or puts to rest) the components of these subtrees whose state changed:
   // creation of all of them first, then enable.
@@ -141,6 +146,18 @@ class Scene {
   // Copies `from` and its children under `into` (inactive), noting each original with its copy.
   GameObject& CopyTree(const GameObject& from, GameObject* into, ReferenceVisitor::Copies& copies,
                        std::vector<std::pair<GameObject*, bool>>& activeFlags);
+  // What CopyTree gives an object of its own: the original's name, tag, layer and local pose,
+  // inactive for now.
+  void CopyObjectState(const GameObject& from, GameObject& to, ReferenceVisitor::Copies& copies,
+                       std::vector<std::pair<GameObject*, bool>>& activeFlags);
+  // A kept copy of `original` made over as CopyTree would copy it, or nullptr when none is kept.
+  GameObject* ReuseSpare(const GameObject& original, ReferenceVisitor::Copies& copies,
+                         std::vector<std::pair<GameObject*, bool>>& activeFlags);
+  void RenewTree(const GameObject& from, GameObject& to, ReferenceVisitor::Copies& copies,
+                 std::vector<std::pair<GameObject*, bool>>& activeFlags);
+  // Frame step 7: those of the destroyed roots that are copies of templates and can be made over
+  // later give up their handles and leave the scene's list (nulls left there) for the kept copies.
+  void KeepSpares(std::vector<GameObject*>& destroyedRoots);
   void MarkForDestroy(GameObject& object);
   void DestroyNow(GameObject& root);
   void StructureChanged() { structureStamp_ = ++lastStructureStamp_; }
@@ -170,6 +187,13 @@ class Scene {
   };
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<DelayedDestroy> dueDestroys_;
+  // Destroyed copies of each template, each copy's objects parents first.
+  struct Spares {
+    const GameObject* original;
+    std::vector<std::unique_ptr<GameObject>> objects;
+  };
+  std::vector<Spares> spares_;
+  Spares* SparesOf(const GameObject& original);
   // Working lists of the calls that gather objects, kept so that steady play allocates none.
   VectorLender<GameObject*> objectLists_;
   VectorLender<Component*> componentLists_;

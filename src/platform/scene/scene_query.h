@@ -13,26 +13,31 @@ namespace platform {
 
 namespace detail {
 
-template <class T>
-void CollectLive(const GameObject& object, std::vector<T*>& found) {
+template <class T, class F>
+void VisitLive(const GameObject& object, F& visit) {
   if (!object.activeSelf() || object.isMarkedForDestroy()) return;
   for (const auto& component : object.components()) {
-    if (auto* typed = ComponentCast<T>(component.get()); typed && typed->isActiveAndEnabled()) {
-      found.push_back(typed);
-    }
+    if (auto* typed = ComponentCast<T>(component.get()); typed && typed->isActiveAndEnabled()) visit(*typed);
   }
   const Transform& transform = object.transform();
   for (std::size_t i = 0; i < transform.childCount(); ++i)
-    CollectLive(transform.GetChild(i)->gameObject(), found);
+    VisitLive<T>(transform.GetChild(i)->gameObject(), visit);
 }
 
 }  // namespace detail
 
-// Every live component of type T (on an active object, enabled, not being destroyed).
+// Calls `visit` with every live component of type T (on an active object, enabled, not being
+// destroyed), without gathering them.
+template <class T, class F>
+void ForEachLiveComponent(const Scene& scene, F&& visit) {
+  scene.ForEachRoot([&](const GameObject& root) { detail::VisitLive<T>(root, visit); });
+}
+
+// Every live component of type T, gathered.
 template <class T>
 std::vector<T*> FindLiveComponents(const Scene& scene) {
   std::vector<T*> found;
-  for (const GameObject* root : scene.Roots()) detail::CollectLive(*root, found);
+  ForEachLiveComponent<T>(scene, [&found](T& component) { found.push_back(&component); });
   return found;
 }
 
