@@ -40,7 +40,8 @@ class Camera : public Behaviour<Camera> {
   // And it looks at a ground point leant from the one the camera points at towards narrowCentre,
   // by narrowLean of the way along world X and along world Z (0 keeps the camera's point, 1 stays
   // on the centre): a tall screen is narrow, so it keeps the middle of a site in view and follows
-  // the worker across it only part of the way.
+  // what the camera follows across it only part of the way. Screens between square and
+  // referenceAspect get a share of the pitch and the lean, the more the narrower they are.
   Vec3 narrowCentre{0.0f};
   Vec2 narrowLean{0.0f};
   float nearClip = 0.1f;
