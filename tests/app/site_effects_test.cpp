@@ -20,6 +20,7 @@
 #include "game/core/ui_manager.h"
 #include "game/default_site_fixture.h"
 #include "game/presentation/sound_switch.h"
+#include "platform/graphics/camera.h"
 #include "platform/input/input_recording.h"
 #include "platform/input/input_script.h"
 #include "render/scene_view.h"
@@ -188,42 +189,52 @@ TEST(SiteEffects, APlayerWithAStoredBalanceHasNoGuide) {
 
 // After the guide, the next pad the player can afford is marked at the screen's edge only while
 // it is out of sight: at the start it is in view; far east by the road it is off the left edge.
+// A phone held upright keeps the pads in view wherever the worker walks in the yard, so there the
+// pad goes out of sight only with the camera's lean towards the yard's middle taken off.
 TEST(SiteEffects, TheEdgeMarkerPointsAtAnAffordablePadOutOfSight) {
+  constexpr glm::ivec2 kUpright{720, 1280};
   struct Case {
     const char* script;
     double seconds;
+    glm::ivec2 screen;
+    bool leanOff;
     bool workerAway;  // as while drilling, when the drill's camera is drawn
     bool marked;
   };
   constexpr const char* kWalkAway = "0 stick 1 -0.3\n3.5 stick 0 0\n";
   for (const Case& c :
-       {Case{"", 0.5, false, false}, Case{kWalkAway, 3.6, false, true}, Case{kWalkAway, 3.6, true, false}}) {
-    for (const glm::ivec2 screen : {kScreen, glm::ivec2(720, 1280)}) {
-      SCOPED_TRACE(testing::Message() << c.seconds << " s at " << screen.x << "x" << screen.y
-                                      << (c.workerAway ? ", worker away" : ""));
-      Site site;
-      site.settings.SetInt(game::UiManager::kCashKey, 5000);
-      ASSERT_TRUE(site.LoadDefaultSite());
-      SiteEffects shown(kFrame, false, &site.settings);
-      for (const platform::InputFrame& frame : FramesOf(c.script, c.seconds)) {
-        site.host().RunFrame(kFrame, frame);
-        shown.AfterFrame(site.scene(), &site.settings);
-      }
-      if (c.workerAway) {
-        game::UiManager::instance->pc->gameObject().SetActive(false);
-        shown.AfterFrame(site.scene(), &site.settings);
-      }
-      render::DrawList list;
-      render::FillDrawList(site.scene(), screen, list);
-      const std::size_t before = list.ui.size();
-      shown.AddTo(list);
-      ASSERT_EQ(list.ui.size() > before, c.marked);
-      for (std::size_t i = before; i < list.ui.size(); ++i) {
-        const glm::vec2 at = std::get<render::UiPanel>(list.ui[i]).layout.offset;
-        const float fromEdge = std::min({at.x, at.y, screen.x - at.x, screen.y - at.y});
-        EXPECT_GE(fromEdge, 0.0f);
-        EXPECT_LT(fromEdge, 0.1f * static_cast<float>(std::min(screen.x, screen.y)));
-      }
+       {Case{"", 0.5, kScreen, false, false, false}, Case{"", 0.5, kUpright, false, false, false},
+        Case{kWalkAway, 3.6, kScreen, false, false, true},
+        Case{kWalkAway, 3.6, kUpright, false, false, false},
+        Case{kWalkAway, 3.6, kUpright, true, false, true}, Case{kWalkAway, 3.6, kScreen, false, true, false},
+        Case{kWalkAway, 3.6, kUpright, true, true, false}}) {
+    const glm::ivec2 screen = c.screen;
+    SCOPED_TRACE(testing::Message() << c.seconds << " s at " << screen.x << "x" << screen.y
+                                    << (c.leanOff ? ", no lean" : "")
+                                    << (c.workerAway ? ", worker away" : ""));
+    Site site;
+    site.settings.SetInt(game::UiManager::kCashKey, 5000);
+    ASSERT_TRUE(site.LoadDefaultSite());
+    if (c.leanOff) platform::Camera::Main(site.scene())->narrowLean = platform::Vec2(0.0f);
+    SiteEffects shown(kFrame, false, &site.settings);
+    for (const platform::InputFrame& frame : FramesOf(c.script, c.seconds)) {
+      site.host().RunFrame(kFrame, frame);
+      shown.AfterFrame(site.scene(), &site.settings);
+    }
+    if (c.workerAway) {
+      game::UiManager::instance->pc->gameObject().SetActive(false);
+      shown.AfterFrame(site.scene(), &site.settings);
+    }
+    render::DrawList list;
+    render::FillDrawList(site.scene(), screen, list);
+    const std::size_t before = list.ui.size();
+    shown.AddTo(list);
+    ASSERT_EQ(list.ui.size() > before, c.marked);
+    for (std::size_t i = before; i < list.ui.size(); ++i) {
+      const glm::vec2 at = std::get<render::UiPanel>(list.ui[i]).layout.offset;
+      const float fromEdge = std::min({at.x, at.y, screen.x - at.x, screen.y - at.y});
+      EXPECT_GE(fromEdge, 0.0f);
+      EXPECT_LT(fromEdge, 0.1f * static_cast<float>(std::min(screen.x, screen.y)));
     }
   }
 }

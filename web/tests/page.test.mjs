@@ -58,24 +58,35 @@ pageTest('the page starts without console errors and draws the site over the who
   assert.deepEqual(problems, []);
 });
 
-pageTest('a finger dragged up the screen walks the worker forward, and the picture follows', async ({ page, problems }) => {
+// Held upright the view takes in the yard from fence to fence and follows the worker east and west
+// only: walking forward the worker goes up the screen, walking east the picture follows.
+pageTest('a finger dragged up the screen walks the worker forward, and the picture follows it sideways', async ({ page, problems }) => {
   await waitForFrames(page, 10);
   const start = await state(page);
   const still = await screenshot(page);
   await page.waitForTimeout(600);
   const idleChange = changedShare(still, await screenshot(page));
+  const startOnPage = await workerOnPage(page);
 
   await touchDrag(page, [200, 560], [200, 470], 1200);
   const moved = await waitForFrames(page, 2);
   const dx = moved.worker[0] - start.worker[0];
   const dz = moved.worker[2] - start.worker[2];
   assert.ok(dz > 1 && Math.abs(dx) < dz / 3, `the worker went (${dx.toFixed(2)}, ${dz.toFixed(2)})`);
-  const after = await screenshot(page);
-  const walkChange = changedShare(still, after);
-  assert.ok(walkChange > Math.max(0.002, 3 * idleChange),
-      `the picture changed by ${walkChange} walking, ${idleChange} standing`);
+  const forwardOnPage = await workerOnPage(page);
+  assert.ok(startOnPage[1] - forwardOnPage[1] > 5, `the worker stayed at ${startOnPage} on the page`);
   // Seen from further back on an upright phone the worker is a few pixels wide: something of it
   // (body, shadow) differs from the ground around its feet.
+  const forward = await screenshot(page);
+  assert.ok(drawnShareAround(forward, forwardOnPage, 12) > 0.1, `no worker drawn at ${forwardOnPage}`);
+
+  await touchDrag(page, [200, 560], [290, 560], 1200);
+  const east = await waitForFrames(page, 2);
+  assert.ok(east.worker[0] - moved.worker[0] > 1, `the worker went ${east.worker[0] - moved.worker[0]} east`);
+  const after = await screenshot(page);
+  const walkChange = changedShare(forward, after);
+  assert.ok(walkChange > Math.max(0.002, 3 * idleChange),
+      `the picture changed by ${walkChange} walking east, ${idleChange} standing`);
   const worker = await workerOnPage(page);
   assert.ok(drawnShareAround(after, worker, 12) > 0.1, `no worker drawn at ${worker}`);
   // The finger is off: the worker stops.

@@ -1,6 +1,7 @@
 // Folds values into one 64-bit hash of a run's state, in the order they are given. It is also a
 // field visitor: a component's Fields declaration hands it every declared field, so whatever a
-// class declares counts, and a field type it cannot hash fails to compile instead of being skipped.
+// class declares counts, but for fields flagged Presentation, and a field type it cannot hash fails
+// to compile instead of being skipped.
 //
 // Floating-point values count by their exact bits (every NaN alike). Handles count by the
 // ordinal of the object they name in the walk that made `ordinals` (see scene_hash.h), never by
@@ -14,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/field_flags.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 
@@ -28,8 +30,8 @@ class StateHasher {
   std::uint64_t value() const { return hash_; }
 
   template <class T, class... Flags>
-  void operator()(const char*, T& field, Flags...) {
-    Add(field);
+  void operator()(const char*, T& field, Flags... flags) {
+    if (!(false || ... || (flags == FieldFlag::Presentation))) Add(field);
   }
 
   void Add(std::uint64_t word) { hash_ = Mix(hash_ ^ Mix(word + kGolden)); }

@@ -58,27 +58,41 @@ float FocusDistance(const Vec3& eye, const Vec3& forward) {
   return forward.y < -1e-3f ? std::max(eye.y, 0.0f) / -forward.y : kLevelFocus;
 }
 
+// How much of the narrow screens' pitch and lean a screen of this shape gets: none from the
+// reference shape up, all from a square screen down and a share in between, so a window dragged
+// narrower turns its picture smoothly rather than at one width.
+float NarrowShare(float aspect, float referenceAspect) {
+  if (aspect >= referenceAspect) return 0.0f;
+  if (aspect <= 1.0f || referenceAspect <= 1.0f) return 1.0f;
+  return (referenceAspect - aspect) / (referenceAspect - 1.0f);
+}
+
 }  // namespace
 
 Quat Camera::ViewRotation(float aspect) const {
   const Quat rotation = transform().rotation();
-  aspect = std::max(aspect, 1e-4f);
+  const float share = NarrowShare(std::max(aspect, 1e-4f), referenceAspect);
   const Vec3 forward = rotation * kForward;
-  if (aspect >= referenceAspect || narrowPitch <= 0.0f || forward.y >= -1e-3f) return rotation;
-  // Same heading, looking down at narrowPitch.
+  if (share <= 0.0f || narrowPitch <= 0.0f || forward.y >= -1e-3f) return rotation;
+  // Same heading, looking down between the camera's own pitch and narrowPitch.
   const float heading = std::atan2(forward.x, forward.z);
-  return glm::angleAxis(heading, kUp) * glm::angleAxis(glm::radians(std::min(narrowPitch, 89.0f)), kRight);
+  const float ownPitch = std::asin(std::min(-forward.y, 1.0f));
+  const float pitch = ownPitch + (glm::radians(std::min(narrowPitch, 89.0f)) - ownPitch) * share;
+  return glm::angleAxis(heading, kUp) * glm::angleAxis(pitch, kRight);
 }
 
 Vec3 Camera::ViewPosition(float aspect) const {
   const Vec3 eye = transform().position();
   aspect = std::max(aspect, 1e-4f);
   if (aspect >= referenceAspect) return eye;
-  // The width seen at a distance grows with it: the ground the axis points at is framed from
-  // referenceAspect / aspect times as far, along the view's own axis.
   const Vec3 forward = transform().rotation() * kForward;
   const float focus = FocusDistance(eye, forward);
-  const Vec3 ground = eye + forward * focus;
+  Vec3 ground = eye + forward * focus;
+  const Vec2 lean = glm::clamp(narrowLean, 0.0f, 1.0f) * NarrowShare(aspect, referenceAspect);
+  ground.x += (narrowCentre.x - ground.x) * lean.x;
+  ground.z += (narrowCentre.z - ground.z) * lean.y;
+  // The width seen at a distance grows with it: that ground is framed from referenceAspect / aspect
+  // times as far, along the view's own axis.
   return ground - ViewRotation(aspect) * kForward * (focus * referenceAspect / aspect);
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/core/component.h"
+#include "platform/core/field_flags.h"
 #include "platform/core/math.h"
 #include "platform/graphics/material.h"
 
@@ -32,10 +33,17 @@ class Camera : public Behaviour<Camera> {
   // sees the sides of the scene without the distortion of a wider field; 0 frames every screen
   // alike. The camera's own transform, which the game moves, never changes for it.
   float referenceAspect = 0.0f;
-  // On those narrower screens the picture looks down at this many degrees below the horizon, at
-  // the same ground point and from the same distance, so a tall screen spends its extra height on
-  // the ground round the middle rather than on the far distance; 0 keeps the camera's own pitch.
+  // On those narrower screens the picture looks down at this many degrees below the horizon, from
+  // the same distance, so a tall screen spends its extra height on the ground round the middle
+  // rather than on the far distance; 0 keeps the camera's own pitch.
   float narrowPitch = 0.0f;
+  // And it looks at a ground point leant from the one the camera points at towards narrowCentre,
+  // by narrowLean of the way along world X and along world Z (0 keeps the camera's point, 1 stays
+  // on the centre): a tall screen is narrow, so it keeps the middle of a site in view and follows
+  // what the camera follows across it only part of the way. Screens between square and
+  // referenceAspect get a share of the pitch and the lean, the more the narrower they are.
+  Vec3 narrowCentre{0.0f};
+  Vec2 narrowLean{0.0f};
   float nearClip = 0.1f;
   float farClip = 500.0f;
   Color backgroundColor{0.55f, 0.75f, 0.92f, 1.0f};
@@ -44,8 +52,10 @@ class Camera : public Behaviour<Camera> {
   void Fields(V& v) {
     v("priority", priority);
     v("fieldOfView", fieldOfView);
-    v("referenceAspect", referenceAspect);
-    v("narrowPitch", narrowPitch);
+    v("referenceAspect", referenceAspect, FieldFlag::Presentation);
+    v("narrowPitch", narrowPitch, FieldFlag::Presentation);
+    v("narrowCentre", narrowCentre, FieldFlag::Presentation);
+    v("narrowLean", narrowLean, FieldFlag::Presentation);
     v("nearClip", nearClip);
     v("farClip", farClip);
     v("backgroundColor", backgroundColor);
@@ -59,10 +69,10 @@ class Camera : public Behaviour<Camera> {
   // In degrees, the same on every screen.
   float VerticalFieldOfView() const;
   // Where the picture is taken from on a screen of this width/height: the camera's position, moved
-  // back along its axis on screens narrower than referenceAspect so that the ground at the middle
-  // of the picture is seen as wide as on a reference screen.
+  // back on screens narrower than referenceAspect so that the ground at the middle of the picture
+  // is seen as wide as on a reference screen, and there looking at the leant ground point.
   Vec3 ViewPosition(float aspect) const;
-  // The same screens' view rotation: the camera's own, or turned to narrowPitch.
+  // The same screens' view rotation: the camera's own, or turned towards narrowPitch.
   Quat ViewRotation(float aspect) const;
   Mat4 ViewMatrix(float aspect) const;
   // OpenGL clip space (depth -1..1).

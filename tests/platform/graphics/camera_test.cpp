@@ -179,4 +179,46 @@ TEST_F(CameraTest, NarrowScreensLookDownAtTheNarrowPitch) {
       << "no pitch set: the camera's own";
 }
 
+// They also look at ground leant towards the set centre, along each world axis by its own share,
+// and screens between square and the reference shape get a part of the pitch and the lean, more
+// the narrower they are, so a window dragged narrower never jumps.
+TEST_F(CameraTest, NarrowScreensLeanTowardsTheCentreAndWindowsInBetweenGetAShare) {
+  Camera& camera = MakeCamera("Main Camera", 0);
+  camera.referenceAspect = 1.75f;
+  camera.narrowPitch = 70.0f;
+  camera.narrowCentre = Vec3(-8.0f, 0.0f, 20.0f);
+  camera.narrowLean = Vec2(0.5f, 1.0f);
+  camera.transform().SetPosition({0.0f, 10.0f, -10.0f});
+  camera.transform().SetEulerAngles({45.0f, 0.0f, 0.0f});  // looking down at the origin
+  // The ground at the middle of the picture.
+  const auto middle = [&](float aspect) {
+    const Vec3 eye = camera.ViewPosition(aspect);
+    const Vec3 forward = camera.ViewRotation(aspect) * platform::kForward;
+    return eye + forward * (eye.y / -forward.y);
+  };
+  const auto pitch = [&](float aspect) {
+    return glm::degrees(std::asin(-(camera.ViewRotation(aspect) * platform::kForward).y));
+  };
+
+  const Vec3 upright = middle(720.0f / 1280.0f);
+  EXPECT_NEAR(upright.x, -4.0f, 1e-3f) << "half the way to the centre's x";
+  EXPECT_NEAR(upright.z, 20.0f, 1e-3f) << "all the way to its z";
+  EXPECT_NEAR(pitch(1.0f), 70.0f, 1e-3f);
+  EXPECT_NEAR(glm::distance(middle(1.0f), upright), 0.0f, 1e-3f) << "a square screen leans as far";
+
+  struct Case {
+    float aspect;
+    float share;  // of the pitch and the lean
+  };
+  for (const Case& c : {Case{1.375f, 0.5f}, Case{1.6f, 0.2f}, Case{1.75f, 0.0f}, Case{16.0f / 9.0f, 0.0f}}) {
+    EXPECT_NEAR(pitch(c.aspect), 45.0f + 25.0f * c.share, 1e-2f) << c.aspect;
+    EXPECT_NEAR(middle(c.aspect).x, -4.0f * c.share, 1e-2f) << c.aspect;
+    EXPECT_NEAR(middle(c.aspect).z, 20.0f * c.share, 1e-2f) << c.aspect;
+  }
+  EXPECT_EQ(camera.ViewPosition(16.0f / 9.0f), Vec3(0.0f, 10.0f, -10.0f)) << "wider screens: as placed";
+
+  camera.narrowLean = Vec2(0.0f);
+  EXPECT_NEAR(glm::distance(middle(0.5f), Vec3(0.0f)), 0.0f, 1e-3f) << "no lean: the camera's own ground";
+}
+
 }  // namespace

@@ -1,0 +1,164 @@
+// The built-in site on a phone held upright: wherever the worker stands on a round, the main camera
+// keeps the worker, the station the round goes to next and the buy pads on the screen and clear of
+// the HUD, and spends little of the tall picture on the meadow beyond the yard's fences. Every
+// round (the assistants', which are the worker's too) and every pad, bought later or not, is read
+// from the scene, so a site that grows is held to the same.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "default_site_fixture.h"
+#include "game/expansion/buy_zone.h"
+#include "game/staff/assistant_controller.h"
+#include "platform/graphics/camera.h"
+#include "platform/graphics/follow_camera.h"
+#include "platform/ui/ui_element.h"
+
+namespace {
+
+using platform::Vec2;
+using platform::Vec3;
+
+constexpr Vec2 kUpright{720.0f, 1280.0f};
+// Pixels a thing keeps clear of the screen's edges and of the HUD.
+constexpr float kClearance = 12.0f;
+// The worker's height, head to feet.
+constexpr float kWorkerHeight = 1.8f;
+// Of the picture's height, what the meadow beyond either fence may take at most.
+constexpr float kMostMeadow = 1.0f / 6.0f;
+
+struct Stop {
+  std::string name;
+  Vec3 point;
+};
+
+class UprightFraming : public testing_support::DefaultSiteFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(LoadDefaultSite());
+    Frames(1);
+    player = scene().Find("Player");
+    ASSERT_NE(player, nullptr);
+    camera = platform::Camera::Main(scene());
+    ASSERT_NE(camera, nullptr);
+    follow = camera->gameObject().GetComponent<platform::FollowCamera>();
+    ASSERT_NE(follow, nullptr);
+  }
+
+  // Every object of the site, shown or not yet, in hierarchy order.
+  void EachObject(const std::function<void(platform::GameObject&)>& visit) {
+    std::function<void(platform::GameObject&)> walk = [&](platform::GameObject& object) {
+      visit(object);
+      const platform::Transform& transform = object.transform();
+      for (std::size_t i = 0; i < transform.childCount(); ++i) walk(transform.GetChild(i)->gameObject());
+    };
+    for (platform::GameObject* root : scene().Roots()) walk(*root);
+  }
+
+  // The worker stands at `point` and the camera is where following it puts it.
+  void StandAt(Vec3 point) {
+    player->transform().SetPosition(point);
+    follow->SnapToTarget();
+  }
+
+  // Where the point is on the upright screen, when it is there and clear of the HUD.
+  std::optional<Vec2> ClearlyInView(Vec3 point) {
+    const std::optional<Vec2> pixel = camera->WorldToScreen(point, kUpright);
+    if (!pixel || pixel->x < kClearance || pixel->y < kClearance || pixel->x > kUpright.x - kClearance ||
+        pixel->y > kUpright.y - kClearance)
+      return std::nullopt;
+    for (const char* path : {"HUD/CashPanel", "HUD/MenuButton"}) {
+      const platform::GameObject* item = scene().Find(path);
+      if (!item || !item->activeInHierarchy()) continue;
+      const std::optional<platform::Rect> rect =
+          item->GetComponent<platform::UiElement>()->ScreenRect(kUpright);
+      if (rect && pixel->x > rect->min.x - kClearance && pixel->x < rect->max().x + kClearance &&
+          pixel->y > rect->min.y - kClearance && pixel->y < rect->max().y + kClearance)
+        return std::nullopt;
+    }
+    return pixel;
+  }
+
+  platform::GameObject* player = nullptr;
+  platform::Camera* camera = nullptr;
+  platform::FollowCamera* follow = nullptr;
+};
+
+TEST_F(UprightFraming, OnEveryRoundTheWorkerSeesWhereHeGoesNextAndThePads) {
+  std::vector<std::vector<Stop>> rounds;
+  std::vector<Stop> pads;
+  EachObject([&](platform::GameObject& object) {
+    if (const auto* assistant = object.GetComponent<game::AssistantController>()) {
+      std::vector<Stop>& round = rounds.emplace_back();
+      for (const auto& waypoint : assistant->waypoints)
+        round.push_back({waypoint->gameObject().name, waypoint->position()});
+    }
+    if (object.GetComponent<game::Specifications>())
+      pads.push_back({object.name, object.transform().position()});
+  });
+  ASSERT_GE(rounds.size(), 2u);
+  ASSERT_GE(pads.size(), 2u);
+
+  for (const std::vector<Stop>& round : rounds) {
+    for (std::size_t i = 0; i < round.size(); ++i) {
+      const Stop& here = round[i];
+      const Stop& next = round[(i + 1) % round.size()];
+      StandAt(here.point);
+      std::vector<std::string> missing;
+      if (!ClearlyInView(here.point) || !ClearlyInView(here.point + Vec3(0.0f, kWorkerHeight, 0.0f)))
+        missing.push_back("the worker");
+      if (!ClearlyInView(next.point)) missing.push_back(next.name + ", where the round goes next");
+      for (const Stop& pad : pads) {
+        if (!ClearlyInView(pad.point)) missing.push_back("the pad " + pad.name);
+      }
+      EXPECT_TRUE(missing.empty()) << "the worker at " << here.name << " on the way to " << next.name
+                                   << ": not clearly in view: "
+                                   << fmt::format("{}", fmt::join(missing, ", "));
+    }
+  }
+}
+
+TEST_F(UprightFraming, TheTallPictureIsTheYardNotTheMeadowBeyondIt) {
+  const float north = scene().Find("YardWalls/North")->transform().position().z;
+  const float south = scene().Find("YardWalls/South")->transform().position().z;
+  std::vector<Stop> stands;
+  EachObject([&](platform::GameObject& object) {
+    if (const auto* assistant = object.GetComponent<game::AssistantController>()) {
+      for (const auto& waypoint : assistant->waypoints)
+        stands.push_back({waypoint->gameObject().name, waypoint->position()});
+    }
+  });
+  ASSERT_FALSE(stands.empty());
+  for (const Stop& stand : stands) {
+    SCOPED_TRACE("the worker at " + stand.name);
+    StandAt(stand.point);
+    // The fences where the worker's column of the picture crosses them.
+    const std::optional<Vec2> far = camera->WorldToScreen({stand.point.x, 0.0f, north}, kUpright);
+    const std::optional<Vec2> near = camera->WorldToScreen({stand.point.x, 0.0f, south}, kUpright);
+    ASSERT_TRUE(far.has_value());
+    EXPECT_LE(far->y, kUpright.y * kMostMeadow)
+        << fmt::format("{:.0f} px of meadow above the north fence", far->y);
+    if (near) {
+      EXPECT_GE(near->y, kUpright.y * (1.0f - kMostMeadow))
+          << fmt::format("{:.0f} px of meadow below the south fence", kUpright.y - near->y);
+    }
+  }
+}
+
+// A screen as wide as the camera's reference shape or wider sees the site as the scene set it.
+TEST_F(UprightFraming, AWideScreenSeesTheCameraAsPlaced) {
+  StandAt(scene().Find("Site/Staff/Waypoints/OilPump")->transform().position());
+  for (const Vec2 screen : {Vec2(1280.0f, 720.0f), Vec2(1920.0f, 1080.0f), Vec2(2560.0f, 1080.0f)}) {
+    const float aspect = screen.x / screen.y;
+    EXPECT_EQ(camera->ViewPosition(aspect), camera->transform().position()) << screen.x << "x" << screen.y;
+    EXPECT_EQ(camera->ViewRotation(aspect), camera->transform().rotation()) << screen.x << "x" << screen.y;
+  }
+}
+
+}  // namespace
