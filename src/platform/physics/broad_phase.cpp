@@ -60,6 +60,51 @@ glm::vec3 CellShape(float width) {
   return {width, 2.0f * width, width};
 }
 
+// How much larger than its bounds a proxy is taken when a ray is tried against them, relative to the
+// size of the coordinates: far more than the rounding of any exact shape test, so that a shape that
+// such a test finds grazed or just reached is never turned away here.
+constexpr float kRaySlack = 1e-4f;
+
+float LargestMagnitude(const glm::vec3& v) {
+  return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+}
+
+// A ray's slabs, made once for the ray: whether it meets a box, cheaply, before anything exact.
+class RaySlabs {
+ public:
+  RaySlabs(const glm::vec3& origin, const glm::vec3& direction)
+      : origin_(origin), originScale_(LargestMagnitude(origin)) {
+    for (int i = 0; i < 3; ++i) inverse_[i] = direction[i] != 0.0f ? 1.0f / direction[i] : 0.0f;
+  }
+
+  // Whether the ray meets the box, a little enlarged, no farther than `reach`.
+  bool Meets(const Aabb& box, float reach) const {
+    const float slack =
+        kRaySlack * (1.0f + originScale_ + std::max(LargestMagnitude(box.min), LargestMagnitude(box.max)));
+    float enter = 0.0f;
+    float exit = reach;
+    for (int i = 0; i < 3; ++i) {
+      const float low = box.min[i] - slack;
+      const float high = box.max[i] + slack;
+      if (inverse_[i] == 0.0f) {
+        if (origin_[i] < low || origin_[i] > high) return false;
+        continue;
+      }
+      float near = (low - origin_[i]) * inverse_[i];
+      float far = (high - origin_[i]) * inverse_[i];
+      if (near > far) std::swap(near, far);
+      enter = std::max(enter, near);
+      exit = std::min(exit, far);
+    }
+    return enter <= exit;
+  }
+
+ private:
+  glm::vec3 origin_;
+  glm::vec3 inverse_;
+  float originScale_;
+};
+
 std::int64_t CellCount(const glm::ivec3& min, const glm::ivec3& max) {
   std::int64_t count = 1;
   for (int i = 0; i < 3; ++i) count *= static_cast<std::int64_t>(max[i]) - min[i] + 1;
@@ -203,9 +248,13 @@ std::optional<ProxyRayHit> BroadPhase::RayCast(const glm::vec3& origin, const gl
   if (!IsFinite(origin) || !IsFinite(direction) || !(maxDistance >= 0.0f)) return std::nullopt;
   std::optional<ProxyRayHit> best;
   const std::uint32_t mark = NextVisitMark();
+  const RaySlabs slabs(origin, direction);
   const auto consider = [&](ProxyId id) {
     if (visitMarks_[id] == mark) return;
     visitMarks_[id] = mark;
+    // A shape lies within its bounds: one that the ray misses, or meets only beyond the nearest
+    // hit so far, cannot be hit nearer.
+    if (!slabs.Meets(bounds_[id], best ? best->distance : maxDistance)) return;
     const std::optional<float> distance = hitDistance(id);
     if (distance &&
         (!best || *distance < best->distance || (*distance == best->distance && id < best->proxy))) {

@@ -60,9 +60,11 @@ class BroadPhase {
   void Prefetch(const Aabb& bounds, int depth) const;
 
   // Walks the cells along the ray from near to far and asks `hitDistance` about each proxy filed
-  // there (once per proxy). It answers with the distance of the exact hit, or nothing; the walk
-  // stops as soon as no nearer hit can follow. Equal distances go to the lower id. The test is kept
-  // inline (a few references fit), so a ray allocates nothing.
+  // there whose bounds the ray meets within `maxDistance` and no farther than the nearest hit so
+  // far (once per proxy; the bounds are taken a little larger, so rounding never turns a grazed
+  // shape away). It answers with the distance of the exact hit, or nothing; the walk stops as soon
+  // as no nearer hit can follow. Equal distances go to the lower id. The test is kept inline (a few
+  // references fit), so a ray allocates nothing.
   using RayHitTest = InplaceFunction<std::optional<float>(ProxyId), 48>;
   std::optional<ProxyRayHit> RayCast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                      const RayHitTest& hitDistance);

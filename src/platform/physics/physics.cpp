@@ -546,34 +546,50 @@ std::optional<RaycastHit> Physics::World::RayCast(const Vec3& origin, const Vec3
   }
   const float length = glm::length(direction);
   if (!(length > 0.0f) || !(maxDistance >= 0.0f)) return std::nullopt;
-  const Ray ray{.origin = origin, .direction = direction / length, .maxDistance = maxDistance};
-  const auto canHit = [&](const ColliderState& state) {
-    return (physics_.queriesHitTriggers || !state.isTrigger) &&
-           state.collider->gameObject().layer != Layer::IgnoreRaycast;
-  };
+  // Its reach shrinks to the nearest hit found: what lies farther in the other grid cannot win.
+  Ray ray{.origin = origin, .direction = direction / length, .maxDistance = maxDistance};
   std::optional<std::uint32_t> nearest;
-  float reach = maxDistance;
+  RayHit nearestHit;
+  struct GridHit {
+    ProxyId proxy;
+    RayHit hit;
+  };
   for (Grid* grid : {&statics_, &movers_}) {
-    const auto hitDistance = [&](ProxyId proxy) -> std::optional<float> {
+    // Kept whole, so that the winner needs no second exact test.
+    std::optional<GridHit> gridHit;
+    const auto hitDistance = [this, grid, &ray, &gridHit](ProxyId proxy) -> std::optional<float> {
       const ColliderState& state = colliders_[grid->slotOfProxy[proxy]];
-      if (!canHit(state)) return std::nullopt;
+      if (!CanBeHitByRays(state)) return std::nullopt;
       const std::optional<RayHit> hit = platform::RayCast(ray, state.shape);
-      return hit ? std::optional<float>(hit->distance) : std::nullopt;
+      if (!hit) return std::nullopt;
+      // The broad phase keeps the nearest, the lower id on a tie: so does this.
+      if (!gridHit || hit->distance < gridHit->hit.distance ||
+          (hit->distance == gridHit->hit.distance && proxy < gridHit->proxy)) {
+        gridHit = GridHit{proxy, *hit};
+      }
+      return hit->distance;
     };
     const std::optional<ProxyRayHit> hit =
-        grid->broadPhase.RayCast(ray.origin, ray.direction, reach, hitDistance);
+        grid->broadPhase.RayCast(ray.origin, ray.direction, ray.maxDistance, hitDistance);
     if (!hit) continue;
     const std::uint32_t slot = grid->slotOfProxy[hit->proxy];
     // Equally near in both grids: the earlier registered wins, whichever grid it sits in.
-    if (nearest && hit->distance == reach && colliders_[*nearest].serial < colliders_[slot].serial) continue;
+    if (nearest && hit->distance == ray.maxDistance && colliders_[*nearest].serial < colliders_[slot].serial)
+      continue;
     nearest = slot;
-    reach = hit->distance;
+    nearestHit = gridHit->hit;
+    ray.maxDistance = hit->distance;
   }
   if (!nearest) return std::nullopt;
-  const ColliderState& state = colliders_[*nearest];
-  const std::optional<RayHit> hit = platform::RayCast(ray, state.shape);
-  return RaycastHit{
-      .collider = state.collider, .point = hit->point, .normal = hit->normal, .distance = hit->distance};
+  return RaycastHit{.collider = colliders_[*nearest].collider,
+                    .point = nearestHit.point,
+                    .normal = nearestHit.normal,
+                    .distance = nearestHit.distance};
+}
+
+bool Physics::World::CanBeHitByRays(const ColliderState& state) const {
+  return (physics_.queriesHitTriggers || !state.isTrigger) &&
+         state.collider->gameObject().layer != Layer::IgnoreRaycast;
 }
 
 void Physics::World::Report(const Component& component, std::string_view problem) {

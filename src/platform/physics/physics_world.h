@@ -115,6 +115,7 @@ class Physics::World {
   void Deliver(const TriggerEvent& event, const Ref<Collider>& self, std::uint64_t selfSerial,
                const Ref<Collider>& other, std::uint64_t otherSerial);
   bool StillRegistered(const Ref<Collider>& collider, std::uint64_t serial) const;
+  bool CanBeHitByRays(const ColliderState& state) const;
   void Report(const Component& component, std::string_view problem);
 
   Physics& physics_;  // its settings: gravity, friction, whether rays hit triggers

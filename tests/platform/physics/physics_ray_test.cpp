@@ -87,6 +87,17 @@ TEST_F(RayTest, TableOfRayCases) {
        forever,
        "Ball",
        0.5f},
+      {"a body beyond a nearer wall is not hit, though the two share a cell",
+       [&] {
+         Box("Close", {1, 1, 0}, {0.2f, 2, 2});
+         Ball("Ball", {3, 1, 0});
+         Frames(1);
+       },
+       {0, 1, 0},
+       east,
+       forever,
+       "Close",
+       0.9f},
   };
   for (const auto& c : cases) {
     Layout();
