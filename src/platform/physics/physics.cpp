@@ -109,8 +109,8 @@ Physics::World::~World() {
 
 // ---- registration ----
 
-ProxyId Physics::World::AddProxy(Grid& grid, std::uint32_t slot, const Aabb& bounds) {
-  const ProxyId proxy = grid.broadPhase.Add(bounds, &grid == &movers_);
+ProxyId Physics::World::AddProxy(Grid& grid, std::uint32_t slot, const Aabb& bounds, bool seeksPairs) {
+  const ProxyId proxy = grid.broadPhase.Add(bounds, seeksPairs);
   if (proxy >= grid.slotOfProxy.size()) grid.slotOfProxy.resize(proxy + 1);
   grid.slotOfProxy[proxy] = slot;
   return proxy;
@@ -124,7 +124,7 @@ void Physics::World::Register(Collider& collider) {
   collider.serial_ = nextSerial_++;
   colliders_.push_back(ColliderState{.collider = &collider,
                                      .serial = collider.serial_,
-                                     .proxy = AddProxy(statics_, slot, EmptyAabb()),
+                                     .proxy = AddProxy(statics_, slot, EmptyAabb(), false),
                                      .local = collider.localShape(),
                                      .shape = EmptyShape{},
                                      .body = kNoBody,
@@ -157,6 +157,7 @@ void Physics::World::ColliderChanged(Collider& collider) {
   ColliderState& state = colliders_[collider.slot_];
   state.local = collider.localShape();
   state.isTrigger = collider.isTrigger();
+  GridOf(state).broadPhase.SetMoving(state.proxy, SeeksPairs(state));
   PlaceCollider(collider.slot_);
 }
 
@@ -229,7 +230,7 @@ void Physics::World::AttachToBody(std::uint32_t slot) {
   const Aabb bounds = from.broadPhase.Bounds(state.proxy);
   from.broadPhase.Remove(state.proxy);
   state.body = body;
-  state.proxy = AddProxy(GridOf(state), slot, bounds);
+  state.proxy = AddProxy(GridOf(state), slot, bounds, SeeksPairs(state));
 }
 
 void Physics::World::SyncColliders() {

@@ -75,7 +75,9 @@ class Physics::World {
   };
 
   // Colliders without a body never meet each other, so they live in a grid of their own that
-  // only bodies search; bodies' colliders live in a small grid that is paired with itself.
+  // only bodies search; bodies' colliders live in a small grid that is paired with itself. Two
+  // solid colliders never make a trigger pair: in the bodies' grid only triggers look for pairs
+  // (are "moving" to the broad phase), so bodies crowded together cost nothing there.
   struct Grid {
     BroadPhase broadPhase;
     std::vector<std::uint32_t> slotOfProxy;
@@ -98,7 +100,8 @@ class Physics::World {
   };
 
   Grid& GridOf(const ColliderState& state) { return state.body == kNoBody ? statics_ : movers_; }
-  ProxyId AddProxy(Grid& grid, std::uint32_t slot, const Aabb& bounds);
+  ProxyId AddProxy(Grid& grid, std::uint32_t slot, const Aabb& bounds, bool seeksPairs);
+  bool SeeksPairs(const ColliderState& state) const { return state.body != kNoBody && state.isTrigger; }
   void PlaceCollider(std::uint32_t slot);
   void AttachToBody(std::uint32_t slot);
   void SyncColliders();

@@ -88,6 +88,26 @@ TEST_F(TriggerTest, TableOfTriggerCases) {
          Seconds(1);
        },
        {}},
+      {"bodies crowded together: nothing, and a body's trigger among them hears the others",
+       [&] {
+         for (int i = 0; i < 4; ++i) Ball("Solid" + std::to_string(i), {0.2f * static_cast<float>(i), 0, 0});
+         Frames(3);
+         Ball("Sensor", {0.5f, 0, 0}).GetComponent<platform::SphereCollider>()->SetIsTrigger(true);
+         Frames(3);
+       },
+       {"Solid0 enter Sensor", "Sensor enter Solid0", "Solid1 enter Sensor", "Sensor enter Solid1",
+        "Solid2 enter Sensor", "Sensor enter Solid2", "Solid3 enter Sensor", "Sensor enter Solid3"}},
+      {"a body's collider made a trigger inside another body: an enter; made solid again: a leave",
+       [&] {
+         GameObject& a = Ball("A", {0, 0, 0});
+         Ball("B", {0.5f, 0, 0});
+         Frames(3);
+         a.GetComponent<platform::SphereCollider>()->SetIsTrigger(true);
+         Frames(3);
+         a.GetComponent<platform::SphereCollider>()->SetIsTrigger(false);
+         Frames(3);
+       },
+       {"A enter B", "B enter A", "A leave B", "B leave A"}},
       {"the colliders of one body never trigger each other",
        [&] {
          GameObject& ball = Ball("Ball", {0, 0, 0});
