@@ -9,6 +9,7 @@
 #include <limits>
 
 #include <glm/common.hpp>
+#include <glm/vector_relational.hpp>
 
 #include "platform/core/finite.h"
 
@@ -264,12 +265,15 @@ std::optional<ProxyRayHit> BroadPhase::RayCast(const glm::vec3& origin, const gl
   for (const ProxyId id : oversizedIds_) consider(id);
   if (occupied_.min.x > occupied_.max.x) return best;
 
-  // Clip the ray to the region that holds filed cells.
+  // Clip the ray to the region that holds filed cells. A ray from inside it (every ray of a
+  // game on the site) needs no clipping: the walk stops where it leaves the region.
   const glm::vec3 regionMin = gridOrigin_ + glm::vec3(occupied_.min) * cellSize_;
   const glm::vec3 regionMax = gridOrigin_ + glm::vec3(occupied_.max + 1) * cellSize_;
+  const bool fromInside =
+      glm::all(glm::greaterThanEqual(origin, regionMin)) && glm::all(glm::lessThanEqual(origin, regionMax));
   float enter = 0.0f;
   float exit = maxDistance;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 3 && !fromInside; ++i) {
     if (direction[i] == 0.0f) {
       if (origin[i] < regionMin[i] || origin[i] > regionMax[i]) return best;
       continue;

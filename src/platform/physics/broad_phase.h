@@ -58,6 +58,8 @@ class BroadPhase {
   // `depth` is 0, the first entries and their bounds when it is 1 (the slots should be in cache
   // by then). Calls ahead of the queries of a batch hide the wait for memory on large scenes.
   void Prefetch(const Aabb& bounds, int depth) const;
+  // Whether the cell table is too large to stay in a core's cache, so that prefetching pays.
+  bool OutgrowsCache() const { return slots_.size() * sizeof(Slot) > kCachedTableBytes; }
 
   // Walks the cells along the ray from near to far and asks `hitDistance` about each proxy filed
   // there whose bounds the ray meets within `maxDistance` and no farther than the nearest hit so
@@ -71,6 +73,7 @@ class BroadPhase {
 
  private:
   using CellKey = std::uint64_t;
+  static constexpr std::size_t kCachedTableBytes = 256 * 1024;
   enum class Filing : std::uint8_t { None, Cells, Oversized };
 
   struct CellRange {

@@ -284,12 +284,14 @@ void Physics::World::Step(float h) {
   nearbyStatics_.clear();
   current_.clear();
   // Bodies' searches of the static grid miss the cache on a large site: ask for the cells of
-  // bodies a little ahead, where they searched last step.
+  // bodies a little ahead, where they searched last step. A small grid stays in cache anyway.
   constexpr std::size_t kSlotsAhead = 8;
   constexpr std::size_t kEntriesAhead = 4;
+  const bool prefetch = statics_.broadPhase.OutgrowsCache();
   for (std::size_t i = 0; i < bodies_.size(); ++i) {
-    if (i + kSlotsAhead < bodies_.size()) statics_.broadPhase.Prefetch(bodies_[i + kSlotsAhead].searched, 0);
-    if (i + kEntriesAhead < bodies_.size())
+    if (prefetch && i + kSlotsAhead < bodies_.size())
+      statics_.broadPhase.Prefetch(bodies_[i + kSlotsAhead].searched, 0);
+    if (prefetch && i + kEntriesAhead < bodies_.size())
       statics_.broadPhase.Prefetch(bodies_[i + kEntriesAhead].searched, 1);
     MoveBody(bodies_[i], h);
     FindStaticTriggerOverlaps(bodies_[i]);
