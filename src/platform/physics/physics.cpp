@@ -137,6 +137,7 @@ void Physics::World::Register(Collider& collider) {
 
 void Physics::World::Unregister(Collider& collider) {
   const std::uint32_t slot = collider.slot_;
+  if (colliders_[slot].body == kNoBody) NoteStaticChange(statics_.broadPhase.Bounds(colliders_[slot].proxy));
   GridOf(colliders_[slot]).broadPhase.Remove(colliders_[slot].proxy);
   if (slot + 1 != colliders_.size()) {
     colliders_[slot] = colliders_.back();
@@ -200,6 +201,13 @@ void Physics::World::PlaceCollider(std::uint32_t slot) {
   Pose& pose = poses_[slot];
   pose.stamp = pose.transform->poseStamp();
   state.shape = Place(state.local, pose.transform->localToWorld());
+  // A body index is stale until the next step attaches colliders again; that step regroups, and
+  // no body rests on its last step then.
+  if (state.body == kNoBody) {
+    NoteStaticChange(Union(statics_.broadPhase.Bounds(state.proxy), BoundsOf(state.shape)));
+  } else if (static_cast<std::size_t>(state.body) < bodies_.size()) {
+    bodies_[state.body].placed = true;
+  }
   if (IsEmpty(state.shape)) {
     Report(*state.collider,
            "has no volume (a size is zero, negative or not a number, or its transform is not finite); it "
@@ -233,7 +241,8 @@ void Physics::World::AttachToBody(std::uint32_t slot) {
   state.proxy = AddProxy(GridOf(state), slot, bounds, SeeksPairs(state));
 }
 
-void Physics::World::SyncColliders() {
+// Gives whether the bodies' colliders were grouped again (bodies came, went or took colliders).
+bool Physics::World::SyncColliders() {
   if (attachmentsChanged_) {
     for (std::uint32_t slot = 0; slot < colliders_.size(); ++slot) AttachToBody(slot);
     attachmentsChanged_ = false;
@@ -246,7 +255,9 @@ void Physics::World::SyncColliders() {
     PlaceCollider(slot);
     AttachToBody(slot);  // the collider or an object above it may have a new parent
   }
-  if (groupsChanged_) GroupCollidersByBody();
+  if (!groupsChanged_) return false;
+  GroupCollidersByBody();
+  return true;
 }
 
 // Each body's colliders as one run of bodyColliders_, in registration order.
@@ -280,9 +291,12 @@ void Physics::World::GroupCollidersByBody() {
 
 void Physics::World::Step(float h) {
   if (!(h > 0.0f) || !std::isfinite(h)) return;
-  SyncColliders();
+  // A body may rest on its last step's overlaps only when the bodies kept their colliders.
+  const bool mayRest = !SyncColliders() && !manyStaticsChanged_;
   nearbyStatics_.clear();
   current_.clear();
+  lastStaticOverlaps_.swap(staticOverlaps_);
+  staticOverlaps_.clear();
   // Bodies' searches of the static grid miss the cache on a large site: ask for the cells of
   // bodies a little ahead, where they searched last step. A small grid stays in cache anyway.
   constexpr std::size_t kSlotsAhead = 8;
@@ -293,18 +307,28 @@ void Physics::World::Step(float h) {
       statics_.broadPhase.Prefetch(bodies_[i + kSlotsAhead].searched, 0);
     if (prefetch && i + kEntriesAhead < bodies_.size())
       statics_.broadPhase.Prefetch(bodies_[i + kEntriesAhead].searched, 1);
-    MoveBody(bodies_[i], h);
-    FindStaticTriggerOverlaps(bodies_[i]);
+    const bool rests = MoveBody(bodies_[i], h, mayRest);
+    FindStaticTriggerOverlaps(bodies_[i], rests);
   }
+  changedStatics_.clear();
+  manyStaticsChanged_ = false;
   FindTriggerEvents();
 }
 
-void Physics::World::MoveBody(BodyState& body, float h) {
+// Gives whether the body rests: it does not move, and neither it nor anything static changed
+// since its last step, so that what it found then still holds.
+bool Physics::World::MoveBody(BodyState& body, float h, bool mayRest) {
   Rigidbody& rigidbody = *body.rigidbody;
   std::optional<Vec3> velocity = NextVelocity(body, h);
+  const bool placed = body.placed;
+  body.placed = false;
+  if (!velocity && mayRest && !placed && ClearOfStaticChanges(body)) {
+    body.nearbyCount = 0;
+    return true;
+  }
   const float thickness = GatherBodyShapes(body);
   SearchNearby(body, velocity ? *velocity * h : Vec3(0.0f));
-  if (!velocity) return;
+  if (!velocity) return false;
   bool supported = false;
   const Vec3 offset = bodyShapes_.empty() ? *velocity * h  // no solid collider: nothing stops it
                                           : Slide(body, *velocity, supported, h, thickness);
@@ -318,9 +342,24 @@ void Physics::World::MoveBody(BodyState& body, float h) {
     velocity->z *= kept;
   }
   rigidbody.velocity = *velocity;
-  if (offset == Vec3(0.0f)) return;
+  if (offset == Vec3(0.0f)) return false;
   body.transform->SetPosition(body.transform->position() + offset);
   MoveBodyColliders(body, offset);
+  return false;
+}
+
+void Physics::World::NoteStaticChange(const Aabb& bounds) {
+  if (bounds.IsEmpty() || manyStaticsChanged_) return;
+  if (changedStatics_.size() == kMaxChangedStatics) {
+    manyStaticsChanged_ = true;
+    return;
+  }
+  changedStatics_.push_back(bounds);
+}
+
+bool Physics::World::ClearOfStaticChanges(const BodyState& body) const {
+  return std::none_of(changedStatics_.begin(), changedStatics_.end(),
+                      [&](const Aabb& changed) { return changed.Overlaps(body.searched); });
 }
 
 // The velocity for this step, gravity and pending forces included; nothing for a body that does
@@ -433,8 +472,18 @@ void Physics::World::MoveBodyColliders(const BodyState& body, const Vec3& offset
 // ---- trigger events ----
 
 // A body's colliders against the static ones found near its way (searched again if a push took
-// them farther), while those are still in cache from the move.
-void Physics::World::FindStaticTriggerOverlaps(const BodyState& body) {
+// them farther), while those are still in cache from the move; a resting body's are those of its
+// last step.
+void Physics::World::FindStaticTriggerOverlaps(BodyState& body, bool rests) {
+  const auto first = static_cast<std::uint32_t>(staticOverlaps_.size());
+  if (rests) {
+    const auto last = lastStaticOverlaps_.begin() + body.firstStaticOverlap;
+    staticOverlaps_.insert(staticOverlaps_.end(), last, last + body.staticOverlapCount);
+    current_.insert(current_.end(), last, last + body.staticOverlapCount);
+    body.firstStaticOverlap = first;
+    return;
+  }
+  const std::size_t found = current_.size();
   for (std::uint32_t i = 0; i < body.colliderCount; ++i) {
     const std::uint32_t slot = bodyColliders_[body.firstCollider + i];
     if (IsEmpty(colliders_[slot].shape)) continue;
@@ -450,6 +499,10 @@ void Physics::World::FindStaticTriggerOverlaps(const BodyState& body) {
       for (const ProxyId proxy : found_) AddIfTriggerOverlap(slot, statics_.slotOfProxy[proxy]);
     }
   }
+  staticOverlaps_.insert(staticOverlaps_.end(), current_.begin() + static_cast<std::ptrdiff_t>(found),
+                         current_.end());
+  body.firstStaticOverlap = first;
+  body.staticOverlapCount = static_cast<std::uint32_t>(current_.size() - found);
 }
 
 void Physics::World::FindTriggerEvents() {
