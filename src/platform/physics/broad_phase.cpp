@@ -78,6 +78,13 @@ class RaySlabs {
     for (int i = 0; i < 3; ++i) inverse_[i] = direction[i] != 0.0f ? 1.0f / direction[i] : 0.0f;
   }
 
+  const glm::vec3& inverse() const { return inverse_; }
+
+  // How far short of a cell border crossing found along `axis` at `distance` the true one may lie.
+  float CrossingSlack(int axis, float distance) const {
+    return kRaySlack * ((1.0f + originScale_) * std::abs(inverse_[axis]) + distance);
+  }
+
   // Whether the ray meets the box, a little enlarged, no farther than `reach`.
   bool Meets(const Aabb& box, float reach) const {
     const float slack =
@@ -302,8 +309,8 @@ std::optional<ProxyRayHit> BroadPhase::RayCast(const glm::vec3& origin, const gl
     } else {
       const float border =
           gridOrigin_[i] + static_cast<float>(cell[i] + (step[i] > 0 ? 1 : 0)) * cellSize_[i];
-      nextCrossing[i] = (border - origin[i]) / direction[i];
-      crossingInterval[i] = cellSize_[i] / std::abs(direction[i]);
+      nextCrossing[i] = (border - origin[i]) * slabs.inverse()[i];
+      crossingInterval[i] = cellSize_[i] * std::abs(slabs.inverse()[i]);
     }
   }
   while (true) {
@@ -313,7 +320,8 @@ std::optional<ProxyRayHit> BroadPhase::RayCast(const glm::vec3& origin, const gl
     }
     const int axis = nextCrossing.x <= nextCrossing.y ? (nextCrossing.x <= nextCrossing.z ? 0 : 2)
                                                       : (nextCrossing.y <= nextCrossing.z ? 1 : 2);
-    const float cellExit = nextCrossing[axis];
+    // Crossings are summed and rounded: the walk goes on while the true one may lie nearer.
+    const float cellExit = nextCrossing[axis] - slabs.CrossingSlack(axis, nextCrossing[axis]);
     if ((best && best->distance < cellExit) || cellExit > exit) break;
     cell[axis] += step[axis];
     if (cell[axis] < occupied_.min[axis] || cell[axis] > occupied_.max[axis]) break;

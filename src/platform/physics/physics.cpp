@@ -610,7 +610,9 @@ std::optional<RaycastHit> Physics::World::RayCast(const Vec3& origin, const Vec3
     ProxyId proxy;
     RayHit hit;
   };
-  for (Grid* grid : {&statics_, &movers_}) {
+  // Bodies first: a ray in play mostly meets one close by (the car ahead), and the walk through
+  // the larger static grid is then short.
+  for (Grid* grid : {&movers_, &statics_}) {
     // Kept whole, so that the winner needs no second exact test.
     std::optional<GridHit> gridHit;
     const auto hitDistance = [this, grid, &ray, &gridHit](ProxyId proxy) -> std::optional<float> {
