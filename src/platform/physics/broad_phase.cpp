@@ -66,6 +66,10 @@ glm::vec3 CellShape(float width) {
 // such a test finds grazed or just reached is never turned away here.
 constexpr float kRaySlack = 1e-4f;
 
+// Direction components this small move a ray less than any slack over any distance on a site: the
+// ray runs parallel to that axis.
+constexpr float kParallel = 1e-30f;
+
 float LargestMagnitude(const glm::vec3& v) {
   return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
 }
@@ -75,7 +79,7 @@ class RaySlabs {
  public:
   RaySlabs(const glm::vec3& origin, const glm::vec3& direction)
       : origin_(origin), originScale_(LargestMagnitude(origin)) {
-    for (int i = 0; i < 3; ++i) inverse_[i] = direction[i] != 0.0f ? 1.0f / direction[i] : 0.0f;
+    for (int i = 0; i < 3; ++i) inverse_[i] = std::abs(direction[i]) > kParallel ? 1.0f / direction[i] : 0.0f;
   }
 
   const glm::vec3& inverse() const { return inverse_; }
@@ -302,7 +306,7 @@ std::optional<ProxyRayHit> BroadPhase::RayCast(const glm::vec3& origin, const gl
   for (int i = 0; i < 3; ++i) {
     cell[i] = std::clamp(CellCoordinate(start[i], gridOrigin_[i], inverseCellSize_[i]), occupied_.min[i],
                          occupied_.max[i]);
-    step[i] = direction[i] > 0.0f ? 1 : (direction[i] < 0.0f ? -1 : 0);
+    step[i] = slabs.inverse()[i] > 0.0f ? 1 : (slabs.inverse()[i] < 0.0f ? -1 : 0);
     if (step[i] == 0) {
       nextCrossing[i] = std::numeric_limits<float>::infinity();
       crossingInterval[i] = 0.0f;
@@ -320,6 +324,7 @@ std::optional<ProxyRayHit> BroadPhase::RayCast(const glm::vec3& origin, const gl
     }
     const int axis = nextCrossing.x <= nextCrossing.y ? (nextCrossing.x <= nextCrossing.z ? 0 : 2)
                                                       : (nextCrossing.y <= nextCrossing.z ? 1 : 2);
+    if (!std::isfinite(nextCrossing[axis])) break;  // it never leaves this cell
     // Crossings are summed and rounded: the walk goes on while the true one may lie nearer.
     const float cellExit = nextCrossing[axis] - slabs.CrossingSlack(axis, nextCrossing[axis]);
     if ((best && best->distance < cellExit) || cellExit > exit) break;
