@@ -123,6 +123,7 @@ void Physics::World::Register(Collider& collider) {
   collider.slot_ = slot;
   collider.serial_ = nextSerial_++;
   colliders_.push_back(ColliderState{.collider = &collider,
+                                     .object = &collider.gameObject(),
                                      .serial = collider.serial_,
                                      .proxy = AddProxy(statics_, slot, EmptyAabb(), false),
                                      .local = collider.localShape(),
@@ -646,8 +647,7 @@ std::optional<RaycastHit> Physics::World::RayCast(const Vec3& origin, const Vec3
 }
 
 bool Physics::World::CanBeHitByRays(const ColliderState& state) const {
-  return (physics_.queriesHitTriggers || !state.isTrigger) &&
-         state.collider->gameObject().layer != Layer::IgnoreRaycast;
+  return (physics_.queriesHitTriggers || !state.isTrigger) && state.object->layer != Layer::IgnoreRaycast;
 }
 
 void Physics::World::Report(const Component& component, std::string_view problem) {

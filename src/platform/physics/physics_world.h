@@ -46,6 +46,7 @@ class Physics::World {
 
   struct ColliderState {
     Collider* collider;
+    const GameObject* object;  // the collider's, for its layer without a second hop
     std::uint64_t serial;
     ProxyId proxy;  // in the grid of its kind: statics_ or movers_
     LocalShape local;
