@@ -32,6 +32,8 @@ void PathFollower::Rebuild() {
       log().WriteOnce(fmt::format("PathFollower on {}: point {} is missing; left out", gameObject().name, i));
   }
   path_ = SplinePath(PointPositions(), closed);
+  cursor_ = {};
+  placedStamp_ = 0;
   if (!path_.Valid()) {
     log().WriteOnce(fmt::format("PathFollower on {}: {}; standing still", gameObject().name, path_.Error()));
     return;
@@ -60,14 +62,23 @@ void PathFollower::Place() {
     if (distance_ < 0.0f) distance_ += length;
   }
   distance_ = path_.Wrap(distance_);
-  // The offset's rotation is made again only when the offset changes.
+  Transform& placed = transform();
+  if (distance_ == placedAt_ && rotationOffset == offsetFrom_ && placed.poseStamp() == placedStamp_) return;
+  // Rotations are made again only when what they are made from changes.
   if (rotationOffset != offsetFrom_) {
     offsetFrom_ = rotationOffset;
     offset_ = EulerToQuat(rotationOffset);
+    facingFrom_ = Vec3(std::numeric_limits<float>::quiet_NaN());
   }
-  const SplinePath::Pose pose = path_.PoseAt(distance_);
-  transform().SetPosition(pose.position);
-  transform().SetRotation(LookRotation(pose.tangent) * offset_);
+  const SplinePath::Pose pose = path_.PoseAt(distance_, cursor_);
+  if (pose.tangent != facingFrom_) {
+    facingFrom_ = pose.tangent;
+    facing_ = LookRotation(pose.tangent) * offset_;
+  }
+  placed.SetPosition(pose.position);
+  placed.SetRotation(facing_);
+  placedAt_ = distance_;
+  placedStamp_ = placed.poseStamp();
 }
 
 }  // namespace platform

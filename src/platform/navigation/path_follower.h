@@ -9,6 +9,7 @@
 // another axis than +Z: a model that looks along +X needs (0, -90, 0).
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -64,10 +65,18 @@ class PathFollower : public Behaviour<PathFollower> {
   std::vector<Vec3> PointPositions() const;
 
   SplinePath path_;
+  SplinePath::Cursor cursor_;
   float distance_ = 0.0f;
   // The rotationOffset that offset_ was made from; none at first.
   Vec3 offsetFrom_{std::numeric_limits<float>::quiet_NaN()};
   Quat offset_ = kIdentity;
+  // The heading that facing_ was made from: along a straight stretch it stays the same.
+  Vec3 facingFrom_{std::numeric_limits<float>::quiet_NaN()};
+  Quat facing_ = kIdentity;
+  // Where the object was last put, and its pose stamp then: an object that stands (a car in a
+  // queue) and that nothing else has moved is not put there again.
+  float placedAt_ = std::numeric_limits<float>::quiet_NaN();
+  std::uint64_t placedStamp_ = 0;
 };
 
 }  // namespace platform

@@ -117,11 +117,22 @@ float SplinePath::Wrap(float distance) const {
   return wrapped < length ? wrapped : 0.0f;  // a tiny negative distance can round up to the length
 }
 
-SplinePath::Place SplinePath::Locate(float distance) const {
-  const float d = Wrap(distance);
-  const auto last = static_cast<std::ptrdiff_t>(distances_.size()) - 2;
+std::size_t SplinePath::EntryAt(float d, Cursor& cursor) const {
+  const std::size_t last = distances_.size() - 2;
+  // Where it was, or a sample or two on: what the search below would find, found sooner.
+  constexpr std::size_t kLookAhead = 2;
+  for (std::size_t i = cursor.entry; i <= std::min(cursor.entry + kLookAhead, last); ++i) {
+    if (distances_[i] <= d && (i == last || d < distances_[i + 1])) return cursor.entry = i;
+  }
   const auto upper = std::upper_bound(distances_.begin(), distances_.end(), d);
-  const std::ptrdiff_t i = std::clamp<std::ptrdiff_t>(upper - distances_.begin() - 1, 0, last);
+  const std::ptrdiff_t found = upper - distances_.begin() - 1;
+  return cursor.entry = static_cast<std::size_t>(
+             std::clamp<std::ptrdiff_t>(found, 0, static_cast<std::ptrdiff_t>(last)));
+}
+
+SplinePath::Place SplinePath::Locate(float distance, Cursor& cursor) const {
+  const float d = Wrap(distance);
+  const std::size_t i = EntryAt(d, cursor);
   const float step = distances_[i + 1] - distances_[i];
   const float within = step > 0.0f ? std::clamp((d - distances_[i]) / step, 0.0f, 1.0f) : 0.0f;
   // Entry i starts a sample, so the sample's segment is the whole part of its parameter.
@@ -140,18 +151,25 @@ SplinePath::Place SplinePath::Locate(float distance) const {
 
 glm::vec3 SplinePath::PositionAt(float distance) const {
   if (!Valid()) return fallback_;
-  const auto [segment, u] = Locate(distance);
+  Cursor cursor;
+  const auto [segment, u] = Locate(distance, cursor);
   return segment->Point(u);
 }
 
 glm::vec3 SplinePath::TangentAt(float distance) const {
   if (!Valid()) return {0.0f, 0.0f, 1.0f};
-  return TangentOf(Locate(distance));
+  Cursor cursor;
+  return TangentOf(Locate(distance, cursor));
 }
 
 SplinePath::Pose SplinePath::PoseAt(float distance) const {
+  Cursor cursor;
+  return PoseAt(distance, cursor);
+}
+
+SplinePath::Pose SplinePath::PoseAt(float distance, Cursor& cursor) const {
   if (!Valid()) return {fallback_, {0.0f, 0.0f, 1.0f}};
-  const Place place = Locate(distance);
+  const Place place = Locate(distance, cursor);
   return {place.segment->Point(place.u), TangentOf(place)};
 }
 

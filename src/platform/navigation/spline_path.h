@@ -49,6 +49,13 @@ class SplinePath {
     glm::vec3 tangent;
   };
   Pose PoseAt(float distance) const;
+  // Where in the arc-length table the last pose was found. Something that moves along the path by
+  // small steps finds its next place at or just after the last one, without a search; any
+  // distance gives the same pose as without a cursor.
+  struct Cursor {
+    std::size_t entry = 0;
+  };
+  Pose PoseAt(float distance, Cursor& cursor) const;
   // The distance along the path of the curve's point nearest to `point` (0 on an invalid path).
   float NearestDistance(const glm::vec3& point) const;
 
@@ -63,7 +70,9 @@ class SplinePath {
     const Segment* segment;
     float u;
   };
-  Place Locate(float distance) const;
+  Place Locate(float distance, Cursor& cursor) const;
+  // The table entry that starts the sample holding `d`: the last one at or before it.
+  std::size_t EntryAt(float d, Cursor& cursor) const;
   static glm::vec3 TangentOf(Place place);
 
   std::string error_ = "a path needs at least two distinct points, it has 0";

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include <glm/common.hpp>
+#include <glm/vector_relational.hpp>
 
 #include "platform/core/finite.h"
 
@@ -59,6 +60,62 @@ int CellCoordinate(float position, float origin, float inverseCellSize) {
 glm::vec3 CellShape(float width) {
   return {width, 2.0f * width, width};
 }
+
+// How much larger than its bounds a proxy is taken when a ray is tried against them, relative to the
+// size of the coordinates: far more than the rounding of any exact shape test, so that a shape that
+// such a test finds grazed or just reached is never turned away here.
+constexpr float kRaySlack = 1e-4f;
+
+// Direction components this small move a ray less than any slack over any distance on a site: the
+// ray runs parallel to that axis.
+constexpr float kParallel = 1e-30f;
+
+float LargestMagnitude(const glm::vec3& v) {
+  return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+}
+
+// A ray's slabs, made once for the ray: whether it meets a box, cheaply, before anything exact.
+class RaySlabs {
+ public:
+  RaySlabs(const glm::vec3& origin, const glm::vec3& direction)
+      : origin_(origin), originScale_(LargestMagnitude(origin)) {
+    for (int i = 0; i < 3; ++i) inverse_[i] = std::abs(direction[i]) > kParallel ? 1.0f / direction[i] : 0.0f;
+  }
+
+  const glm::vec3& inverse() const { return inverse_; }
+
+  // How far short of a cell border crossing found along `axis` at `distance` the true one may lie.
+  float CrossingSlack(int axis, float distance) const {
+    return kRaySlack * ((1.0f + originScale_) * std::abs(inverse_[axis]) + distance);
+  }
+
+  // Whether the ray meets the box, a little enlarged, no farther than `reach`.
+  bool Meets(const Aabb& box, float reach) const {
+    const float slack =
+        kRaySlack * (1.0f + originScale_ + std::max(LargestMagnitude(box.min), LargestMagnitude(box.max)));
+    float enter = 0.0f;
+    float exit = reach;
+    for (int i = 0; i < 3; ++i) {
+      const float low = box.min[i] - slack;
+      const float high = box.max[i] + slack;
+      if (inverse_[i] == 0.0f) {
+        if (origin_[i] < low || origin_[i] > high) return false;
+        continue;
+      }
+      float near = (low - origin_[i]) * inverse_[i];
+      float far = (high - origin_[i]) * inverse_[i];
+      if (near > far) std::swap(near, far);
+      enter = std::max(enter, near);
+      exit = std::min(exit, far);
+    }
+    return enter <= exit;
+  }
+
+ private:
+  glm::vec3 origin_;
+  glm::vec3 inverse_;
+  float originScale_;
+};
 
 std::int64_t CellCount(const glm::ivec3& min, const glm::ivec3& max) {
   std::int64_t count = 1;
@@ -203,9 +260,13 @@ std::optional<ProxyRayHit> BroadPhase::RayCast(const glm::vec3& origin, const gl
   if (!IsFinite(origin) || !IsFinite(direction) || !(maxDistance >= 0.0f)) return std::nullopt;
   std::optional<ProxyRayHit> best;
   const std::uint32_t mark = NextVisitMark();
+  const RaySlabs slabs(origin, direction);
   const auto consider = [&](ProxyId id) {
     if (visitMarks_[id] == mark) return;
     visitMarks_[id] = mark;
+    // A shape lies within its bounds: one that the ray misses, or meets only beyond the nearest
+    // hit so far, cannot be hit nearer.
+    if (!slabs.Meets(bounds_[id], best ? best->distance : maxDistance)) return;
     const std::optional<float> distance = hitDistance(id);
     if (distance &&
         (!best || *distance < best->distance || (*distance == best->distance && id < best->proxy))) {
@@ -215,12 +276,15 @@ std::optional<ProxyRayHit> BroadPhase::RayCast(const glm::vec3& origin, const gl
   for (const ProxyId id : oversizedIds_) consider(id);
   if (occupied_.min.x > occupied_.max.x) return best;
 
-  // Clip the ray to the region that holds filed cells.
+  // Clip the ray to the region that holds filed cells. A ray from inside it (every ray of a
+  // game on the site) needs no clipping: the walk stops where it leaves the region.
   const glm::vec3 regionMin = gridOrigin_ + glm::vec3(occupied_.min) * cellSize_;
   const glm::vec3 regionMax = gridOrigin_ + glm::vec3(occupied_.max + 1) * cellSize_;
+  const bool fromInside =
+      glm::all(glm::greaterThanEqual(origin, regionMin)) && glm::all(glm::lessThanEqual(origin, regionMax));
   float enter = 0.0f;
   float exit = maxDistance;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 3 && !fromInside; ++i) {
     if (direction[i] == 0.0f) {
       if (origin[i] < regionMin[i] || origin[i] > regionMax[i]) return best;
       continue;
@@ -242,15 +306,15 @@ std::optional<ProxyRayHit> BroadPhase::RayCast(const glm::vec3& origin, const gl
   for (int i = 0; i < 3; ++i) {
     cell[i] = std::clamp(CellCoordinate(start[i], gridOrigin_[i], inverseCellSize_[i]), occupied_.min[i],
                          occupied_.max[i]);
-    step[i] = direction[i] > 0.0f ? 1 : (direction[i] < 0.0f ? -1 : 0);
+    step[i] = slabs.inverse()[i] > 0.0f ? 1 : (slabs.inverse()[i] < 0.0f ? -1 : 0);
     if (step[i] == 0) {
       nextCrossing[i] = std::numeric_limits<float>::infinity();
       crossingInterval[i] = 0.0f;
     } else {
       const float border =
           gridOrigin_[i] + static_cast<float>(cell[i] + (step[i] > 0 ? 1 : 0)) * cellSize_[i];
-      nextCrossing[i] = (border - origin[i]) / direction[i];
-      crossingInterval[i] = cellSize_[i] / std::abs(direction[i]);
+      nextCrossing[i] = (border - origin[i]) * slabs.inverse()[i];
+      crossingInterval[i] = cellSize_[i] * std::abs(slabs.inverse()[i]);
     }
   }
   while (true) {
@@ -260,7 +324,9 @@ std::optional<ProxyRayHit> BroadPhase::RayCast(const glm::vec3& origin, const gl
     }
     const int axis = nextCrossing.x <= nextCrossing.y ? (nextCrossing.x <= nextCrossing.z ? 0 : 2)
                                                       : (nextCrossing.y <= nextCrossing.z ? 1 : 2);
-    const float cellExit = nextCrossing[axis];
+    if (!std::isfinite(nextCrossing[axis])) break;  // it never leaves this cell
+    // Crossings are summed and rounded: the walk goes on while the true one may lie nearer.
+    const float cellExit = nextCrossing[axis] - slabs.CrossingSlack(axis, nextCrossing[axis]);
     if ((best && best->distance < cellExit) || cellExit > exit) break;
     cell[axis] += step[axis];
     if (cell[axis] < occupied_.min[axis] || cell[axis] > occupied_.max[axis]) break;

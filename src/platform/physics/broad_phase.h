@@ -58,17 +58,22 @@ class BroadPhase {
   // `depth` is 0, the first entries and their bounds when it is 1 (the slots should be in cache
   // by then). Calls ahead of the queries of a batch hide the wait for memory on large scenes.
   void Prefetch(const Aabb& bounds, int depth) const;
+  // Whether the cell table is too large to stay in a core's cache, so that prefetching pays.
+  bool OutgrowsCache() const { return slots_.size() * sizeof(Slot) > kCachedTableBytes; }
 
   // Walks the cells along the ray from near to far and asks `hitDistance` about each proxy filed
-  // there (once per proxy). It answers with the distance of the exact hit, or nothing; the walk
-  // stops as soon as no nearer hit can follow. Equal distances go to the lower id. The test is kept
-  // inline (a few references fit), so a ray allocates nothing.
+  // there whose bounds the ray meets within `maxDistance` and no farther than the nearest hit so
+  // far (once per proxy; the bounds are taken a little larger, so rounding never turns a grazed
+  // shape away). It answers with the distance of the exact hit, or nothing; the walk stops as soon
+  // as no nearer hit can follow. Equal distances go to the lower id. The test is kept inline (a few
+  // references fit), so a ray allocates nothing.
   using RayHitTest = InplaceFunction<std::optional<float>(ProxyId), 48>;
   std::optional<ProxyRayHit> RayCast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                      const RayHitTest& hitDistance);
 
  private:
   using CellKey = std::uint64_t;
+  static constexpr std::size_t kCachedTableBytes = 256 * 1024;
   enum class Filing : std::uint8_t { None, Cells, Oversized };
 
   struct CellRange {

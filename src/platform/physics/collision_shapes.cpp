@@ -371,6 +371,10 @@ std::optional<RayHit> RayCastBox(const Ray& ray, const Box& box) {
   const glm::mat3 toLocal = glm::transpose(box.rotation);
   const glm::vec3 origin = toLocal * (ray.origin - box.center);
   const glm::vec3 direction = toLocal * ray.direction;
+  // From inside, every slab is entered behind the origin: no hit, without the divisions.
+  if (std::abs(origin.x) < box.halfExtents.x && std::abs(origin.y) < box.halfExtents.y &&
+      std::abs(origin.z) < box.halfExtents.z)
+    return std::nullopt;
   float enter = -kInfinity;
   float exit = kInfinity;
   int enterAxis = -1;

@@ -109,8 +109,8 @@ Physics::World::~World() {
 
 // ---- registration ----
 
-ProxyId Physics::World::AddProxy(Grid& grid, std::uint32_t slot, const Aabb& bounds) {
-  const ProxyId proxy = grid.broadPhase.Add(bounds, &grid == &movers_);
+ProxyId Physics::World::AddProxy(Grid& grid, std::uint32_t slot, const Aabb& bounds, bool seeksPairs) {
+  const ProxyId proxy = grid.broadPhase.Add(bounds, seeksPairs);
   if (proxy >= grid.slotOfProxy.size()) grid.slotOfProxy.resize(proxy + 1);
   grid.slotOfProxy[proxy] = slot;
   return proxy;
@@ -123,8 +123,9 @@ void Physics::World::Register(Collider& collider) {
   collider.slot_ = slot;
   collider.serial_ = nextSerial_++;
   colliders_.push_back(ColliderState{.collider = &collider,
+                                     .object = &collider.gameObject(),
                                      .serial = collider.serial_,
-                                     .proxy = AddProxy(statics_, slot, EmptyAabb()),
+                                     .proxy = AddProxy(statics_, slot, EmptyAabb(), false),
                                      .local = collider.localShape(),
                                      .shape = EmptyShape{},
                                      .body = kNoBody,
@@ -137,6 +138,7 @@ void Physics::World::Register(Collider& collider) {
 
 void Physics::World::Unregister(Collider& collider) {
   const std::uint32_t slot = collider.slot_;
+  if (colliders_[slot].body == kNoBody) NoteStaticChange(statics_.broadPhase.Bounds(colliders_[slot].proxy));
   GridOf(colliders_[slot]).broadPhase.Remove(colliders_[slot].proxy);
   if (slot + 1 != colliders_.size()) {
     colliders_[slot] = colliders_.back();
@@ -157,6 +159,7 @@ void Physics::World::ColliderChanged(Collider& collider) {
   ColliderState& state = colliders_[collider.slot_];
   state.local = collider.localShape();
   state.isTrigger = collider.isTrigger();
+  GridOf(state).broadPhase.SetMoving(state.proxy, SeeksPairs(state));
   PlaceCollider(collider.slot_);
 }
 
@@ -199,6 +202,13 @@ void Physics::World::PlaceCollider(std::uint32_t slot) {
   Pose& pose = poses_[slot];
   pose.stamp = pose.transform->poseStamp();
   state.shape = Place(state.local, pose.transform->localToWorld());
+  // A body index is stale until the next step attaches colliders again; that step regroups, and
+  // no body rests on its last step then.
+  if (state.body == kNoBody) {
+    NoteStaticChange(Union(statics_.broadPhase.Bounds(state.proxy), BoundsOf(state.shape)));
+  } else if (static_cast<std::size_t>(state.body) < bodies_.size()) {
+    bodies_[state.body].placed = true;
+  }
   if (IsEmpty(state.shape)) {
     Report(*state.collider,
            "has no volume (a size is zero, negative or not a number, or its transform is not finite); it "
@@ -229,10 +239,11 @@ void Physics::World::AttachToBody(std::uint32_t slot) {
   const Aabb bounds = from.broadPhase.Bounds(state.proxy);
   from.broadPhase.Remove(state.proxy);
   state.body = body;
-  state.proxy = AddProxy(GridOf(state), slot, bounds);
+  state.proxy = AddProxy(GridOf(state), slot, bounds, SeeksPairs(state));
 }
 
-void Physics::World::SyncColliders() {
+// Gives whether the bodies' colliders were grouped again (bodies came, went or took colliders).
+bool Physics::World::SyncColliders() {
   if (attachmentsChanged_) {
     for (std::uint32_t slot = 0; slot < colliders_.size(); ++slot) AttachToBody(slot);
     attachmentsChanged_ = false;
@@ -245,7 +256,9 @@ void Physics::World::SyncColliders() {
     PlaceCollider(slot);
     AttachToBody(slot);  // the collider or an object above it may have a new parent
   }
-  if (groupsChanged_) GroupCollidersByBody();
+  if (!groupsChanged_) return false;
+  GroupCollidersByBody();
+  return true;
 }
 
 // Each body's colliders as one run of bodyColliders_, in registration order.
@@ -279,29 +292,44 @@ void Physics::World::GroupCollidersByBody() {
 
 void Physics::World::Step(float h) {
   if (!(h > 0.0f) || !std::isfinite(h)) return;
-  SyncColliders();
+  // A body may rest on its last step's overlaps only when the bodies kept their colliders.
+  const bool mayRest = !SyncColliders() && !manyStaticsChanged_;
   nearbyStatics_.clear();
   current_.clear();
+  lastStaticOverlaps_.swap(staticOverlaps_);
+  staticOverlaps_.clear();
   // Bodies' searches of the static grid miss the cache on a large site: ask for the cells of
-  // bodies a little ahead, where they searched last step.
+  // bodies a little ahead, where they searched last step. A small grid stays in cache anyway.
   constexpr std::size_t kSlotsAhead = 8;
   constexpr std::size_t kEntriesAhead = 4;
+  const bool prefetch = statics_.broadPhase.OutgrowsCache();
   for (std::size_t i = 0; i < bodies_.size(); ++i) {
-    if (i + kSlotsAhead < bodies_.size()) statics_.broadPhase.Prefetch(bodies_[i + kSlotsAhead].searched, 0);
-    if (i + kEntriesAhead < bodies_.size())
+    if (prefetch && i + kSlotsAhead < bodies_.size())
+      statics_.broadPhase.Prefetch(bodies_[i + kSlotsAhead].searched, 0);
+    if (prefetch && i + kEntriesAhead < bodies_.size())
       statics_.broadPhase.Prefetch(bodies_[i + kEntriesAhead].searched, 1);
-    MoveBody(bodies_[i], h);
-    FindStaticTriggerOverlaps(bodies_[i]);
+    const bool rests = MoveBody(bodies_[i], h, mayRest);
+    FindStaticTriggerOverlaps(bodies_[i], rests);
   }
+  changedStatics_.clear();
+  manyStaticsChanged_ = false;
   FindTriggerEvents();
 }
 
-void Physics::World::MoveBody(BodyState& body, float h) {
+// Gives whether the body rests: it does not move, and neither it nor anything static changed
+// since its last step, so that what it found then still holds.
+bool Physics::World::MoveBody(BodyState& body, float h, bool mayRest) {
   Rigidbody& rigidbody = *body.rigidbody;
   std::optional<Vec3> velocity = NextVelocity(body, h);
+  const bool placed = body.placed;
+  body.placed = false;
+  if (!velocity && mayRest && !placed && ClearOfStaticChanges(body)) {
+    body.nearbyCount = 0;
+    return true;
+  }
   const float thickness = GatherBodyShapes(body);
   SearchNearby(body, velocity ? *velocity * h : Vec3(0.0f));
-  if (!velocity) return;
+  if (!velocity) return false;
   bool supported = false;
   const Vec3 offset = bodyShapes_.empty() ? *velocity * h  // no solid collider: nothing stops it
                                           : Slide(body, *velocity, supported, h, thickness);
@@ -315,9 +343,24 @@ void Physics::World::MoveBody(BodyState& body, float h) {
     velocity->z *= kept;
   }
   rigidbody.velocity = *velocity;
-  if (offset == Vec3(0.0f)) return;
+  if (offset == Vec3(0.0f)) return false;
   body.transform->SetPosition(body.transform->position() + offset);
   MoveBodyColliders(body, offset);
+  return false;
+}
+
+void Physics::World::NoteStaticChange(const Aabb& bounds) {
+  if (bounds.IsEmpty() || manyStaticsChanged_) return;
+  if (changedStatics_.size() == kMaxChangedStatics) {
+    manyStaticsChanged_ = true;
+    return;
+  }
+  changedStatics_.push_back(bounds);
+}
+
+bool Physics::World::ClearOfStaticChanges(const BodyState& body) const {
+  return std::none_of(changedStatics_.begin(), changedStatics_.end(),
+                      [&](const Aabb& changed) { return changed.Overlaps(body.searched); });
 }
 
 // The velocity for this step, gravity and pending forces included; nothing for a body that does
@@ -430,8 +473,18 @@ void Physics::World::MoveBodyColliders(const BodyState& body, const Vec3& offset
 // ---- trigger events ----
 
 // A body's colliders against the static ones found near its way (searched again if a push took
-// them farther), while those are still in cache from the move.
-void Physics::World::FindStaticTriggerOverlaps(const BodyState& body) {
+// them farther), while those are still in cache from the move; a resting body's are those of its
+// last step.
+void Physics::World::FindStaticTriggerOverlaps(BodyState& body, bool rests) {
+  const auto first = static_cast<std::uint32_t>(staticOverlaps_.size());
+  if (rests) {
+    const auto last = lastStaticOverlaps_.begin() + body.firstStaticOverlap;
+    staticOverlaps_.insert(staticOverlaps_.end(), last, last + body.staticOverlapCount);
+    current_.insert(current_.end(), last, last + body.staticOverlapCount);
+    body.firstStaticOverlap = first;
+    return;
+  }
+  const std::size_t found = current_.size();
   for (std::uint32_t i = 0; i < body.colliderCount; ++i) {
     const std::uint32_t slot = bodyColliders_[body.firstCollider + i];
     if (IsEmpty(colliders_[slot].shape)) continue;
@@ -447,6 +500,10 @@ void Physics::World::FindStaticTriggerOverlaps(const BodyState& body) {
       for (const ProxyId proxy : found_) AddIfTriggerOverlap(slot, statics_.slotOfProxy[proxy]);
     }
   }
+  staticOverlaps_.insert(staticOverlaps_.end(), current_.begin() + static_cast<std::ptrdiff_t>(found),
+                         current_.end());
+  body.firstStaticOverlap = first;
+  body.staticOverlapCount = static_cast<std::uint32_t>(current_.size() - found);
 }
 
 void Physics::World::FindTriggerEvents() {
@@ -546,34 +603,51 @@ std::optional<RaycastHit> Physics::World::RayCast(const Vec3& origin, const Vec3
   }
   const float length = glm::length(direction);
   if (!(length > 0.0f) || !(maxDistance >= 0.0f)) return std::nullopt;
-  const Ray ray{.origin = origin, .direction = direction / length, .maxDistance = maxDistance};
-  const auto canHit = [&](const ColliderState& state) {
-    return (physics_.queriesHitTriggers || !state.isTrigger) &&
-           state.collider->gameObject().layer != Layer::IgnoreRaycast;
-  };
+  // Its reach shrinks to the nearest hit found: what lies farther in the other grid cannot win.
+  Ray ray{.origin = origin, .direction = direction / length, .maxDistance = maxDistance};
   std::optional<std::uint32_t> nearest;
-  float reach = maxDistance;
-  for (Grid* grid : {&statics_, &movers_}) {
-    const auto hitDistance = [&](ProxyId proxy) -> std::optional<float> {
+  RayHit nearestHit;
+  struct GridHit {
+    ProxyId proxy;
+    RayHit hit;
+  };
+  // Bodies first: a ray in play mostly meets one close by (the car ahead), and the walk through
+  // the larger static grid is then short.
+  for (Grid* grid : {&movers_, &statics_}) {
+    // Kept whole, so that the winner needs no second exact test.
+    std::optional<GridHit> gridHit;
+    const auto hitDistance = [this, grid, &ray, &gridHit](ProxyId proxy) -> std::optional<float> {
       const ColliderState& state = colliders_[grid->slotOfProxy[proxy]];
-      if (!canHit(state)) return std::nullopt;
+      if (!CanBeHitByRays(state)) return std::nullopt;
       const std::optional<RayHit> hit = platform::RayCast(ray, state.shape);
-      return hit ? std::optional<float>(hit->distance) : std::nullopt;
+      if (!hit) return std::nullopt;
+      // The broad phase keeps the nearest, the lower id on a tie: so does this.
+      if (!gridHit || hit->distance < gridHit->hit.distance ||
+          (hit->distance == gridHit->hit.distance && proxy < gridHit->proxy)) {
+        gridHit = GridHit{proxy, *hit};
+      }
+      return hit->distance;
     };
     const std::optional<ProxyRayHit> hit =
-        grid->broadPhase.RayCast(ray.origin, ray.direction, reach, hitDistance);
+        grid->broadPhase.RayCast(ray.origin, ray.direction, ray.maxDistance, hitDistance);
     if (!hit) continue;
     const std::uint32_t slot = grid->slotOfProxy[hit->proxy];
     // Equally near in both grids: the earlier registered wins, whichever grid it sits in.
-    if (nearest && hit->distance == reach && colliders_[*nearest].serial < colliders_[slot].serial) continue;
+    if (nearest && hit->distance == ray.maxDistance && colliders_[*nearest].serial < colliders_[slot].serial)
+      continue;
     nearest = slot;
-    reach = hit->distance;
+    nearestHit = gridHit->hit;
+    ray.maxDistance = hit->distance;
   }
   if (!nearest) return std::nullopt;
-  const ColliderState& state = colliders_[*nearest];
-  const std::optional<RayHit> hit = platform::RayCast(ray, state.shape);
-  return RaycastHit{
-      .collider = state.collider, .point = hit->point, .normal = hit->normal, .distance = hit->distance};
+  return RaycastHit{.collider = colliders_[*nearest].collider,
+                    .point = nearestHit.point,
+                    .normal = nearestHit.normal,
+                    .distance = nearestHit.distance};
+}
+
+bool Physics::World::CanBeHitByRays(const ColliderState& state) const {
+  return (physics_.queriesHitTriggers || !state.isTrigger) && state.object->layer != Layer::IgnoreRaycast;
 }
 
 void Physics::World::Report(const Component& component, std::string_view problem) {

@@ -46,6 +46,7 @@ class Physics::World {
 
   struct ColliderState {
     Collider* collider;
+    const GameObject* object;  // the collider's, for its layer without a second hop
     std::uint64_t serial;
     ProxyId proxy;  // in the grid of its kind: statics_ or movers_
     LocalShape local;
@@ -72,10 +73,17 @@ class Physics::World {
     std::uint32_t firstNearby;
     std::uint32_t nearbyCount;
     Aabb searched;
+    // Its overlaps with static triggers at the end of the last step: a range of staticOverlaps_.
+    std::uint32_t firstStaticOverlap = 0;
+    std::uint32_t staticOverlapCount = 0;
+    // Whether one of its colliders was placed again since its last step.
+    bool placed = true;
   };
 
   // Colliders without a body never meet each other, so they live in a grid of their own that
-  // only bodies search; bodies' colliders live in a small grid that is paired with itself.
+  // only bodies search; bodies' colliders live in a small grid that is paired with itself. Two
+  // solid colliders never make a trigger pair: in the bodies' grid only triggers look for pairs
+  // (are "moving" to the broad phase), so bodies crowded together cost nothing there.
   struct Grid {
     BroadPhase broadPhase;
     std::vector<std::uint32_t> slotOfProxy;
@@ -98,23 +106,27 @@ class Physics::World {
   };
 
   Grid& GridOf(const ColliderState& state) { return state.body == kNoBody ? statics_ : movers_; }
-  ProxyId AddProxy(Grid& grid, std::uint32_t slot, const Aabb& bounds);
+  ProxyId AddProxy(Grid& grid, std::uint32_t slot, const Aabb& bounds, bool seeksPairs);
+  bool SeeksPairs(const ColliderState& state) const { return state.body != kNoBody && state.isTrigger; }
   void PlaceCollider(std::uint32_t slot);
   void AttachToBody(std::uint32_t slot);
-  void SyncColliders();
+  bool SyncColliders();
   void GroupCollidersByBody();
-  void MoveBody(BodyState& body, float h);
+  bool MoveBody(BodyState& body, float h, bool mayRest);
+  void NoteStaticChange(const Aabb& bounds);
+  bool ClearOfStaticChanges(const BodyState& body) const;
   std::optional<Vec3> NextVelocity(BodyState& body, float h);
   float GatherBodyShapes(BodyState& body);
   void SearchNearby(BodyState& body, const Vec3& travel);
   Vec3 Slide(const BodyState& body, Vec3& velocity, bool& supported, float h, float thickness);
   void MoveBodyColliders(const BodyState& body, const Vec3& offset);
-  void FindStaticTriggerOverlaps(const BodyState& body);
+  void FindStaticTriggerOverlaps(BodyState& body, bool rests);
   void FindTriggerEvents();
   void AddIfTriggerOverlap(std::uint32_t slotA, std::uint32_t slotB);
   void Deliver(const TriggerEvent& event, const Ref<Collider>& self, std::uint64_t selfSerial,
                const Ref<Collider>& other, std::uint64_t otherSerial);
   bool StillRegistered(const Ref<Collider>& collider, std::uint64_t serial) const;
+  bool CanBeHitByRays(const ColliderState& state) const;
   void Report(const Component& component, std::string_view problem);
 
   Physics& physics_;  // its settings: gravity, friction, whether rays hit triggers
@@ -128,6 +140,12 @@ class Physics::World {
   std::vector<std::uint32_t> bodyColliders_;  // collider slots grouped by body
   bool attachmentsChanged_ = false;
   bool groupsChanged_ = false;
+  // Where colliders without a body were placed, changed or went since the last step (old and new
+  // bounds): a body that did not move and is clear of all of them finds what it found then. Past
+  // kMaxChangedStatics, no body rests that step.
+  static constexpr std::size_t kMaxChangedStatics = 64;
+  std::vector<Aabb> changedStatics_;
+  bool manyStaticsChanged_ = true;
   std::uint64_t nextSerial_ = 1;
 
   std::vector<Overlap> overlaps_;  // sorted by serials
@@ -135,6 +153,9 @@ class Physics::World {
   std::vector<TriggerEvent> events_;
   std::vector<TriggerEvent> entering_;
   std::vector<TriggerEvent> delivering_;
+  // Each body's overlaps with static triggers, this step's and the last's.
+  std::vector<Overlap> staticOverlaps_;
+  std::vector<Overlap> lastStaticOverlaps_;
 
   // Rebuilt every step; kept to spare allocations.
   std::vector<std::uint32_t> nearbyStatics_;

@@ -2,6 +2,8 @@
 // change at any time, facing along the road with the model's offset, wrapping, and too few points.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,47 @@ TEST_F(PathFollowerTest, SpeedSetAtRunTimeTakesEffectAtOnce) {
   const float before = car.distance();
   Frames(1);
   EXPECT_NEAR(car.distance(), before - 5 * kDt, 1e-4f);
+}
+
+// A standing car is not put on the road again each frame, but anything that moves it, or what
+// it hangs from, or a new offset, has it put back where its distance says, as a moving one is.
+TEST_F(PathFollowerTest, AStandingCarIsPutBackWhenSomethingElseMovesIt) {
+  GameObject& holder = scene().CreateObject("Holder");
+  PathFollower& car = Car(kRoad[0]);
+  car.transform().SetParent(&holder.transform());
+  Frames(10);
+  car.speed = 0;
+  Frames(1);
+  const Vec3 parked = car.transform().position();
+  const platform::Quat facing = car.transform().rotation();
+  const std::uint64_t stamp = car.transform().poseStamp();
+  Frames(5);
+  EXPECT_EQ(car.transform().poseStamp(), stamp) << "left alone while it stands";
+
+  const struct {
+    const char* name;
+    std::function<void()> move;
+  } moves[] = {
+      {"its own position",
+       [&] {
+         car.transform().SetPosition({50, 3, 50});
+       }},
+      {"its own rotation",
+       [&] {
+         car.transform().SetEulerAngles({0, 33, 0});
+       }},
+      {"the object it hangs from",
+       [&] { holder.transform().SetPosition(holder.transform().position() + Vec3(4, 0, 0)); }},
+  };
+  for (const auto& m : moves) {
+    m.move();
+    Frames(1);
+    EXPECT_EQ(car.transform().position(), parked) << m.name;
+    EXPECT_EQ(car.transform().rotation(), facing) << m.name;
+  }
+  car.rotationOffset = {0, -90, 0};
+  Frames(1);
+  EXPECT_GT(glm::dot(car.transform().right(), car.path().TangentAt(car.distance())), 0.9999f) << "new offset";
 }
 
 TEST_F(PathFollowerTest, FacesAlongTheRoadWithTheModelsOffset) {

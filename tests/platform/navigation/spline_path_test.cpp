@@ -111,6 +111,39 @@ TEST(SplinePath, PoseIsThePositionAndTheTangent) {
   }
 }
 
+// A cursor only spares the search: whichever way and however far the distance goes from where it
+// was last, even from a cursor of another, longer path, the pose is the one found without it.
+TEST(SplinePath, ACursorFindsThePoseFoundWithoutIt) {
+  const std::vector<glm::vec3> thereAndBack = {{0, 0, 0}, {5, 0, 0}, {0, 0, 0}};
+  const SplinePath longer(std::vector<glm::vec3>{{0, 0, 0}, {500, 0, 0}}, false);
+  const struct {
+    const char* name;
+    float start;
+    float step;
+  } walks[] = {
+      {"forward by a car's frame", 0.0f, 4.0f / 60.0f},
+      {"forward by less than a sample", 1.0f, 0.013f},
+      {"standing", 7.3f, 0.0f},
+      {"backward", 40.0f, -0.07f},
+      {"forward in long jumps", 0.5f, 9.7f},
+      {"backward past the start", 2.0f, -1.3f},
+  };
+  for (const SplinePath& path :
+       {SplinePath(kRoad, true), SplinePath(kRoad, false), SplinePath(thereAndBack, false)}) {
+    for (const auto& walk : walks) {
+      SplinePath::Cursor cursor;
+      longer.PoseAt(450.0f, cursor);
+      for (int i = 0; i < 2000; ++i) {
+        const float d = walk.start + static_cast<float>(i) * walk.step;
+        const SplinePath::Pose expected = path.PoseAt(d);
+        const SplinePath::Pose found = path.PoseAt(d, cursor);
+        ASSERT_EQ(found.position, expected.position) << walk.name << " at " << d;
+        ASSERT_EQ(found.tangent, expected.tangent) << walk.name << " at " << d;
+      }
+    }
+  }
+}
+
 TEST(SplinePath, TwoPointsMakeAStraightLine) {
   const std::vector<glm::vec3> points = {{1, 0, 1}, {1, 0, 9}};
   const SplinePath path(points, false);

@@ -192,6 +192,36 @@ TEST(BroadPhase, RemovedIdsAreReusedAndTheirOldBoundsForgotten) {
   EXPECT_EQ(hits, (std::vector<ProxyId>{body}));
 }
 
+// Rays that never cross a cell border on some axis, or on any: the walk still ends, and finds
+// what lies ahead or around the origin.
+TEST(BroadPhase, RaysParallelToAxesOrStandingStillEnd) {
+  BroadPhase grid;
+  const ProxyId ahead = grid.Add({{30, 0, 0}, {31, 1, 1}}, false);
+  const ProxyId around = grid.Add({{-1, -1, -1}, {1, 1, 1}}, false);
+  const auto entry = [&](const glm::vec3& origin, const glm::vec3& direction) {
+    return [&grid, origin, direction](ProxyId id) {
+      return EntryDistance(grid.Bounds(id), origin, direction, kInf);
+    };
+  };
+  const glm::vec3 origin{0.5f, 0.5f, 0.5f};
+  for (const glm::vec3 direction : {glm::vec3(1, 0, 0), glm::vec3(1, 1e-38f, -1e-39f),
+                                    glm::vec3(1, 1e-31f, 0), glm::vec3(1, 0, 1e-29f)}) {
+    const glm::vec3 from = origin + glm::vec3(2, 0, 0);
+    const std::optional<ProxyRayHit> hit = grid.RayCast(from, direction, kInf, entry(from, direction));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->proxy, ahead);
+  }
+  for (const glm::vec3 still : {glm::vec3(0), glm::vec3(1e-35f, 0, 0)}) {
+    for (const float maxDistance : {10.0f, kInf}) {
+      const std::optional<ProxyRayHit> hit = grid.RayCast(origin, still, maxDistance, [&](ProxyId id) {
+        return id == around ? std::optional<float>(0.0f) : std::nullopt;
+      });
+      ASSERT_TRUE(hit);
+      EXPECT_EQ(hit->proxy, around);
+    }
+  }
+}
+
 TEST(BroadPhase, HugeAndInfiniteBoundsStillPairAndNaNRaysFindNothing) {
   BroadPhase grid;
   const ProxyId everywhere = grid.Add({glm::vec3(-kInf), glm::vec3(kInf)}, false);

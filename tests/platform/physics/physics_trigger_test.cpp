@@ -34,6 +34,14 @@ class TriggerTest : public testing_support::PhysicsFixture {
     host().LoadScene(host().NewScene());
     events.clear();
   }
+
+  // A body that stands until the game moves it: steps leave what it overlaps as it was, unless
+  // something changes around it.
+  GameObject& Standing(const std::string& name, Vec3 position) {
+    GameObject& car = Ball(name, position);
+    car.Require<platform::Rigidbody>().isKinematic = true;
+    return car;
+  }
 };
 
 TEST_F(TriggerTest, TableOfTriggerCases) {
@@ -88,6 +96,78 @@ TEST_F(TriggerTest, TableOfTriggerCases) {
          Seconds(1);
        },
        {}},
+      {"bodies crowded together: nothing, and a body's trigger among them hears the others",
+       [&] {
+         for (int i = 0; i < 4; ++i) Ball("Solid" + std::to_string(i), {0.2f * static_cast<float>(i), 0, 0});
+         Frames(3);
+         Ball("Sensor", {0.5f, 0, 0}).GetComponent<platform::SphereCollider>()->SetIsTrigger(true);
+         Frames(3);
+       },
+       {"Solid0 enter Sensor", "Sensor enter Solid0", "Solid1 enter Sensor", "Sensor enter Solid1",
+        "Solid2 enter Sensor", "Sensor enter Solid2", "Solid3 enter Sensor", "Sensor enter Solid3"}},
+      {"a body's collider made a trigger inside another body: an enter; made solid again: a leave",
+       [&] {
+         GameObject& a = Ball("A", {0, 0, 0});
+         Ball("B", {0.5f, 0, 0});
+         Frames(3);
+         a.GetComponent<platform::SphereCollider>()->SetIsTrigger(true);
+         Frames(3);
+         a.GetComponent<platform::SphereCollider>()->SetIsTrigger(false);
+         Frames(3);
+       },
+       {"A enter B", "B enter A", "A leave B", "B leave A"}},
+      {"a standing body: a zone moved onto it gives an enter, moved off again a leave",
+       [&] {
+         Standing("Car", {0, 0, 0});
+         GameObject& zone = Zone("Zone", {5, 0, 0}, {2, 2, 2});
+         Frames(3);
+         zone.transform().SetPosition({0.5f, 0, 0});
+         Frames(3);
+         zone.transform().SetPosition({5, 0, 0});
+         Frames(3);
+       },
+       {"Car enter Zone", "Zone enter Car", "Car leave Zone", "Zone leave Car"}},
+      {"a standing body: a zone grown over it, switched on around it, shrunk away from it",
+       [&] {
+         Standing("Car", {0, 0, 0});
+         GameObject& zone = Zone("Zone", {2, 0, 0}, {1, 1, 1});
+         auto& box = *zone.GetComponent<platform::BoxCollider>();
+         Frames(3);
+         box.SetSize({4, 2, 2});
+         Frames(3);
+         box.SetEnabled(false);
+         Frames(3);
+         box.SetEnabled(true);
+         Frames(3);
+         box.SetSize({1, 1, 1});
+         Frames(3);
+       },
+       {"Car enter Zone", "Zone enter Car", "Car enter Zone", "Zone enter Car", "Car leave Zone",
+        "Zone leave Car"}},
+      {"a standing body made a trigger inside a wall: an enter",
+       [&] {
+         GameObject& car = Standing("Car", {0, 0, 0});
+         Listen(Box("Wall", {0.5f, 0, 0}, {2, 2, 2}));
+         Frames(3);
+         car.GetComponent<platform::SphereCollider>()->SetIsTrigger(true);
+         Frames(3);
+       },
+       {"Car enter Wall", "Wall enter Car"}},
+      {"standing bodies while many colliders move elsewhere: a zone moved onto one still counts",
+       [&] {
+         Standing("Car", {0, 0, 0});
+         Standing("Far", {0, 0, 40});
+         std::vector<GameObject*> walls;
+         for (int i = 0; i < 80; ++i)
+           walls.push_back(&Box("Wall" + std::to_string(i), {30, 0, static_cast<float>(i)}, {1, 1, 1}));
+         GameObject& zone = Zone("Zone", {5, 0, 0}, {2, 2, 2});
+         Frames(3);
+         for (GameObject* wall : walls)
+           wall->transform().SetPosition(wall->transform().position() + Vec3(0, 1, 0));
+         zone.transform().SetPosition({0.5f, 0, 0});
+         Frames(3);
+       },
+       {"Car enter Zone", "Zone enter Car"}},
       {"the colliders of one body never trigger each other",
        [&] {
          GameObject& ball = Ball("Ball", {0, 0, 0});
