@@ -18,10 +18,6 @@ void MeshRenderer::Awake() {
   SetSharedMaterial(std::move(made));
 }
 
-MaterialRef MeshRenderer::sharedMaterial() const {
-  return slots_.empty() ? nullptr : slots_.front().material;
-}
-
 void MeshRenderer::SetSharedMaterial(MaterialRef material) {
   if (slots_.empty()) slots_.emplace_back();
   slots_.front() = {std::move(material), false};

@@ -27,6 +27,7 @@ Scene::~Scene() {
 }
 
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+  NoteHierarchyChange();
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& object = *objects_.back();
   if (parent) {
@@ -132,9 +133,11 @@ void Scene::MarkForDestroy(GameObject& object) {
   CollectSubtree(object, *subtree);
   for (GameObject* o : *subtree) o->markedForDestroy_ = true;
   anyMarked_ = true;
+  NoteHierarchyChange();
 }
 
 void Scene::Register(Component& component) {
+  NoteHierarchyChange();
   component.steps_ = component.OverriddenSteps();
   ForEachStepList(component, [&](std::vector<Component*>& list) { list.push_back(&component); });
   if (begun_) Enliven(component.gameObject());
@@ -152,6 +155,8 @@ void Scene::Enliven(GameObject& root) {
 }
 
 void Scene::Enliven(std::span<GameObject* const> roots) {
+  // Every switch on or off and every change of parent comes through here, begun or not.
+  NoteHierarchyChange();
   if (!begun_) return;
   auto subtree = objectLists_.Borrow();
   for (GameObject* root : roots)
@@ -240,6 +245,7 @@ void Scene::CollectDestroyed() {
 }
 
 void Scene::DestroyNow(GameObject& root) {
+  NoteHierarchyChange();
   auto subtree = objectLists_.Borrow();
   CollectSubtree(root, *subtree);
   for (GameObject* o : *subtree) {
@@ -258,6 +264,8 @@ void Scene::DestroyNow(GameObject& root) {
 }
 
 void Scene::MoveKeptObjectsTo(Scene& other) {
+  NoteHierarchyChange();
+  other.NoteHierarchyChange();
   std::vector<GameObject*> moving;
   for (const auto& o : objects_)
     if (o->keptAcrossScenes_ && !o->parentObject() && !o->markedForDestroy_) CollectSubtree(*o, moving);

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <span>
@@ -121,6 +122,12 @@ class Scene {
 
   std::size_t objectCount() const;
 
+  // Changes whenever the live hierarchy may have changed: an object made, marked or destroyed, a
+  // component added, anything switched on or off or put under another parent. Lets readers keep
+  // what they found in the hierarchy (the renderer's list of what to draw) until it changes.
+  // Stamps rise across all scenes, so a new scene never repeats an old one's.
+  std::uint64_t hierarchyStamp() const { return hierarchyStamp_; }
+
  private:
   friend class Camera;
   friend class Component;
@@ -136,6 +143,7 @@ class Scene {
                        std::vector<std::pair<GameObject*, bool>>& activeFlags);
   void MarkForDestroy(GameObject& object);
   void DestroyNow(GameObject& root);
+  void NoteHierarchyChange() { hierarchyStamp_ = ++lastHierarchyStamp_; }
 
   Log& log_;
   Time time_;
@@ -173,6 +181,8 @@ class Scene {
   std::vector<Ref<Camera>> liveCameras_;
   bool anyMarked_ = false;
   bool begun_ = false;
+  inline static std::uint64_t lastHierarchyStamp_ = 0;
+  std::uint64_t hierarchyStamp_ = ++lastHierarchyStamp_;
   // Services last, so they go before the objects they refer to.
   RoutineScheduler routines_{*this};
   DelayedCalls delayedCalls_{*this};
