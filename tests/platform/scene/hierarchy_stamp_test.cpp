@@ -46,7 +46,7 @@ TEST_F(HierarchyStampTest, EveryChangeOfWhatIsLiveMovesItAndNothingElseDoes) {
          scene().Instantiate(*other, {1.0f, 0.0f, 0.0f});
        },
        true},
-      {"an object is marked to go", [&] { scene().Destroy(*other); }, true},
+      {"an object is marked to go", [&] { scene().Destroy(*scene().Find("New")); }, true},
       {"and goes at the end of the frame", [&] { Frames(1); }, true},
       {"a later destroy is only noted", [&] { scene().Destroy(*parent, 5.0f); }, false},
       {"an object moves, turns and grows",
