@@ -235,6 +235,28 @@ void DrawListLateGame(benchmark::State& state) {
   DrawList(state, LateGame().stage.site.host.scene());
 }
 
+// The late game's draw list as play goes on, one game frame (untimed) before each: the frames in
+// which something came, went or switched on or off find what to draw again.
+void DrawListLateGamePlaying(benchmark::State& state) {
+  AutoplayedSite& site = LateGame();
+  const platform::Scene& scene = site.stage.site.host.scene();
+  render::DrawList list;
+  const glm::ivec2 viewport{1280, 720};
+  std::int64_t changed = 0;
+  bench::TimePartOfFrames(
+      state,
+      [&] {
+        const std::uint64_t before = scene.structureStamp();
+        site.Frame();
+        changed += scene.structureStamp() != before ? 1 : 0;
+      },
+      [&] {
+        render::FillDrawList(scene, viewport, list);
+        benchmark::DoNotOptimize(list);
+      });
+  state.counters["changed_frames"] = static_cast<double>(changed) / static_cast<double>(state.iterations());
+}
+
 void EmptyScene(benchmark::State& state) {
   Stage stage(false);
   Measure(state, stage);
@@ -268,6 +290,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("game_frame/late_game", LateGameFrame)->UseManualTime();
   benchmark::RegisterBenchmark("draw_list/site_at_rest", DrawListAtRest);
   benchmark::RegisterBenchmark("draw_list/late_game", DrawListLateGame);
+  benchmark::RegisterBenchmark("draw_list/late_game_playing", DrawListLateGamePlaying)->UseManualTime();
   benchmark::RegisterBenchmark("autoplay/one_hour", AutoplayHour)->Iterations(1)->Unit(benchmark::kSecond);
   return bench::RunWithComparisons(
       argc, argv,

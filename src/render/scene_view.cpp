@@ -1,11 +1,13 @@
 // Reads the scene through const access and the components' read-only accessors only (a renderer's
-// sharedMaterial, never material(), which would make a copy). One walk down the live hierarchy
-// gathers everything, with each object's world matrix as its transform keeps it, and hands the
-// nearest animator and canvas down.
+// sharedMaterial, never material(), which would make a copy). A walk down the live hierarchy finds
+// what there is to draw and hands the nearest animator and canvas down; what it found is kept until
+// the scene's structure stamp changes, so a frame in which nothing came, went or switched on or off
+// reads only the renderers, elements and their transforms, not every object and component.
 #include "render/scene_view.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <optional>
@@ -111,9 +113,19 @@ struct PlacedCanvas {
   bool OnScreen() const { return !canvas || canvas->space == platform::CanvasSpace::Screen; }
 };
 
+// A UI element and the visuals live on its object, as the walk found them.
+struct FoundElement {
+  const platform::UiElement* element = nullptr;
+  const platform::Canvas* canvas = nullptr;  // the nearest one above the element, or none
+  const platform::Panel* panel = nullptr;
+  const platform::Button* button = nullptr;
+  const platform::FilledImage* image = nullptr;
+  const platform::Text* text = nullptr;
+};
+
 struct PlacedElement {
-  const platform::UiElement* element;
-  PlacedCanvas canvas;  // the nearest one above the element, or none
+  const FoundElement* found;
+  PlacedCanvas canvas;
 };
 
 // What the whole frame's UI shares: the screen and the drawing camera's view.
@@ -187,8 +199,8 @@ UiPanel ButtonFace(const platform::Button& button, const platform::Rect& rect) {
 
 // One element's visuals, back to front: panel or button face, gauge, text.
 void AddElement(const PlacedElement& placed, const UiView& view, DrawList& list) {
-  const platform::UiElement& element = *placed.element;
-  const platform::GameObject& object = element.gameObject();
+  const FoundElement& found = *placed.found;
+  const platform::UiElement& element = *found.element;
   const bool onScreen = placed.canvas.OnScreen();
   // A world element is laid out in its canvas's units, then projected.
   platform::Rect canvasRect{};
@@ -202,16 +214,15 @@ void AddElement(const PlacedElement& placed, const UiView& view, DrawList& list)
   if (!rect) return;
   const float unitPixels = ElementScale(element, *rect);
 
-  if (const auto* panel = LiveComponent<platform::Panel>(object)) {
+  if (const platform::Panel* panel = found.panel) {
     UiPanel item;
     item.layout = PixelLayout(*rect);
     item.colour = panel->color;
     item.cornerRadius = panel->cornerRadius * unitPixels;
     list.ui.push_back(item);
   }
-  if (const auto* button = LiveComponent<platform::Button>(object))
-    list.ui.push_back(ButtonFace(*button, *rect));
-  if (const auto* image = LiveComponent<platform::FilledImage>(object)) {
+  if (found.button) list.ui.push_back(ButtonFace(*found.button, *rect));
+  if (const platform::FilledImage* image = found.image) {
     UiFilledImage item;
     item.layout = PixelLayout(*rect);
     item.amount = image->fillAmount();
@@ -221,7 +232,7 @@ void AddElement(const PlacedElement& placed, const UiView& view, DrawList& list)
     item.cornerRadius = 0.5f * std::min(rect->size.x, rect->size.y);
     list.ui.push_back(item);
   }
-  if (const auto* text = LiveComponent<platform::Text>(object); text && !text->text.empty()) {
+  if (const platform::Text* text = found.text; text && !text->text.empty()) {
     if (onScreen) {
       AddScreenText(*text, *rect, unitPixels, list);
     } else {
@@ -246,7 +257,7 @@ void AddMesh(const platform::MeshRenderer& renderer, const glm::mat4& world,
   instance.mesh = renderer.mesh;
   instance.world = world;
   instance.castShadow = renderer.castShadows;
-  if (const platform::MaterialRef material = renderer.sharedMaterial())
+  if (const platform::MaterialRef& material = renderer.sharedMaterial())
     instance.material = ToMaterial(*material);
   // The model may be a child of the object that walks; a disabled animator holds its pose.
   if (animator) {
@@ -255,6 +266,24 @@ void AddMesh(const platform::MeshRenderer& renderer, const glm::mat4& world,
   }
 }
 
+// A mesh renderer and the animator that moves it: its own object's or the nearest one above.
+struct FoundMesh {
+  const platform::MeshRenderer* renderer;
+  const platform::Transform* transform;
+  const platform::Animator* animator;
+};
+
+// Everything drawable in one scene at one structure stamp, in hierarchy order.
+struct FoundInScene {
+  const platform::Scene* scene = nullptr;
+  std::uint64_t stamp = 0;
+  std::vector<FoundMesh> meshes;
+  std::vector<FoundElement> elements;
+  std::vector<const platform::Joystick*> joysticks;
+
+  bool Current(const platform::Scene& of) const { return scene == &of && stamp == of.structureStamp(); }
+};
+
 // What an object hands down to its children.
 struct Inherited {
   const platform::Animator* animator = nullptr;
@@ -262,13 +291,10 @@ struct Inherited {
 };
 
 // Visits the live objects in hierarchy order (roots in creation order, each followed by its
-// children depth first), the order of FindLiveComponents and UiDrawOrder. Meshes go straight into
-// the list; UI elements and joysticks wait until the camera and the drawing order are known.
+// children depth first), the order of FindLiveComponents and UiDrawOrder.
 class SceneWalk {
  public:
-  SceneWalk(DrawList& list, std::vector<PlacedElement>& elements,
-            std::vector<const platform::Joystick*>& joysticks)
-      : list_(list), elements_(elements), joysticks_(joysticks) {}
+  explicit SceneWalk(FoundInScene& found) : found_(found) {}
 
   void Visit(const platform::GameObject& object, const Inherited& above) {
     if (!object.activeSelf() || object.isMarkedForDestroy()) return;
@@ -279,25 +305,36 @@ class SceneWalk {
     for (const auto& component : object.components()) {
       if (!component->isActiveAndEnabled()) continue;
       if (const auto* renderer = platform::ComponentCast<platform::MeshRenderer>(component.get())) {
-        AddMesh(*renderer, transform.localToWorld(), here.animator, list_);
+        found_.meshes.push_back({renderer, &transform, here.animator});
       } else if (const auto* element = platform::ComponentCast<platform::UiElement>(component.get())) {
-        elements_.push_back({element, {here.canvas, CanvasWorld(here.canvas)}});
+        found_.elements.push_back({element, here.canvas, LiveComponent<platform::Panel>(object),
+                                   LiveComponent<platform::Button>(object),
+                                   LiveComponent<platform::FilledImage>(object),
+                                   LiveComponent<platform::Text>(object)});
       } else if (const auto* joystick = platform::ComponentCast<platform::Joystick>(component.get())) {
-        joysticks_.push_back(joystick);
+        found_.joysticks.push_back(joystick);
       }
     }
     for (std::size_t i = 0; i < transform.childCount(); ++i) Visit(transform.GetChild(i)->gameObject(), here);
   }
 
  private:
-  static glm::mat4 CanvasWorld(const platform::Canvas* canvas) {
-    return canvas ? canvas->transform().localToWorld() : glm::mat4(1.0f);
-  }
-
-  DrawList& list_;
-  std::vector<PlacedElement>& elements_;
-  std::vector<const platform::Joystick*>& joysticks_;
+  FoundInScene& found_;
 };
+
+void Find(const platform::Scene& scene, FoundInScene& found) {
+  found.scene = &scene;
+  found.stamp = scene.structureStamp();
+  found.meshes.clear();
+  found.elements.clear();
+  found.joysticks.clear();
+  SceneWalk walk(found);
+  scene.ForEachRoot([&](const platform::GameObject& root) { walk.Visit(root, Inherited{}); });
+}
+
+glm::mat4 CanvasWorld(const platform::Canvas* canvas) {
+  return canvas ? canvas->transform().localToWorld() : glm::mat4(1.0f);
+}
 
 // UiDrawOrder's order: elements on hidden canvases dropped, then by their canvas's sort order,
 // hierarchy order within one.
@@ -317,16 +354,18 @@ void SortForDrawing(std::vector<PlacedElement>& elements) {
 void FillDrawList(const platform::Scene& scene, glm::ivec2 viewport, DrawList& list) {
   // Kept between frames so that a frame allocates nothing once they have grown; the renderer
   // reads scenes on one thread.
+  thread_local FoundInScene found;
   thread_local std::vector<PlacedElement> elements;
-  thread_local std::vector<const platform::Joystick*> joysticks;
-  elements.clear();
-  joysticks.clear();
+  if (!found.Current(scene)) Find(scene, found);
   list.Clear();
   list.uiScale = 1.0f;
   SetCamera(scene, viewport, list);
-  SceneWalk walk(list, elements, joysticks);
-  scene.ForEachRoot([&](const platform::GameObject& root) { walk.Visit(root, Inherited{}); });
+  for (const FoundMesh& mesh : found.meshes)
+    AddMesh(*mesh.renderer, mesh.transform->localToWorld(), mesh.animator, list);
 
+  elements.clear();
+  for (const FoundElement& element : found.elements)
+    elements.push_back({&element, {element.canvas, CanvasWorld(element.canvas)}});
   SortForDrawing(elements);
   const UiView view{glm::vec2(viewport), list.camera.ViewProjection(), list.camera.nearPlane};
   // World gauges first, so the screen HUD always lies over them.
@@ -335,7 +374,7 @@ void FillDrawList(const platform::Scene& scene, glm::ivec2 viewport, DrawList& l
   list.worldItems = list.ui.size();
   for (const PlacedElement& placed : elements)
     if (placed.canvas.OnScreen()) AddElement(placed, view, list);
-  for (const platform::Joystick* joystick : joysticks) AddJoystick(*joystick, view.screen, list);
+  for (const platform::Joystick* joystick : found.joysticks) AddJoystick(*joystick, view.screen, list);
 }
 
 }  // namespace render

@@ -193,8 +193,9 @@ TEST_F(SceneViewTest, OnlyLiveRenderersDrawWhereTheirObjectsAre) {
   EXPECT_EQ(MeshOf(list, MeshKind::OilPump).material.colour, glm::vec4(1.0f)) << "no material draws white";
 }
 
-// The view keeps world poses from one frame to the next; whatever moves, appears, goes or changes
-// place in the hierarchy in between must still draw where its transform says.
+// The view keeps what it found to draw from one frame to the next; whatever moves, appears, goes,
+// switches on or off or changes place in the hierarchy in between must still draw, in the walk's
+// order, where its transform says.
 TEST_F(SceneViewTest, WorldPosesFollowEveryChangeBetweenFrames) {
   GameObject& pump = Renderer("Pump", platform::MeshKind::OilPump, nullptr, {4.0f, 0.0f, 2.0f});
   GameObject& beam = Renderer("Beam", platform::MeshKind::Box, nullptr);
@@ -226,6 +227,24 @@ TEST_F(SceneViewTest, WorldPosesFollowEveryChangeBetweenFrames) {
       {"the can changes parents", [&] { can.transform().SetParent(&car.transform()); }},
       {"the pump is hidden, so the car takes its place in the walk", [&] { pump.SetActive(false); }},
       {"the pump is back", [&] { pump.SetActive(true); }},
+      {"the car's renderer is switched off",
+       [&] { car.GetComponent<platform::MeshRenderer>()->SetEnabled(false); }},
+      {"and on again", [&] { car.GetComponent<platform::MeshRenderer>()->SetEnabled(true); }},
+      {"the car gets a second renderer",
+       [&] { car.AddComponent<platform::MeshRenderer>().mesh = MeshKind::Tree; }},
+      {"a copy of the car is made",
+       [&] {
+         scene().Instantiate(car, {2.0f, 0.0f, 8.0f});
+       }},
+      {"the can, hidden under the car, is shown again under a hidden parent",
+       [&] {
+         can.SetActive(false);
+         View();
+         car.SetActive(false);
+         can.SetActive(true);
+       }},
+      {"the car is back with the can", [&] { car.SetActive(true); }},
+      {"the car is to go at the end of the frame", [&] { scene().Destroy(car); }},
       {"the beam goes and a new object comes, maybe where it was",
        [&] {
          scene().Destroy(beam);
@@ -319,6 +338,15 @@ TEST_F(SceneViewTest, WorldTextBecomesALabelOverItsCanvasAndScreenTextAHudItem) 
 
   cashText->gameObject().SetActive(false);
   EXPECT_TRUE(ItemsOf<UiText>(View()).empty());
+  cashText->gameObject().SetActive(true);
+  cashText->SetEnabled(false);
+  EXPECT_TRUE(ItemsOf<UiText>(View()).empty()) << "a switched-off text shows nothing";
+  cashText->SetEnabled(true);
+  cashText->text = "1,260";
+  ASSERT_EQ(ItemsOf<UiText>(View()).size(), 1u);
+  EXPECT_EQ(ItemsOf<UiText>(View())[0].text, "1,260") << "the text as it reads now";
+  cashText->gameObject().AddComponent<platform::Panel>();
+  EXPECT_EQ(ItemsOf<UiPanel>(View()).size(), 1u) << "a panel added under the text";
 }
 
 TEST_F(SceneViewTest, PanelsGaugesAndButtonsDrawInOrderOverWorldGauges) {

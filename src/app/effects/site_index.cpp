@@ -7,7 +7,6 @@
 #include "game/expansion/buy_zone.h"
 #include "platform/core/transform.h"
 #include "platform/physics/collider.h"
-#include "platform/scene/scene_query.h"
 
 namespace app::effects {
 namespace {
@@ -53,17 +52,37 @@ void SiteIndex::SeeZones() {
 void SiteIndex::Refind(const platform::Scene& scene) {
   if (--framesToRefind_ > 0) return;
   framesToRefind_ = kRefindFrames;
-  zones_.clear();
-  for (game::Specifications* zone : platform::FindLiveComponents<game::Specifications>(scene))
-    zones_.emplace_back(*zone);
   if (tagged_.empty())
-    for (const std::string_view tag : kGuideTags) tagged_.push_back({tag, {}});
-  for (Tagged& entry : tagged_) entry.places.clear();
-  for (const platform::Collider* collider : platform::FindLiveComponents<platform::Collider>(scene)) {
-    const auto entry = std::find_if(tagged_.begin(), tagged_.end(),
-                                    [&](const Tagged& t) { return t.tag == collider->gameObject().tag; });
-    if (entry != tagged_.end()) entry->places.push_back(collider->transform().position());
+    for (const std::string_view tag : kGuideTags) tagged_.push_back({tag, {}, {}});
+  if (foundAt_ != scene.structureStamp()) {
+    foundAt_ = scene.structureStamp();
+    zones_.clear();
+    for (Tagged& entry : tagged_) entry.colliders.clear();
+    scene.ForEachRoot([this](const platform::GameObject& root) { Find(root); });
   }
+  // What was found is all still live; only where it stands may have changed.
+  for (Tagged& entry : tagged_) {
+    entry.places.clear();
+    for (const platform::Ref<platform::Collider>& collider : entry.colliders)
+      entry.places.push_back(collider->transform().position());
+  }
+}
+
+// The live zones, and the live colliders of objects bearing a guide's tag, in hierarchy order.
+void SiteIndex::Find(const platform::GameObject& object) {
+  if (!object.activeSelf() || object.isMarkedForDestroy()) return;
+  const auto entry =
+      std::find_if(tagged_.begin(), tagged_.end(), [&](const Tagged& t) { return t.tag == object.tag; });
+  for (const auto& component : object.components()) {
+    if (!component->isActiveAndEnabled()) continue;
+    if (auto* zone = platform::ComponentCast<game::Specifications>(component.get()))
+      zones_.emplace_back(*zone);
+    if (entry == tagged_.end()) continue;
+    if (auto* collider = platform::ComponentCast<platform::Collider>(component.get()))
+      entry->colliders.emplace_back(*collider);
+  }
+  const platform::Transform& transform = object.transform();
+  for (std::size_t i = 0; i < transform.childCount(); ++i) Find(transform.GetChild(i)->gameObject());
 }
 
 const std::vector<glm::vec3>& SiteIndex::PlacesTagged(std::string_view tag) const {

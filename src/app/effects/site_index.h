@@ -1,16 +1,19 @@
-// The places the effects and the guide look at, found again every few frames rather than every
-// frame: the walk over the scene costs more than all the effects together. Buy zones are kept by
-// handle, so their prices are read fresh each frame and a zone gone shows at once; a new zone is
-// found within kRefindFrames, well inside the wait before it can take any money. Each frame it
-// also tells which zones took a step of money and which were paid off and went.
+// The places the effects and the guide look at, looked at again every few frames rather than every
+// frame, and found again by a walk over the scene only when its structure stamp says that something
+// came, went or switched on or off: the walk costs more than all the effects together. Buy zones
+// are kept by handle, so their prices are read fresh each frame and a zone gone shows at once; a
+// new zone is found within kRefindFrames, well inside the wait before it can take any money. Each
+// frame it also tells which zones took a step of money and which were paid off and went.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "platform/core/ref.h"
+#include "platform/physics/collider.h"
 #include "platform/scene/scene.h"
 
 namespace game {
@@ -43,6 +46,7 @@ class SiteIndex {
  private:
   struct Tagged {
     std::string_view tag;
+    std::vector<platform::Ref<platform::Collider>> colliders;
     std::vector<glm::vec3> places;
   };
   struct ZoneSeen {
@@ -51,9 +55,11 @@ class SiteIndex {
     glm::vec3 at{0.0f};
   };
   void Refind(const platform::Scene& scene);
+  void Find(const platform::GameObject& object);
   void SeeZones();
 
   int framesToRefind_ = 0;
+  std::uint64_t foundAt_ = 0;  // the structure stamp of the last walk; no two scenes share one
   std::vector<platform::Ref<game::Specifications>> zones_;
   std::vector<ZoneSeen> seen_;
   std::vector<ZoneSeen> scratch_;

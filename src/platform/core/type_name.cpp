@@ -1,23 +1,27 @@
 #include "platform/core/type_name.h"
 
-#include <algorithm>
-#include <cstdlib>
-#include <memory>
-
-#include <cxxabi.h>
-
 namespace platform {
 
+// Read straight from the mangled name, whose class names are a length and the letters: a full
+// demangler was 48 KB of the browser build's code. The last name
+// read before any template arguments is the type's own (namespaces, enclosing classes and
+// functions come first); template arguments show as "<...>".
 std::string ReadableName(const std::type_info& type) {
-  int status = 0;
-  const std::unique_ptr<char, decltype(&std::free)> demangled(
-      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
-  std::string name = status == 0 && demangled ? demangled.get() : type.name();
-  // Only the outermost name loses its namespaces; template arguments keep theirs.
-  const std::size_t end = std::min(name.find('<'), name.size());
-  const std::size_t scope = name.rfind("::", end);
-  if (scope != std::string::npos) name.erase(0, scope + 2);
-  return name;
+  const std::string_view mangled = type.name();
+  std::string_view name = mangled;
+  for (std::size_t i = 0; i < mangled.size();) {
+    if (mangled[i] == 'I') return std::string(name) + "<...>";
+    if (mangled[i] < '0' || mangled[i] > '9') {
+      ++i;
+      continue;
+    }
+    std::size_t length = 0;
+    for (; i < mangled.size() && mangled[i] >= '0' && mangled[i] <= '9'; ++i)
+      length = length * 10 + static_cast<std::size_t>(mangled[i] - '0');
+    name = mangled.substr(i, length);
+    i += length;
+  }
+  return std::string(name);
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 // Names of types as faults show them: a component class by the name scene files give it, any
-// other type by its C++ name without namespaces ("GameObject", not "platform::GameObject").
+// other type by its C++ name without namespaces ("GameObject", not "platform::GameObject"), and a
+// template's arguments as "<...>".
 #pragma once
 
 #include <string>

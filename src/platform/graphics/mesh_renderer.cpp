@@ -31,10 +31,6 @@ void MeshRenderer::BecomeCopyOf(const Component& original) {
   unheld_ = std::move(unheld);
 }
 
-MaterialRef MeshRenderer::sharedMaterial() const {
-  return slots_.empty() ? nullptr : slots_.front().material;
-}
-
 void MeshRenderer::SetSharedMaterial(MaterialRef material) {
   if (slots_.empty()) slots_.emplace_back();
   slots_.front() = {std::move(material), false};

@@ -40,8 +40,9 @@ class MeshRenderer : public Behaviour<MeshRenderer> {
     v("color", color);
   }
 
-  // Slot 0, or nullptr when there are no slots.
-  MaterialRef sharedMaterial() const;
+  // Slot 0, or nullptr when there are no slots. A reference, as the renderer reads it for every
+  // mesh of every frame and a copy would count a reference up and down each time.
+  const MaterialRef& sharedMaterial() const { return slots_.empty() ? kNoMaterial : slots_.front().material; }
   // Puts `material` in slot 0 (adding the slot when there is none), shared as given.
   void SetSharedMaterial(MaterialRef material);
   std::vector<MaterialRef> sharedMaterials() const;
@@ -67,6 +68,7 @@ class MeshRenderer : public Behaviour<MeshRenderer> {
     bool own = false;
   };
   MaterialRef OwnMaterial(Slot& slot);
+  inline static const MaterialRef kNoMaterial;
 
   std::vector<Slot> slots_;
   MaterialRef unheld_;  // held by no one else: made over instead of allocating one at creation

@@ -251,6 +251,7 @@ void Scene::CollectDestroyed() {
 }
 
 void Scene::DestroyNow(GameObject& root) {
+  StructureChanged();
   auto subtree = objectLists_.Borrow();
   CollectSubtree(root, *subtree);
   for (GameObject* o : *subtree) {

@@ -103,13 +103,25 @@ ParsedSettings ParseSettingsText(std::string_view text) {
   return table;
 }
 
+// Written by hand, as a JSON library would write it with an indent of two: the library's
+// order-keeping document type, needed for nothing else, was 60 KB of the browser build's code.
+// Keys are printable ASCII, so a quote and a backslash are all there is to escape.
 std::string FormatSettingsText(const Settings::Values& values) {
-  nlohmann::ordered_json document;
-  document["format"] = kFormat;
-  document["version"] = kVersion;
-  auto& table = document["values"] = nlohmann::ordered_json::object();
-  for (const auto& [key, value] : values) table[key] = value;
-  return document.dump(2) + "\n";
+  std::string text =
+      fmt::format("{{\n  \"format\": \"{}\",\n  \"version\": {},\n  \"values\": {{", kFormat, kVersion);
+  const char* separator = "\n";
+  for (const auto& [key, value] : values) {
+    text += separator;
+    text += "    \"";
+    for (const char c : key) {
+      if (c == '"' || c == '\\') text += '\\';
+      text += c;
+    }
+    text += fmt::format("\": {}", value);
+    separator = ",\n";
+  }
+  text += values.empty() ? "}\n}\n" : "\n  }\n}\n";
+  return text;
 }
 
 }  // namespace platform

@@ -61,6 +61,12 @@ TEST_F(StructureStampTest, MovesWithTheScenesMakeUpAndNothingElse) {
        },
        false},
       {"a frame with nothing made or gone", [&] { Frames(1); }, false},
+      {"an object copied",
+       [&] {
+         scene().Instantiate(*other, {1.0f, 0.0f, 0.0f});
+       },
+       true},
+      {"a later destroy only noted", [&] { scene().Destroy(*parent, 5.0f); }, false},
       {"an object marked for destruction", [&] { scene().Destroy(*other); }, true},
       {"the frame that destroys it", [&] { Frames(1); }, true},
   };
