@@ -46,6 +46,7 @@ std::vector<platform::Vec2> RoutePlanner::Plan(const platform::Scene& scene, con
                                   .agentRadius = radius};
   if (!grid_ || footprints != footprints_ || area.min != area_.min || area.max != area_.max ||
       area.cellSize != area_.cellSize || area.agentRadius != area_.agentRadius) {
+    grid_.reset();  // the old grid goes first, so that two are never held at once
     grid_ = std::make_unique<platform::NavGrid>(area, footprints);
     footprints_ = std::move(footprints);
     area_ = area;
