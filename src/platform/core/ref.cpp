@@ -8,10 +8,7 @@
 namespace platform {
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  std::uint32_t generation = 0;
-};
+using handle_table::Slot;
 
 struct Table {
   std::vector<Slot> slots;
@@ -28,6 +25,7 @@ void Acquire(Object* object, std::uint32_t& index, std::uint32_t& generation) {
   Table& table = TheTable();
   if (table.freeSlots.empty()) {
     table.slots.push_back({});
+    handle_table::view = {.slots = table.slots.data(), .size = table.slots.size()};
     index = static_cast<std::uint32_t>(table.slots.size() - 1);
   } else {
     index = table.freeSlots.back();
@@ -79,13 +77,6 @@ void Object::TakeNewHandle() {
 }
 
 namespace handle_table {
-
-Object* Find(std::uint32_t index, std::uint32_t generation) {
-  const Table& table = TheTable();
-  if (generation == 0 || index >= table.slots.size()) return nullptr;
-  const Slot& slot = table.slots[index];
-  return slot.generation == generation ? slot.object : nullptr;
-}
 
 std::size_t LiveCount() {
   return TheTable().live;

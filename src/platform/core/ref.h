@@ -4,6 +4,7 @@
 // handle tests as absent instead of dangling.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -61,8 +62,29 @@ class Object {
 // The process-wide slot table behind every handle. Generations never repeat for a slot, so a
 // handle from an earlier scene can never see an object of a later one.
 namespace handle_table {
-Object* Find(std::uint32_t index, std::uint32_t generation);
+
+struct Slot {
+  Object* object = nullptr;
+  std::uint32_t generation = 0;
+};
+
+// The slots as lookups read them, kept in step by the table's owner (ref.cpp) whenever its storage
+// grows. Plain and constant-initialised, so that a lookup inlines to a bounds check and a compare:
+// every frame follows thousands of handles.
+struct SlotView {
+  const Slot* slots = nullptr;
+  std::size_t size = 0;
+};
+inline constinit SlotView view;
+
+inline Object* Find(std::uint32_t index, std::uint32_t generation) {
+  if (generation == 0 || index >= view.size) return nullptr;
+  const Slot& slot = view.slots[index];
+  return slot.generation == generation ? slot.object : nullptr;
+}
+
 std::size_t LiveCount();
+
 }  // namespace handle_table
 
 template <class T>

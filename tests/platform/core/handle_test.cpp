@@ -42,6 +42,24 @@ TEST_F(HandleTest, ASlotReusedByANewObjectDoesNotReviveAnOldHandle) {
   EXPECT_FALSE(old.IsAlive());
 }
 
+// Lookups read the slot storage directly; it moves as it grows, and the lookups must follow it.
+TEST_F(HandleTest, HandlesStillFindTheirObjectsAfterTheSlotTableGrows) {
+  GameObject& first = scene().CreateObject("First");
+  const Ref<GameObject> firstRef = first;
+  const Ref<Marker> marker = first.AddComponent<Marker>();
+  Ref<GameObject> last;
+  for (int i = 0; i < 5000; ++i) last = scene().CreateObject("Filler");
+  EXPECT_EQ(firstRef.Get(), &first);
+  EXPECT_EQ(marker.Get(), first.GetComponent<Marker>());
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->name, "Filler");
+  scene().Destroy(first);
+  Frames(1);
+  EXPECT_FALSE(firstRef);
+  EXPECT_FALSE(marker);
+  EXPECT_TRUE(last);
+}
+
 TEST_F(HandleTest, DefaultHandleIsAbsentAndCastChecksTheType) {
   Ref<Marker> none;
   EXPECT_FALSE(none);
