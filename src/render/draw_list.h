@@ -7,6 +7,7 @@
 // facing +Y. The procedural models stand on y = 0, face +Z, and are about life-sized in metres.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -93,6 +94,10 @@ struct WorldLabel {
   float pivotX = 0.5f;       // share of the text's width left of position: 0 starts there, 1 ends there
   glm::vec4 colour{1.0f};
   glm::vec4 outlineColour{0.0f, 0.0f, 0.0f, 0.75f};
+  // Labels of one canvas carry one number and move together; 0 is a canvas of its own.
+  std::uint32_t canvas = 0;
+  // Its canvas's texts rise on the screen clear of the other labels and world gauges.
+  bool keepClear = false;
 };
 
 // Screen space is measured in UI units, (0, 0) at the top left, y down; DrawList::uiScale turns them

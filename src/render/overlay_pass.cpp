@@ -172,8 +172,7 @@ void OverlayPass::AddText(std::string_view text, glm::vec2 topLeft, float size, 
   });
 }
 
-std::optional<OverlayPass::PlacedLabel> OverlayPass::PlaceLabel(const WorldLabel& label,
-                                                                const Camera& camera) const {
+std::optional<PlacedLabel> OverlayPass::PlaceLabel(const WorldLabel& label, const Camera& camera) const {
   const glm::vec4 clip = camera.ViewProjection() * glm::vec4(label.position, 1.0f);
   if (clip.w <= camera.nearPlane) return std::nullopt;  // behind the camera
   const glm::vec2 viewport(camera.viewport);
@@ -183,6 +182,16 @@ std::optional<OverlayPass::PlacedLabel> OverlayPass::PlaceLabel(const WorldLabel
   const glm::vec2 extent = font_.Measure(label.text, size);
   return PlacedLabel{PixelRect{ClipToPixel(clip, viewport) - glm::vec2(label.pivotX, 0.5f) * extent, extent},
                      size};
+}
+
+void OverlayPass::PlaceLabels(const DrawList& list, std::vector<std::optional<PlacedLabel>>& placed) const {
+  placed.clear();
+  for (const WorldLabel& label : list.labels) placed.push_back(PlaceLabel(label, list.camera));
+  std::vector<PixelRect> gauges;
+  const glm::vec2 viewport(list.camera.viewport);
+  for (std::size_t i = 0; i < list.worldItems; ++i)
+    gauges.push_back(ItemRect(list.ui[i], viewport, list.uiScale));
+  SettleLabels(list.labels, gauges, viewport, placed);
 }
 
 PixelRect OverlayPass::ItemRect(const UiItem& item, glm::vec2 viewport, float uiScale) const {
@@ -211,9 +220,10 @@ void OverlayPass::AddLabels(const DrawList& list) {
     const float da = depth(a), db = depth(b);
     return da != db ? da > db : a < b;
   });
+  PlaceLabels(list, placed_);
   for (const std::size_t i : labelOrder_) {
     const WorldLabel& label = list.labels[i];
-    if (const std::optional<PlacedLabel> placed = PlaceLabel(label, list.camera))
+    if (const std::optional<PlacedLabel>& placed = placed_[i])
       AddText(label.text, placed->rect.topLeft, placed->lineHeight, label.colour, label.outlineColour);
   }
 }

@@ -12,15 +12,11 @@
 #include "render/draw_list.h"
 #include "render/font_atlas.h"
 #include "render/gl_objects.h"
+#include "render/label_placement.h"
 #include "render/shader_program.h"
 
 namespace render {
 
-// The pixel rectangle a UI layout covers on a viewport, y down.
-struct PixelRect {
-  glm::vec2 topLeft;
-  glm::vec2 size;
-};
 PixelRect ResolveLayout(const UiLayout& layout, glm::vec2 viewport, float uiScale);
 
 class OverlayPass {
@@ -30,13 +26,9 @@ class OverlayPass {
   void Draw(const DrawList& list);
 
   const FontAtlas& Font() const { return font_; }
-  // Where a world label's text is drawn for this camera, and its line height in pixels; nullopt
-  // behind it.
-  struct PlacedLabel {
-    PixelRect rect;
-    float lineHeight;
-  };
-  std::optional<PlacedLabel> PlaceLabel(const WorldLabel& label, const Camera& camera) const;
+  // Where each of the list's world labels is drawn, and its line height in pixels; nullopt behind
+  // the camera. Labels are projected, then settled (label_placement.h).
+  void PlaceLabels(const DrawList& list, std::vector<std::optional<PlacedLabel>>& placed) const;
   // Where a UI item is drawn on a viewport.
   PixelRect ItemRect(const UiItem& item, glm::vec2 viewport, float uiScale) const;
 
@@ -63,7 +55,10 @@ class OverlayPass {
   GlBuffer vertexBuffer_;
   GLint viewportSize_, atlas_;
   std::vector<OverlayVertex> vertices_;
+  std::optional<PlacedLabel> PlaceLabel(const WorldLabel& label, const Camera& camera) const;
+
   std::vector<std::size_t> labelOrder_;
+  std::vector<std::optional<PlacedLabel>> placed_;
 };
 
 }  // namespace render

@@ -46,9 +46,13 @@ glm::vec2 Renderer::MeasureText(std::string_view text, float size) const {
   return passes_->overlay.Font().Measure(text, size);
 }
 
-std::optional<PixelRect> Renderer::LabelRect(const WorldLabel& label, const Camera& camera) const {
-  const auto placed = passes_->overlay.PlaceLabel(label, camera);
-  return placed ? std::optional(placed->rect) : std::nullopt;
+std::vector<std::optional<PixelRect>> Renderer::LabelRects(const DrawList& list) const {
+  std::vector<std::optional<PlacedLabel>> placed;
+  passes_->overlay.PlaceLabels(list, placed);
+  std::vector<std::optional<PixelRect>> rects;
+  for (const std::optional<PlacedLabel>& label : placed)
+    rects.push_back(label ? std::optional(label->rect) : std::nullopt);
+  return rects;
 }
 
 PixelRect Renderer::ItemRect(const UiItem& item, glm::vec2 viewport, float uiScale) const {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -32,8 +33,9 @@ class Renderer {
   FrameStats LastFrame() const { return stats_; }
   // Width and height in pixels of text drawn with lines `size` pixels high, for laying out the HUD.
   glm::vec2 MeasureText(std::string_view text, float size) const;
-  // Where the list's world label or UI item is drawn: what covers what on the screen.
-  std::optional<PixelRect> LabelRect(const WorldLabel& label, const Camera& camera) const;
+  // Where the list's world labels (one entry each, nullopt behind the camera) and UI items are
+  // drawn: what covers what on the screen.
+  std::vector<std::optional<PixelRect>> LabelRects(const DrawList& list) const;
   PixelRect ItemRect(const UiItem& item, glm::vec2 viewport, float uiScale) const;
 
  private:

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/game_object.h"
@@ -126,6 +127,7 @@ struct FoundElement {
 struct PlacedElement {
   const FoundElement* found;
   PlacedCanvas canvas;
+  std::uint32_t canvasNumber = 0;  // the same for the elements of one canvas in one frame
 };
 
 // What the whole frame's UI shares: the screen and the drawing camera's view.
@@ -153,7 +155,7 @@ std::optional<platform::Rect> ProjectedRect(const platform::Rect& rect, const Pl
 }
 
 void AddWorldLabel(const platform::Text& text, const platform::UiElement& element, const platform::Rect& rect,
-                   const PlacedCanvas& canvas, DrawList& list) {
+                   const PlacedCanvas& canvas, std::uint32_t canvasNumber, DrawList& list) {
   const float pivotX = AlignmentPivot(text.alignment);
   const glm::vec2 point(rect.min.x + pivotX * rect.size.x, rect.centre().y);
   const glm::vec3 position = canvas.ToWorld(point);
@@ -166,6 +168,8 @@ void AddWorldLabel(const platform::Text& text, const platform::UiElement& elemen
   label.colour = text.color;
   // Over the scene a label needs an edge to read; one the scene gave wins.
   if (text.outlineColor.a > 0.0f) label.outlineColour = text.outlineColor;
+  label.canvas = canvasNumber;
+  label.keepClear = canvas.canvas && canvas.canvas->keepClear;
   list.labels.push_back(label);
 }
 
@@ -236,7 +240,7 @@ void AddElement(const PlacedElement& placed, const UiView& view, DrawList& list)
     if (onScreen) {
       AddScreenText(*text, *rect, unitPixels, list);
     } else {
-      AddWorldLabel(*text, element, canvasRect, placed.canvas, list);
+      AddWorldLabel(*text, element, canvasRect, placed.canvas, placed.canvasNumber, list);
     }
   }
 }
@@ -332,8 +336,25 @@ void Find(const platform::Scene& scene, FoundInScene& found) {
   scene.ForEachRoot([&](const platform::GameObject& root) { walk.Visit(root, Inherited{}); });
 }
 
-glm::mat4 CanvasWorld(const platform::Canvas* canvas) {
-  return canvas ? canvas->transform().localToWorld() : glm::mat4(1.0f);
+// A world canvas drawn `scale` times its size about its middle (the drawing camera's label scale).
+glm::mat4 CanvasWorld(const platform::Canvas* canvas, float scale) {
+  if (!canvas) return glm::mat4(1.0f);
+  const glm::mat4 world = canvas->transform().localToWorld();
+  return canvas->space == platform::CanvasSpace::World && scale != 1.0f
+             ? glm::scale(world, glm::vec3(scale, scale, 1.0f))
+             : world;
+}
+
+// Elements of one canvas lie together in drawing order, so a canvas's number goes up where the
+// canvas changes.
+void NumberCanvases(std::vector<PlacedElement>& elements) {
+  std::uint32_t number = 0;
+  const platform::Canvas* last = nullptr;
+  for (PlacedElement& placed : elements) {
+    if (placed.canvas.canvas != last || number == 0) ++number;
+    last = placed.canvas.canvas;
+    placed.canvasNumber = number;
+  }
 }
 
 // UiDrawOrder's order: elements on hidden canvases dropped, then by their canvas's sort order,
@@ -363,10 +384,16 @@ void FillDrawList(const platform::Scene& scene, glm::ivec2 viewport, DrawList& l
   for (const FoundMesh& mesh : found.meshes)
     AddMesh(*mesh.renderer, mesh.transform->localToWorld(), mesh.animator, list);
 
+  const platform::Camera* camera = platform::Camera::Active(scene);
+  const float labelScale =
+      camera
+          ? camera->LabelScale(static_cast<float>(viewport.x) / static_cast<float>(std::max(viewport.y, 1)))
+          : 1.0f;
   elements.clear();
   for (const FoundElement& element : found.elements)
-    elements.push_back({&element, {element.canvas, CanvasWorld(element.canvas)}});
+    elements.push_back({&element, {element.canvas, CanvasWorld(element.canvas, labelScale)}});
   SortForDrawing(elements);
+  NumberCanvases(elements);
   const UiView view{glm::vec2(viewport), list.camera.ViewProjection(), list.camera.nearPlane};
   // World gauges first, so the screen HUD always lies over them.
   for (const PlacedElement& placed : elements)

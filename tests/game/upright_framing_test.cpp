@@ -1,8 +1,9 @@
 // The built-in site on a phone held upright: wherever the worker stands on a round, the main camera
-// keeps the worker, the station the round goes to next and the buy pads on the screen and clear of
-// the HUD, and spends little of the tall picture on the meadow beyond the yard's fences. Every
-// round (the assistants', which are the worker's too) and every pad, bought later or not, is read
-// from the scene, so a site that grows is held to the same.
+// keeps the worker and the station the round goes to next on the screen and clear of the HUD, and
+// spends little of the tall picture on the meadow beyond the yard's fences. Every round (the
+// assistants', which are the worker's too) is read from the scene, so a site that grows is held to
+// the same. The buy pads need not all be in view: the view is closer than the whole yard, and the
+// marker at the screen's edge points at the next pad the player can afford.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -14,7 +15,6 @@
 #include <vector>
 
 #include "default_site_fixture.h"
-#include "game/expansion/buy_zone.h"
 #include "game/staff/assistant_controller.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/follow_camera.h"
@@ -90,20 +90,16 @@ class UprightFraming : public testing_support::DefaultSiteFixture {
   platform::FollowCamera* follow = nullptr;
 };
 
-TEST_F(UprightFraming, OnEveryRoundTheWorkerSeesWhereHeGoesNextAndThePads) {
+TEST_F(UprightFraming, OnEveryRoundTheWorkerSeesWhereHeGoesNext) {
   std::vector<std::vector<Stop>> rounds;
-  std::vector<Stop> pads;
   EachObject([&](platform::GameObject& object) {
     if (const auto* assistant = object.GetComponent<game::AssistantController>()) {
       std::vector<Stop>& round = rounds.emplace_back();
       for (const auto& waypoint : assistant->waypoints)
         round.push_back({waypoint->gameObject().name, waypoint->position()});
     }
-    if (object.GetComponent<game::Specifications>())
-      pads.push_back({object.name, object.transform().position()});
   });
   ASSERT_GE(rounds.size(), 2u);
-  ASSERT_GE(pads.size(), 2u);
 
   for (const std::vector<Stop>& round : rounds) {
     for (std::size_t i = 0; i < round.size(); ++i) {
@@ -114,9 +110,6 @@ TEST_F(UprightFraming, OnEveryRoundTheWorkerSeesWhereHeGoesNextAndThePads) {
       if (!ClearlyInView(here.point) || !ClearlyInView(here.point + Vec3(0.0f, kWorkerHeight, 0.0f)))
         missing.push_back("the worker");
       if (!ClearlyInView(next.point)) missing.push_back(next.name + ", where the round goes next");
-      for (const Stop& pad : pads) {
-        if (!ClearlyInView(pad.point)) missing.push_back("the pad " + pad.name);
-      }
       EXPECT_TRUE(missing.empty()) << "the worker at " << here.name << " on the way to " << next.name
                                    << ": not clearly in view: "
                                    << fmt::format("{}", fmt::join(missing, ", "));

@@ -186,8 +186,10 @@ class SitePictures : public testing_support::DefaultSiteFixture {
     const Renderer& renderer = SharedRenderer().GetRenderer();
     std::vector<std::pair<std::string, PixelRect>> labels;
     std::vector<glm::vec3> points;
-    for (const WorldLabel& label : list.labels) {
-      const auto rect = renderer.LabelRect(label, list.camera);
+    const std::vector<std::optional<PixelRect>> rects = renderer.LabelRects(list);
+    for (std::size_t i = 0; i < list.labels.size(); ++i) {
+      const WorldLabel& label = list.labels[i];
+      const std::optional<PixelRect>& rect = rects[i];
       if (!rect) continue;
       const auto same = std::find_if(points.begin(), points.end(), [&](glm::vec3 point) {
         return glm::distance(point, label.position) < kOneCanvas;

@@ -81,6 +81,11 @@ Quat Camera::ViewRotation(float aspect) const {
   return glm::angleAxis(heading, kUp) * glm::angleAxis(pitch, kRight);
 }
 
+float Camera::LabelScale(float aspect) const {
+  return 1.0f +
+         (std::max(narrowLabelScale, 0.0f) - 1.0f) * NarrowShare(std::max(aspect, 1e-4f), referenceAspect);
+}
+
 Vec3 Camera::ViewPosition(float aspect) const {
   const Vec3 eye = transform().position();
   aspect = std::max(aspect, 1e-4f);
@@ -91,9 +96,11 @@ Vec3 Camera::ViewPosition(float aspect) const {
   const Vec2 lean = glm::clamp(narrowLean, 0.0f, 1.0f) * NarrowShare(aspect, referenceAspect);
   ground.x += (narrowCentre.x - ground.x) * lean.x;
   ground.z += (narrowCentre.z - ground.z) * lean.y;
-  // The width seen at a distance grows with it: that ground is framed from referenceAspect / aspect
-  // times as far, along the view's own axis.
-  return ground - ViewRotation(aspect) * kForward * (focus * referenceAspect / aspect);
+  // The width seen at a distance grows with it: that ground keeps the reference width from
+  // referenceAspect / aspect times as far, along the view's own axis.
+  const float widthKeepingFactor = referenceAspect / aspect;
+  const float factor = 1.0f + (widthKeepingFactor - 1.0f) * std::clamp(narrowPullBack, 0.0f, 1.0f);
+  return ground - ViewRotation(aspect) * kForward * (focus * factor);
 }
 
 Mat4 Camera::ViewMatrix(float aspect) const {

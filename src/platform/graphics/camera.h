@@ -33,6 +33,9 @@ class Camera : public Behaviour<Camera> {
   // sees the sides of the scene without the distortion of a wider field; 0 frames every screen
   // alike. The camera's own transform, which the game moves, never changes for it.
   float referenceAspect = 0.0f;
+  // How far back: this share of the way from the camera's own distance (0) to the one that keeps
+  // the whole reference width (1). Under 1 a phone sees less of the sides and everything larger.
+  float narrowPullBack = 1.0f;
   // On those narrower screens the picture looks down at this many degrees below the horizon, from
   // the same distance, so a tall screen spends its extra height on the ground round the middle
   // rather than on the far distance; 0 keeps the camera's own pitch.
@@ -44,6 +47,9 @@ class Camera : public Behaviour<Camera> {
   // referenceAspect get a share of the pitch and the lean, the more the narrower they are.
   Vec3 narrowCentre{0.0f};
   Vec2 narrowLean{0.0f};
+  // There the world's canvases (labels and gauges over stations, pads and heads) are drawn this
+  // many times their size about their own middle, so they read on a small screen seen from afar.
+  float narrowLabelScale = 1.0f;
   float nearClip = 0.1f;
   float farClip = 500.0f;
   Color backgroundColor{0.55f, 0.75f, 0.92f, 1.0f};
@@ -53,9 +59,11 @@ class Camera : public Behaviour<Camera> {
     v("priority", priority);
     v("fieldOfView", fieldOfView);
     v("referenceAspect", referenceAspect, FieldFlag::Presentation);
+    v("narrowPullBack", narrowPullBack, FieldFlag::Presentation);
     v("narrowPitch", narrowPitch, FieldFlag::Presentation);
     v("narrowCentre", narrowCentre, FieldFlag::Presentation);
     v("narrowLean", narrowLean, FieldFlag::Presentation);
+    v("narrowLabelScale", narrowLabelScale, FieldFlag::Presentation);
     v("nearClip", nearClip);
     v("farClip", farClip);
     v("backgroundColor", backgroundColor);
@@ -70,10 +78,13 @@ class Camera : public Behaviour<Camera> {
   float VerticalFieldOfView() const;
   // Where the picture is taken from on a screen of this width/height: the camera's position, moved
   // back on screens narrower than referenceAspect so that the ground at the middle of the picture
-  // is seen as wide as on a reference screen, and there looking at the leant ground point.
+  // is seen as wide as on a reference screen (or narrowPullBack of that), and there looking at the
+  // leant ground point.
   Vec3 ViewPosition(float aspect) const;
   // The same screens' view rotation: the camera's own, or turned towards narrowPitch.
   Quat ViewRotation(float aspect) const;
+  // How many times their size world canvases are drawn on a screen of this shape.
+  float LabelScale(float aspect) const;
   Mat4 ViewMatrix(float aspect) const;
   // OpenGL clip space (depth -1..1).
   Mat4 ProjectionMatrix(float aspect) const;

@@ -21,6 +21,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/enum_names.h"
+#include "platform/core/field_flags.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/graphics/camera.h"
@@ -62,6 +63,9 @@ class Canvas : public Behaviour<Canvas> {
   // The HUD of one view: a canvas that belongs to a camera shows, and takes presses, only while
   // that camera draws, so it goes with the view it explains. None: shown whichever camera draws.
   Ref<Camera> camera;
+  // World canvases that go about with someone (a counter over a worker's head): on the screen their
+  // texts rise clear of the other world labels and gauges they would cover, rather than sit on them.
+  bool keepClear = false;
 
   template <class V>
   void Fields(V& v) {
@@ -71,6 +75,7 @@ class Canvas : public Behaviour<Canvas> {
     v("size", size);
     v("sortOrder", sortOrder);
     v("camera", camera);
+    v("keepClear", keepClear, FieldFlag::Presentation);
   }
 
   // Screen pixels per canvas unit (1 for world canvases).

@@ -32,6 +32,7 @@ TEST_F(StateHasherTest, TheFramingForAScreensShapeIsNoPartOfTheState) {
   const std::uint64_t before = HashOf(camera);
 
   camera.referenceAspect = 1.75f;
+  camera.narrowPullBack = 0.5f;
   camera.narrowPitch = 62.0f;
   camera.narrowCentre = Vec3(-2.0f, 0.0f, -6.0f);
   camera.narrowLean = Vec2(0.6f, 1.0f);

@@ -143,6 +143,38 @@ TEST_F(CameraTest, NarrowScreensKeepTheReferenceWidthOfViewFromFurtherBack) {
   EXPECT_LE(camera.VerticalFieldOfView(), 179.0f) << "whatever the scene says, the field stays a view";
 }
 
+// A pull-back under 1 takes the picture from part of the way back: the same ground in the middle,
+// seen larger; and world labels there are drawn larger by a share that grows as the screen narrows.
+TEST_F(CameraTest, NarrowScreensPullBackPartOfTheWayAndDrawLabelsLarger) {
+  Camera& camera = MakeCamera("Main Camera", 0);
+  camera.referenceAspect = 1.75f;
+  camera.narrowLabelScale = 1.5f;
+  camera.transform().SetPosition({0.0f, 10.0f, -10.0f});
+  camera.transform().SetEulerAngles({45.0f, 0.0f, 0.0f});  // looking down at the origin
+  const float focus = 10.0f * std::sqrt(2.0f);
+  const float upright = 720.0f / 1280.0f;
+  struct Case {
+    float pullBack;
+    float distance;
+  };
+  for (const Case& c :
+       {Case{1.0f, focus * 1.75f / upright}, Case{0.5f, focus * (1.0f + (1.75f / upright - 1.0f) * 0.5f)},
+        Case{0.0f, focus}, Case{-1.0f, focus}}) {
+    camera.narrowPullBack = c.pullBack;
+    EXPECT_NEAR(glm::distance(camera.ViewPosition(upright), Vec3(0.0f)), c.distance, 1e-3f) << c.pullBack;
+    EXPECT_NEAR(camera.WorldToScreen(Vec3(0.0f), {720.0f, 1280.0f})->y, 640.0f, 0.5f) << c.pullBack;
+  }
+  EXPECT_EQ(camera.ViewPosition(16.0f / 9.0f), Vec3(0.0f, 10.0f, -10.0f)) << "wider screens: as placed";
+
+  struct Shape {
+    float aspect;
+    float scale;
+  };
+  for (const Shape& shape : {Shape{upright, 1.5f}, Shape{1.0f, 1.5f}, Shape{1.375f, 1.25f},
+                             Shape{1.75f, 1.0f}, Shape{16.0f / 9.0f, 1.0f}})
+    EXPECT_NEAR(camera.LabelScale(shape.aspect), shape.scale, 1e-5f) << shape.aspect;
+}
+
 // On those screens a set pitch turns the view steeper round the same ground point, from as far as
 // before: the middle of the picture, the width of view there and the camera's heading stay; wider
 // screens and the camera's own transform are left as they were.

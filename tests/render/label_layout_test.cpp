@@ -1,0 +1,182 @@
+// Where the built-in site's world labels land on desktop and phone screens, with every pad of every
+// chain out and the worker carrying: standing on each pad and at each station, the carry counter
+// over its head covers no other label or gauge and stays whole on the screen; and a station's sign
+// whose point is on the screen reads whole, not cut off at the screen's side.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/default_site_fixture.h"
+#include "game/expansion/buy_zone.h"
+#include "game/staff/assistant_controller.h"
+#include "platform/graphics/follow_camera.h"
+#include "platform/ui/ui_graphics.h"
+#include "render/scene_view.h"
+#include "render_fixture.h"
+
+namespace render {
+namespace {
+
+using platform::Vec3;
+using testing::SharedRenderer;
+
+constexpr glm::ivec2 kScreens[] = {{1280, 720}, {720, 1280}, {360, 640}};
+
+bool Overlap(const PixelRect& a, const PixelRect& b) {
+  return a.topLeft.x < b.topLeft.x + b.size.x && b.topLeft.x < a.topLeft.x + a.size.x &&
+         a.topLeft.y < b.topLeft.y + b.size.y && b.topLeft.y < a.topLeft.y + a.size.y;
+}
+
+bool Inside(const PixelRect& rect, glm::vec2 screen) {
+  return rect.topLeft.x >= -0.5f && rect.topLeft.y >= -0.5f &&
+         rect.topLeft.x + rect.size.x <= screen.x + 0.5f && rect.topLeft.y + rect.size.y <= screen.y + 0.5f;
+}
+
+std::string Describe(const PixelRect& rect) {
+  return fmt::format("({:.0f}, {:.0f}) {:.0f}x{:.0f}", rect.topLeft.x, rect.topLeft.y, rect.size.x,
+                     rect.size.y);
+}
+
+struct Pose {
+  std::string where;
+  Vec3 point;
+};
+
+class LabelLayout : public testing_support::DefaultSiteFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(LoadDefaultSite());
+    Frames(1);
+    player = scene().Find("Player");
+    counter = scene().Find("Player/Counter/CounterPanel");
+    ASSERT_TRUE(player && counter);
+  }
+
+  void EachObject(const std::function<void(platform::GameObject&)>& visit) {
+    std::function<void(platform::GameObject&)> walk = [&](platform::GameObject& object) {
+      visit(object);
+      const platform::Transform& transform = object.transform();
+      for (std::size_t i = 0; i < transform.childCount(); ++i) walk(transform.GetChild(i)->gameObject());
+    };
+    for (platform::GameObject* root : scene().Roots()) walk(*root);
+  }
+
+  // On each pad (its middle and its south edge, where the counter comes lowest on it) and at each
+  // stop of every round.
+  std::vector<Pose> Poses() {
+    std::vector<Pose> poses;
+    EachObject([&](platform::GameObject& object) {
+      if (object.GetComponent<game::Specifications>()) {
+        const Vec3 pad = object.transform().position();
+        poses.push_back({"on the pad " + object.name, pad});
+        poses.push_back({"at the south edge of the pad " + object.name, pad - Vec3(0.0f, 0.0f, 0.9f)});
+      }
+      if (const auto* assistant = object.GetComponent<game::AssistantController>()) {
+        for (const auto& waypoint : assistant->waypoints)
+          poses.push_back({"at " + waypoint->gameObject().name, waypoint->position()});
+      }
+    });
+    return poses;
+  }
+
+  // Every pad of every chain out, as it is before it is bought, and the worker carrying.
+  void EverythingOutAndCarrying() {
+    std::vector<platform::GameObject*> pads;
+    EachObject([&](platform::GameObject& object) {
+      if (object.GetComponent<game::Specifications>()) pads.push_back(&object);
+    });
+    for (platform::GameObject* pad : pads)
+      for (platform::Transform* at = &pad->transform(); at; at = at->parent())
+        at->gameObject().SetActive(true);
+    counter->SetActive(true);
+    scene().Find("Player/Counter/CounterPanel/Current")->GetComponent<platform::Text>()->text = "10";
+    scene().Find("Player/Counter/CounterPanel/Total")->GetComponent<platform::Text>()->text = "/10";
+    Frames(1);
+  }
+
+  // Put there without a frame, so no zone takes the load meanwhile.
+  void StandAt(Vec3 point) {
+    player->transform().SetPosition(point);
+    platform::Camera::Main(scene())->gameObject().GetComponent<platform::FollowCamera>()->SnapToTarget();
+  }
+
+  platform::GameObject* player = nullptr;
+  platform::GameObject* counter = nullptr;
+};
+
+TEST_F(LabelLayout, TheCarryCounterNeverCoversALabel) {
+  EverythingOutAndCarrying();
+  const Renderer& renderer = SharedRenderer().GetRenderer();
+  const std::vector<Pose> poses = Poses();
+  ASSERT_GE(poses.size(), 8u);
+  int counted = 0;
+  for (const Pose& pose : poses) {
+    StandAt(pose.point);
+    for (const glm::ivec2 screen : kScreens) {
+      SCOPED_TRACE(fmt::format("the worker {} at {}x{}", pose.where, screen.x, screen.y));
+      DrawList list;
+      FillDrawList(scene(), screen, list);
+      const std::vector<std::optional<PixelRect>> rects = renderer.LabelRects(list);
+      std::vector<PixelRect> counterRects;
+      for (std::size_t i = 0; i < list.labels.size(); ++i)
+        if (list.labels[i].keepClear && rects[i]) counterRects.push_back(*rects[i]);
+      ASSERT_EQ(counterRects.size(), 2u) << "the count and its total";
+      ++counted;
+      for (const PixelRect& mine : counterRects) {
+        EXPECT_TRUE(Inside(mine, glm::vec2(screen))) << "the counter is cut off at " << Describe(mine);
+        for (std::size_t i = 0; i < list.labels.size(); ++i) {
+          EXPECT_FALSE(!list.labels[i].keepClear && rects[i] && Overlap(mine, *rects[i]))
+              << "the counter " << Describe(mine) << " covers \"" << list.labels[i].text << "\" "
+              << Describe(*rects[i]);
+        }
+        for (std::size_t i = 0; i < list.worldItems; ++i) {
+          const PixelRect gauge = renderer.ItemRect(list.ui[i], glm::vec2(screen), list.uiScale);
+          EXPECT_FALSE(Overlap(mine, gauge))
+              << "the counter " << Describe(mine) << " covers a gauge at " << Describe(gauge);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(counted, static_cast<int>(poses.size() * std::size(kScreens)));
+}
+
+// Signs at the screen's side: the stations' names, with the worker where the far ends of the yard
+// put them at a side and nothing else stands beside them.
+TEST_F(LabelLayout, ASignWhosePointIsOnTheScreenReadsWhole) {
+  const Renderer& renderer = SharedRenderer().GetRenderer();
+  const std::vector<Pose> poses = {
+      {"at the drill site",
+       scene().Find("Site/DrillSiteArea/DrillZone")->transform().position() + Vec3(2.5f, 0.0f, -2.0f)},
+      {"at the first oil pump", scene().Find("Site/Staff/Waypoints/OilPump")->transform().position()},
+      {"at the manager's desk", scene().Find("Site/ManagerDeskArea/Zone")->transform().position()}};
+  const std::vector<std::string> signs = {"OIL WELLS", "REFINERY", "FUEL STATION", "TRASH", "MANAGER"};
+  for (const Pose& pose : poses) {
+    StandAt(pose.point);
+    for (const glm::ivec2 screen : kScreens) {
+      SCOPED_TRACE(fmt::format("the worker {} at {}x{}", pose.where, screen.x, screen.y));
+      DrawList list;
+      FillDrawList(scene(), screen, list);
+      const std::vector<std::optional<PixelRect>> rects = renderer.LabelRects(list);
+      const glm::mat4 viewProjection = list.camera.ViewProjection();
+      for (std::size_t i = 0; i < list.labels.size(); ++i) {
+        if (std::find(signs.begin(), signs.end(), list.labels[i].text) == signs.end()) continue;
+        const glm::vec4 clip = viewProjection * glm::vec4(list.labels[i].position, 1.0f);
+        if (!rects[i] || clip.w <= list.camera.nearPlane) continue;
+        const glm::vec2 point = ClipToPixel(clip, glm::vec2(screen));
+        const bool pointOnScreen = point.x >= 0.0f && point.x <= static_cast<float>(screen.x) &&
+                                   point.y >= 0.0f && point.y <= static_cast<float>(screen.y);
+        EXPECT_FALSE(pointOnScreen && !Inside(*rects[i], glm::vec2(screen)))
+            << "\"" << list.labels[i].text << "\" is cut off at " << Describe(*rects[i]);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace render
