@@ -8,7 +8,7 @@ namespace {
 
 // Rises are tried this many times; each clears one more label in the way.
 constexpr int kMostRises = 8;
-// Pixels a sliding label stops short of one in its way.
+// Pixels kept between a label slid in and one that made way for it.
 constexpr float kSlideGap = 1.0f;
 // Space left between a risen label and the one it cleared, as a share of its line height.
 constexpr float kRiseGap = 0.1f;
@@ -27,27 +27,32 @@ float ShiftOntoScreen(const PixelRect& rect, float pivotX, float width) {
   return std::min(width - (rect.topLeft.x + rect.size.x), 0.0f);
 }
 
-// Slides each label onto the screen, but no further than the first label in its way: a sign at
-// the edge comes in whole unless that would put it over another.
+// Moves every label of one canvas along x.
+void MoveCanvas(const std::vector<WorldLabel>& labels, std::uint32_t canvas, float by,
+                std::vector<std::optional<PlacedLabel>>& placed) {
+  for (std::size_t i = 0; i < labels.size(); ++i)
+    if (labels[i].canvas == canvas && placed[i]) placed[i]->rect.topLeft.x += by;
+}
+
+// Slides each label onto the screen; a label that it then comes to cover, and was clear of, makes
+// way along with its canvas by as much, so a sign at the edge and the pad beside it both read.
 void SlideOntoScreen(const std::vector<WorldLabel>& labels, float width,
                      std::vector<std::optional<PlacedLabel>>& placed) {
   for (std::size_t i = 0; i < labels.size(); ++i) {
     if (!placed[i]) continue;
-    PixelRect& rect = placed[i]->rect;
-    float shift = ShiftOntoScreen(rect, labels[i].pivotX, width);
+    const float shift = ShiftOntoScreen(placed[i]->rect, labels[i].pivotX, width);
     if (shift == 0.0f) continue;
+    const PixelRect before = placed[i]->rect;
+    PixelRect& rect = placed[i]->rect;
+    rect.topLeft.x += shift;
     for (std::size_t j = 0; j < labels.size(); ++j) {
       if (j == i || !placed[j] || labels[j].canvas == labels[i].canvas) continue;
       const PixelRect& other = placed[j]->rect;
-      const bool level =
-          rect.topLeft.y < other.topLeft.y + other.size.y && other.topLeft.y < rect.topLeft.y + rect.size.y;
-      if (!level || Overlap(rect, other)) continue;
-      if (shift > 0.0f && other.topLeft.x >= rect.topLeft.x + rect.size.x)
-        shift = std::min(shift, other.topLeft.x - (rect.topLeft.x + rect.size.x) - kSlideGap);
-      if (shift < 0.0f && other.topLeft.x + other.size.x <= rect.topLeft.x)
-        shift = std::max(shift, other.topLeft.x + other.size.x - rect.topLeft.x + kSlideGap);
+      if (!Overlap(rect, other) || Overlap(before, other)) continue;
+      const float way = shift > 0.0f ? rect.topLeft.x + rect.size.x + kSlideGap - other.topLeft.x
+                                     : rect.topLeft.x - kSlideGap - (other.topLeft.x + other.size.x);
+      MoveCanvas(labels, labels[j].canvas, way, placed);
     }
-    if (shift * ShiftOntoScreen(rect, labels[i].pivotX, width) > 0.0f) rect.topLeft.x += shift;
   }
 }
 

@@ -1,6 +1,6 @@
 // Where world labels finally go on the screen, once each has been projected: a label whose point is
-// on the screen but whose text runs off a side slides in, so a sign there reads whole, unless
-// another label stands in the way; and the labels of a canvas that keeps clear (a counter over a
+// on the screen but whose text runs off a side slides in, so a sign there reads whole, and a label
+// in its way makes room; and the labels of a canvas that keeps clear (a counter over a
 // worker's head) rise together until they cover no other label and no world gauge. Pure geometry.
 #pragma once
 

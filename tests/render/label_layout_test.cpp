@@ -147,12 +147,13 @@ TEST_F(LabelLayout, TheCarryCounterNeverCoversALabel) {
 }
 
 // Signs at the screen's side: the stations' names, with the worker where the far ends of the yard
-// put them at a side and nothing else stands beside them.
+// put them at a side, beside the pads' labels.
 TEST_F(LabelLayout, ASignWhosePointIsOnTheScreenReadsWhole) {
   const Renderer& renderer = SharedRenderer().GetRenderer();
   const std::vector<Pose> poses = {
       {"at the drill site",
        scene().Find("Site/DrillSiteArea/DrillZone")->transform().position() + Vec3(2.5f, 0.0f, -2.0f)},
+      {"at the first fuel pump", scene().Find("Site/Staff/Waypoints/PetrolPump")->transform().position()},
       {"at the first oil pump", scene().Find("Site/Staff/Waypoints/OilPump")->transform().position()},
       {"at the manager's desk", scene().Find("Site/ManagerDeskArea/Zone")->transform().position()}};
   const std::vector<std::string> signs = {"OIL WELLS", "REFINERY", "FUEL STATION", "TRASH", "MANAGER"};

@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -156,6 +157,17 @@ std::string WebGame::State() {
   for (const platform::GameObject* root : host_->scene().Roots())
     CollectTagged(*root, game::tags::kDrillArea, drillSites);
   state["drillSites"] = drillSites;
+  // The world labels as last drawn: what each says, its point and its box, in drawing-buffer pixels.
+  nlohmann::json labels = nlohmann::json::array();
+  const std::vector<std::optional<render::PixelRect>> rects = renderer_.LabelRects(list_);
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    if (!rects[i]) continue;
+    const render::PixelRect& rect = *rects[i];
+    labels.push_back({{"text", list_.labels[i].text},
+                      {"point", OnScreen(list_.camera, list_.labels[i].position)},
+                      {"rect", {rect.topLeft.x, rect.topLeft.y, rect.size.x, rect.size.y}}});
+  }
+  state["labels"] = labels;
   state["sound"] = sound_.State();
   return state.dump();
 }
