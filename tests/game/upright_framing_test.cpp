@@ -30,6 +30,8 @@ constexpr Vec2 kUpright{720.0f, 1280.0f};
 constexpr float kClearance = 12.0f;
 // The worker's height, head to feet.
 constexpr float kWorkerHeight = 1.8f;
+// Of the picture's width, what a metre of ground where the worker stands takes at least.
+constexpr float kLeastMetreShare = 0.026f;
 // Of the picture's height, what the meadow beyond either fence may take at most.
 constexpr float kMostMeadow = 1.0f / 6.0f;
 
@@ -141,6 +143,27 @@ TEST_F(UprightFraming, TheTallPictureIsTheYardNotTheMeadowBeyondIt) {
       EXPECT_GE(near->y, kUpright.y * (1.0f - kMostMeadow))
           << fmt::format("{:.0f} px of meadow below the south fence", kUpright.y - near->y);
     }
+  }
+}
+
+// Held upright, the worker is a clear size on the screen wherever a round takes him, not a speck
+// in a picture of the whole yard: a metre of ground across his feet takes enough of the width.
+TEST_F(UprightFraming, TheWorkerIsAClearSizeOnEveryRound) {
+  std::vector<Stop> stands;
+  EachObject([&](platform::GameObject& object) {
+    if (const auto* assistant = object.GetComponent<game::AssistantController>()) {
+      for (const auto& waypoint : assistant->waypoints)
+        stands.push_back({waypoint->gameObject().name, waypoint->position()});
+    }
+  });
+  ASSERT_FALSE(stands.empty());
+  for (const Stop& stand : stands) {
+    StandAt(stand.point);
+    const std::optional<Vec2> left = camera->WorldToScreen(stand.point - Vec3(0.5f, 0.0f, 0.0f), kUpright);
+    const std::optional<Vec2> right = camera->WorldToScreen(stand.point + Vec3(0.5f, 0.0f, 0.0f), kUpright);
+    ASSERT_TRUE(left && right) << stand.name;
+    EXPECT_GE(glm::distance(*left, *right), kUpright.x * kLeastMetreShare)
+        << fmt::format("at {} a metre is {:.1f} px across", stand.name, glm::distance(*left, *right));
   }
 }
 
