@@ -184,14 +184,14 @@ std::optional<PlacedLabel> OverlayPass::PlaceLabel(const WorldLabel& label, cons
                      size};
 }
 
-void OverlayPass::PlaceLabels(const DrawList& list, std::vector<std::optional<PlacedLabel>>& placed) const {
+void OverlayPass::PlaceLabels(const DrawList& list, std::vector<std::optional<PlacedLabel>>& placed) {
   placed.clear();
   for (const WorldLabel& label : list.labels) placed.push_back(PlaceLabel(label, list.camera));
-  std::vector<PixelRect> gauges;
+  gauges_.clear();
   const glm::vec2 viewport(list.camera.viewport);
   for (std::size_t i = 0; i < list.worldItems; ++i)
-    gauges.push_back(ItemRect(list.ui[i], viewport, list.uiScale));
-  SettleLabels(list.labels, gauges, viewport, placed);
+    gauges_.push_back(ItemRect(list.ui[i], viewport, list.uiScale));
+  SettleLabels(list.labels, gauges_, viewport, placed);
 }
 
 PixelRect OverlayPass::ItemRect(const UiItem& item, glm::vec2 viewport, float uiScale) const {

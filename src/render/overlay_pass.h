@@ -28,7 +28,7 @@ class OverlayPass {
   const FontAtlas& Font() const { return font_; }
   // Where each of the list's world labels is drawn, and its line height in pixels; nullopt behind
   // the camera. Labels are projected, then settled (label_placement.h).
-  void PlaceLabels(const DrawList& list, std::vector<std::optional<PlacedLabel>>& placed) const;
+  void PlaceLabels(const DrawList& list, std::vector<std::optional<PlacedLabel>>& placed);
   // Where a UI item is drawn on a viewport.
   PixelRect ItemRect(const UiItem& item, glm::vec2 viewport, float uiScale) const;
 
@@ -59,6 +59,7 @@ class OverlayPass {
 
   std::vector<std::size_t> labelOrder_;
   std::vector<std::optional<PlacedLabel>> placed_;
+  std::vector<PixelRect> gauges_;  // the world gauges' rectangles, kept so a frame allocates nothing
 };
 
 }  // namespace render
