@@ -119,7 +119,7 @@ void PlayObserver::AfterFrame(const platform::Scene& scene, float logicMilliseco
   now_ = now;
   record_.frameMilliseconds.push_back(logicMilliseconds);
   WatchBalance(now);
-  TrackCans(now);
+  TrackCans(scene, now);
   WatchPurchasesAndUnlocks(now);
   WatchChain(now);
   if (now + 1e-9 >= nextSample_) {
@@ -159,8 +159,42 @@ void PlayObserver::See(platform::GameObject& can, Where where, int pump) {
   track.seenInFrame = frame_;
 }
 
-void PlayObserver::TrackCans(double now) {
+bool PlayObserver::ListsChanged() {
+  listsNow_.clear();
+  listSizesNow_.clear();
+  const auto add = [&](const std::vector<platform::Ref<platform::GameObject>>& list) {
+    listsNow_.insert(listsNow_.end(), list.begin(), list.end());
+    listSizesNow_.push_back(list.size());
+  };
+  for (const auto& pump : oilPumps_)
+    if (const auto* station = pump.Get()) add(station->normalCans);
+  for (const auto& refiner : refiners_)
+    if (const auto* station = refiner.Get()) add(station->refinedCans);
+  for (const auto& pump : petrolPumps_)
+    if (const auto* station = pump.Get()) add(station->cans);
+  for (const auto& ref : carriers_) {
+    if (const game::Carrier* carrier = ref.Get()) {
+      add(carrier->stackedNormalCans);
+      add(carrier->stackedRefinedCans);
+    }
+  }
+  const bool changed = listsNow_ != listsSeen_ || listSizesNow_ != listSizesSeen_;
+  std::swap(listsNow_, listsSeen_);
+  std::swap(listSizesNow_, listSizesSeen_);
+  return changed;
+}
+
+void PlayObserver::TrackCans(const platform::Scene& scene, double now) {
   ++frame_;
+  // Where a can is follows from the lists that hold it, whether it is live and whom it hangs on;
+  // with none of these changed since the last frame, only the cans in flight or on no list move on.
+  const bool listsChanged = ListsChanged();
+  if (!listsChanged && scene.structureStamp() == trackedStamp_) {
+    FollowLooseCans(now);
+    return;
+  }
+  trackedStamp_ = scene.structureStamp();
+  looseCans_.clear();
   const auto seeAll = [&](const auto& list, Where where, int pump) {
     for (const platform::Ref<platform::GameObject>& ref : list)
       if (platform::GameObject* can = ref.Get(); can && !can->isMarkedForDestroy()) See(*can, where, pump);
@@ -213,7 +247,19 @@ void PlayObserver::TrackCans(double now) {
       track.stranded = false;
       --record_.losses.cansStranded;
     }
+    if (track.where == Where::Nowhere || !can->transform().parent()) looseCans_.push_back(i);
     ++i;
+  }
+}
+
+void PlayObserver::FollowLooseCans(double now) {
+  for (const std::size_t i : looseCans_) {
+    CanTrack& track = cans_[i];
+    track.lastPosition = track.can->transform().position();
+    if (track.where == Where::Nowhere && !track.stranded && now - track.nowhereSince > kStrandedSeconds) {
+      track.stranded = true;
+      ++record_.losses.cansStranded;
+    }
   }
 }
 
