@@ -159,29 +159,42 @@ void PlayObserver::See(platform::GameObject& can, Where where, int pump) {
   track.seenInFrame = frame_;
 }
 
-bool PlayObserver::ListsChanged() {
-  listsNow_.clear();
-  listSizesNow_.clear();
-  const auto add = [&](const std::vector<platform::Ref<platform::GameObject>>& list) {
-    listsNow_.insert(listsNow_.end(), list.begin(), list.end());
-    listSizesNow_.push_back(list.size());
-  };
+template <class Visit>
+void PlayObserver::ForEachCanList(Visit&& visit) const {
   for (const auto& pump : oilPumps_)
-    if (const auto* station = pump.Get()) add(station->normalCans);
+    if (const auto* station = pump.Get()) visit(station->normalCans);
   for (const auto& refiner : refiners_)
-    if (const auto* station = refiner.Get()) add(station->refinedCans);
+    if (const auto* station = refiner.Get()) visit(station->refinedCans);
   for (const auto& pump : petrolPumps_)
-    if (const auto* station = pump.Get()) add(station->cans);
+    if (const auto* station = pump.Get()) visit(station->cans);
   for (const auto& ref : carriers_) {
     if (const game::Carrier* carrier = ref.Get()) {
-      add(carrier->stackedNormalCans);
-      add(carrier->stackedRefinedCans);
+      visit(carrier->stackedNormalCans);
+      visit(carrier->stackedRefinedCans);
     }
   }
-  const bool changed = listsNow_ != listsSeen_ || listSizesNow_ != listSizesSeen_;
-  std::swap(listsNow_, listsSeen_);
-  std::swap(listSizesNow_, listSizesSeen_);
-  return changed;
+}
+
+bool PlayObserver::ListsChanged() {
+  using List = std::vector<platform::Ref<platform::GameObject>>;
+  std::size_t list = 0;
+  std::size_t at = 0;
+  bool changed = false;
+  ForEachCanList([&](const List& cans) {
+    changed = changed || list >= listSizesSeen_.size() || listSizesSeen_[list] != cans.size() ||
+              !std::equal(cans.begin(), cans.end(), listsSeen_.begin() + static_cast<std::ptrdiff_t>(at));
+    at += cans.size();
+    ++list;
+  });
+  changed = changed || list != listSizesSeen_.size();
+  if (!changed) return false;
+  listsSeen_.clear();
+  listSizesSeen_.clear();
+  ForEachCanList([&](const List& cans) {
+    listsSeen_.insert(listsSeen_.end(), cans.begin(), cans.end());
+    listSizesSeen_.push_back(cans.size());
+  });
+  return true;
 }
 
 void PlayObserver::TrackCans(const platform::Scene& scene, double now) {

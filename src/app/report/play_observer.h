@@ -81,7 +81,10 @@ class PlayObserver {
 
   void Note(double time, MilestoneKind kind, std::string name);
   void TrackCans(const platform::Scene& scene, double now);
-  // Whether any list of cans that the stations and carriers keep differs from the last frame's.
+  // Each list of cans that the stations and carriers keep, in one order.
+  template <class Visit>
+  void ForEachCanList(Visit&& visit) const;
+  // Whether any of them differs from the last frame's.
   bool ListsChanged();
   // A frame in which no can changed place: the cans in flight and on no list go on.
   void FollowLooseCans(double now);
@@ -121,8 +124,8 @@ class PlayObserver {
   std::uint64_t trackedStamp_ = 0;
   std::vector<std::size_t> looseCans_;
   // The lists as last seen, one after the other, and the length of each.
-  std::vector<platform::Ref<platform::GameObject>> listsSeen_, listsNow_;
-  std::vector<std::size_t> listSizesSeen_, listSizesNow_;
+  std::vector<platform::Ref<platform::GameObject>> listsSeen_;
+  std::vector<std::size_t> listSizesSeen_;
   std::vector<int> carsServed_;
   std::map<Key, double> bundlesSeen_;  // when each bundle on the ground was first seen
   SiteRoleReader bundleReader_;

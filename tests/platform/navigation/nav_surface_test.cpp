@@ -70,4 +70,19 @@ TEST_F(NavSurfaceTest, AColliderThatAppearsLaterIsWalkedRoundFromTheNextPlan) {
   EXPECT_GT(agent.corners().size(), 2u);
 }
 
+TEST_F(NavSurfaceTest, AWallThatTakesABodyOrGoesIsNoObstacleFromTheNextPlan) {
+  BoxCollider& cart = Wall("Cart");
+  BoxCollider& wall = Wall("Wall");
+  NavAgent& agent = Agent();
+  agent.SetDestination({8, 0, 0});
+  ASSERT_GT(agent.corners().size(), 2u);
+  // Cans made and carried meanwhile change nothing on the ground.
+  for (int i = 0; i < 3; ++i) scene().CreateObject("Can").transform().SetParent(&agent.transform());
+  cart.gameObject().AddComponent<platform::Rigidbody>().isKinematic = true;
+  scene().Destroy(wall.gameObject());
+  Frames(1);
+  agent.SetDestination({-8, 0, 0});
+  EXPECT_EQ(agent.corners().size(), 2u) << "straight across";
+}
+
 }  // namespace
