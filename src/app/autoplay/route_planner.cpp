@@ -23,14 +23,19 @@ void AddZonesToKeepOff(const SiteRoles& roles, std::vector<platform::NavFootprin
   for (const Zone& zone : roles.trashCans) into.push_back(BoxOf(zone));
 }
 
+bool HoldsANavSurface(const platform::GameObject& object) {
+  return object.GetComponent<platform::NavSurface>() != nullptr;
+}
+
 }  // namespace
 
 std::vector<platform::Vec2> RoutePlanner::Plan(const platform::Scene& scene, const SiteRoles& roles,
                                                platform::Vec2 from, platform::Vec2 to, float radius) {
-  if (surfaceStamp_ != scene.structureStamp()) {
+  const std::uint64_t stamp = scene.structureStampOf(&HoldsANavSurface);
+  if (surfaceStamp_ != stamp) {
     platform::NavSurface* found = platform::NavSurface::Find(scene);
     surface_ = found ? platform::Ref<platform::NavSurface>(*found) : platform::Ref<platform::NavSurface>();
-    surfaceStamp_ = scene.structureStamp();
+    surfaceStamp_ = stamp;
   }
   platform::NavSurface* surface = surface_.Get();
   if (!surface) return {from, to};

@@ -76,13 +76,14 @@ SiteRoles ReadSiteRoles(const platform::Scene& scene) {
 }
 
 const SiteRoles& SiteRoleReader::Read(const platform::Scene& scene) {
+  const std::uint64_t madeUp = scene.structureStampOf(&SiteRoleReader::MayHoldARole);
   if (&scene != scene_ || --framesToWalk_ <= 0) {
     framesToWalk_ = kWalkEvery;
-    if (&scene != scene_ || scene.structureStamp() != walkedStamp_) Walk(scene);
+    if (&scene != scene_ || madeUp != walkedStamp_) Walk(scene, madeUp);
   }
   bool changed = false;
-  if (scene.structureStamp() != readStamp_) {
-    readStamp_ = scene.structureStamp();
+  if (madeUp != readStamp_) {
+    readStamp_ = madeUp;
     Refresh();
     changed = true;
   }
@@ -112,9 +113,9 @@ const SiteRoles& SiteRoleReader::Read(const platform::Scene& scene) {
   return roles_;
 }
 
-void SiteRoleReader::Walk(const platform::Scene& scene) {
+void SiteRoleReader::Walk(const platform::Scene& scene, std::uint64_t stamp) {
   scene_ = &scene;
-  walkedStamp_ = scene.structureStamp();
+  walkedStamp_ = stamp;
   readStamp_ = 0;
   candidates_.clear();
   scene.ForEachRoot([this](platform::GameObject& root) { Collect(root); });
@@ -160,8 +161,14 @@ void SiteRoleReader::FindParts(const platform::GameObject& object, Parts& parts)
   }
 }
 
-// After a change of the scene's make-up: which candidates are live, what their objects hold now
-// and the stations of their zones.
+bool SiteRoleReader::MayHoldARole(const platform::GameObject& object) {
+  Parts parts;
+  FindParts(object, parts);
+  return parts.zoneKind != ZoneKind::None || !parts.roles.empty();
+}
+
+// After a change among the objects that can hold a role: which candidates are live, what their objects hold
+// now and the stations of their zones.
 void SiteRoleReader::Refresh() {
   for (Candidate& candidate : candidates_) {
     platform::GameObject* object = candidate.object.Get();

@@ -103,10 +103,11 @@ SiteRoles ReadSiteRoles(const platform::Scene& scene);
 // The same roles, read every frame at a fraction of the cost: a whole walk of the scene every few
 // frames keeps the list of the objects that can hold a role (shown or not); between walks only
 // those are looked at, so an object made meanwhile (a bundle just paid) is seen at the next walk.
-// A walk is skipped while the scene's make-up stays as it was. What each of those objects offers is
-// worked out again only when the scene's make-up changes (shown, hidden, made, destroyed) and a
-// zone's volume only when it moves; the roles are put together again only when one of these, a
-// rig's drill state or a button's, has changed.
+// A walk is skipped while the make-up of the scene's objects that can hold a role stays as it was:
+// cans made, carried and used up do not count. What each of those objects offers is worked out
+// again only when their make-up changes (shown, hidden, made, destroyed) and a zone's volume only
+// when it moves; the roles are put together again only when one of these, a rig's drill state or
+// a button's, has changed.
 class SiteRoleReader {
  public:
   static constexpr int kWalkEvery = 15;
@@ -156,7 +157,9 @@ class SiteRoleReader {
     std::optional<platform::Aabb> zoneBounds;
   };
 
-  void Walk(const platform::Scene& scene);
+  // Whether an object's tag or components give it a role: what the walks look for.
+  static bool MayHoldARole(const platform::GameObject& object);
+  void Walk(const platform::Scene& scene, std::uint64_t stamp);
   void Collect(platform::GameObject& object);
   static void FindParts(const platform::GameObject& object, Parts& parts);
   Parts& PartsOf(const platform::GameObject& object) { return partsOf_.Of(object, FindParts); }
@@ -169,6 +172,7 @@ class SiteRoleReader {
   std::vector<Candidate> candidates_;
   SiteRoles roles_;
   const platform::Scene* scene_ = nullptr;
+  // The scene's structure stamp for the objects that can hold a role, at the last walk and read.
   std::uint64_t walkedStamp_ = 0;
   std::uint64_t readStamp_ = 0;
   int framesToWalk_ = 0;

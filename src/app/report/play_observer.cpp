@@ -119,7 +119,7 @@ void PlayObserver::AfterFrame(const platform::Scene& scene, float logicMilliseco
   now_ = now;
   record_.frameMilliseconds.push_back(logicMilliseconds);
   WatchBalance(now);
-  TrackCans(now);
+  TrackCans(scene, now);
   WatchPurchasesAndUnlocks(now);
   WatchChain(now);
   if (now + 1e-9 >= nextSample_) {
@@ -159,8 +159,55 @@ void PlayObserver::See(platform::GameObject& can, Where where, int pump) {
   track.seenInFrame = frame_;
 }
 
-void PlayObserver::TrackCans(double now) {
+template <class Visit>
+void PlayObserver::ForEachCanList(Visit&& visit) const {
+  for (const auto& pump : oilPumps_)
+    if (const auto* station = pump.Get()) visit(station->normalCans);
+  for (const auto& refiner : refiners_)
+    if (const auto* station = refiner.Get()) visit(station->refinedCans);
+  for (const auto& pump : petrolPumps_)
+    if (const auto* station = pump.Get()) visit(station->cans);
+  for (const auto& ref : carriers_) {
+    if (const game::Carrier* carrier = ref.Get()) {
+      visit(carrier->stackedNormalCans);
+      visit(carrier->stackedRefinedCans);
+    }
+  }
+}
+
+bool PlayObserver::ListsChanged() {
+  using List = std::vector<platform::Ref<platform::GameObject>>;
+  std::size_t list = 0;
+  std::size_t at = 0;
+  bool changed = false;
+  ForEachCanList([&](const List& cans) {
+    changed = changed || list >= listSizesSeen_.size() || listSizesSeen_[list] != cans.size() ||
+              !std::equal(cans.begin(), cans.end(), listsSeen_.begin() + static_cast<std::ptrdiff_t>(at));
+    at += cans.size();
+    ++list;
+  });
+  changed = changed || list != listSizesSeen_.size();
+  if (!changed) return false;
+  listsSeen_.clear();
+  listSizesSeen_.clear();
+  ForEachCanList([&](const List& cans) {
+    listsSeen_.insert(listsSeen_.end(), cans.begin(), cans.end());
+    listSizesSeen_.push_back(cans.size());
+  });
+  return true;
+}
+
+void PlayObserver::TrackCans(const platform::Scene& scene, double now) {
   ++frame_;
+  // Where a can is follows from the lists that hold it, whether it is live and whom it hangs on;
+  // with none of these changed since the last frame, only the cans in flight or on no list move on.
+  const bool listsChanged = ListsChanged();
+  if (!listsChanged && scene.structureStamp() == trackedStamp_) {
+    FollowLooseCans(now);
+    return;
+  }
+  trackedStamp_ = scene.structureStamp();
+  looseCans_.clear();
   const auto seeAll = [&](const auto& list, Where where, int pump) {
     for (const platform::Ref<platform::GameObject>& ref : list)
       if (platform::GameObject* can = ref.Get(); can && !can->isMarkedForDestroy()) See(*can, where, pump);
@@ -213,7 +260,19 @@ void PlayObserver::TrackCans(double now) {
       track.stranded = false;
       --record_.losses.cansStranded;
     }
+    if (track.where == Where::Nowhere || !can->transform().parent()) looseCans_.push_back(i);
     ++i;
+  }
+}
+
+void PlayObserver::FollowLooseCans(double now) {
+  for (const std::size_t i : looseCans_) {
+    CanTrack& track = cans_[i];
+    track.lastPosition = track.can->transform().position();
+    if (track.where == Where::Nowhere && !track.stranded && now - track.nowhereSince > kStrandedSeconds) {
+      track.stranded = true;
+      ++record_.losses.cansStranded;
+    }
   }
 }
 

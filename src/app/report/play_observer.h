@@ -80,7 +80,14 @@ class PlayObserver {
   using Key = std::pair<std::uint32_t, std::uint32_t>;
 
   void Note(double time, MilestoneKind kind, std::string name);
-  void TrackCans(double now);
+  void TrackCans(const platform::Scene& scene, double now);
+  // Each list of cans that the stations and carriers keep, in one order.
+  template <class Visit>
+  void ForEachCanList(Visit&& visit) const;
+  // Whether any of them differs from the last frame's.
+  bool ListsChanged();
+  // A frame in which no can changed place: the cans in flight and on no list go on.
+  void FollowLooseCans(double now);
   void See(platform::GameObject& can, Where where, int pump);
   void CanGone(const CanTrack& can);
   void Forget(std::size_t track);
@@ -112,6 +119,13 @@ class PlayObserver {
   std::vector<CanTrack> cans_;
   std::vector<std::uint32_t> trackOfHandle_;  // 1 + the track's place in cans_, 0 for none
   std::uint64_t frame_ = 0;
+  // The scene's structure stamp at the last full look, and the places in cans_ of the cans then
+  // in flight (on no carrier's back or station) or on no list.
+  std::uint64_t trackedStamp_ = 0;
+  std::vector<std::size_t> looseCans_;
+  // The lists as last seen, one after the other, and the length of each.
+  std::vector<platform::Ref<platform::GameObject>> listsSeen_;
+  std::vector<std::size_t> listSizesSeen_;
   std::vector<int> carsServed_;
   std::map<Key, double> bundlesSeen_;  // when each bundle on the ground was first seen
   SiteRoleReader bundleReader_;

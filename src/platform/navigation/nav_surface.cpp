@@ -1,6 +1,7 @@
 // Gathers a surface's obstacles, builds and keeps its grids, and finds a scene's surface.
 #include "platform/navigation/nav_surface.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -44,6 +45,12 @@ NavGridDef NavSurface::Area(float agentRadius) const {
           .agentRadius = agentRadius};
 }
 
+bool NavSurface::HoldsACollider(const GameObject& object) {
+  const auto& components = object.components();
+  return std::any_of(components.begin(), components.end(),
+                     [](const auto& component) { return ComponentCast<Collider>(component.get()); });
+}
+
 void NavSurface::FindStaticColliders() {
   staticColliders_.clear();
   scene().ForEachRoot([&](const GameObject& root) {
@@ -56,11 +63,11 @@ void NavSurface::FindStaticColliders() {
         if (!collider->attachedRigidbody()) staticColliders_.emplace_back(*collider);
     });
   });
-  collidersStamp_ = scene().structureStamp();
+  collidersStamp_ = scene().structureStampOf(&HoldsACollider);
 }
 
 const std::vector<NavFootprint>& NavSurface::GatherObstacles() {
-  if (collidersStamp_ != scene().structureStamp()) FindStaticColliders();
+  if (collidersStamp_ != scene().structureStampOf(&HoldsACollider)) FindStaticColliders();
   gathered_.assign(footprints_.begin(), footprints_.end());
   const NavBand band{.bottom = stepHeight, .top = agentHeight};
   for (const Ref<Collider>& ref : staticColliders_) {

@@ -4,7 +4,8 @@
 // given in code. One walkable grid per agent radius, built when an agent of that radius first plans.
 // Each plan looks at the colliders again and rebuilds the grids if they (or the area) changed, so a
 // building that appears later is walked round from the next plan on. Which colliders those are is
-// found by a walk of the scene only when its make-up has changed since the last plan.
+// found by a walk of the scene only when the make-up of its objects with colliders has changed
+// since the last plan.
 //
 //   {"type": "NavSurface", "size": [60, 0, 60], "cellSize": 0.25}
 //
@@ -73,11 +74,12 @@ class NavSurface : public Behaviour<NavSurface> {
   };
 
   NavGridDef Area(float agentRadius) const;
+  static bool HoldsACollider(const GameObject& object);
   void FindStaticColliders();
 
   std::vector<NavFootprint> footprints_;
   // The colliders on active objects with no rigid body on them or above them, depth first, as of
-  // the scene's structure stamp `collidersStamp_`.
+  // the scene's structure stamp for objects with colliders `collidersStamp_`.
   std::vector<Ref<Collider>> staticColliders_;
   std::uint64_t collidersStamp_ = 0;
   ObjectMemo<std::vector<Collider*>> collidersOf_;

@@ -136,11 +136,11 @@ void Scene::MarkForDestroy(GameObject& object) {
   CollectSubtree(object, *subtree);
   for (GameObject* o : *subtree) o->markedForDestroy_ = true;
   anyMarked_ = true;
-  StructureChanged();
+  StructureChanged(object);
 }
 
 void Scene::Register(Component& component) {
-  StructureChanged();
+  StructureChanged(component.gameObject());
   component.steps_ = component.OverriddenSteps();
   ForEachStepList(component, [&](std::vector<Component*>& list) { list.push_back(&component); });
   if (begun_) Enliven(component.gameObject());
@@ -158,7 +158,7 @@ void Scene::Enliven(GameObject& root) {
 }
 
 void Scene::Enliven(std::span<GameObject* const> roots) {
-  StructureChanged();
+  StructureChanged(roots);
   if (!begun_) return;
   auto subtree = objectLists_.Borrow();
   for (GameObject* root : roots)
@@ -233,7 +233,6 @@ void Scene::CollectDestroyed() {
   }
   if (!anyMarked_) return;
   anyMarked_ = false;
-  StructureChanged();
   // OnDestroy may destroy further objects; they go in this same pass.
   auto destroyedRoots = objectLists_.Borrow();
   for (std::size_t i = 0; i < objects_.size(); ++i) {
@@ -251,7 +250,7 @@ void Scene::CollectDestroyed() {
 }
 
 void Scene::DestroyNow(GameObject& root) {
-  StructureChanged();
+  StructureChanged(root);
   auto subtree = objectLists_.Borrow();
   CollectSubtree(root, *subtree);
   for (GameObject* o : *subtree) {
@@ -269,6 +268,38 @@ void Scene::DestroyNow(GameObject& root) {
   if (GameObject* parent = root.parentObject()) std::erase(parent->transform_->children_, &root);
   root.transform_->parent_ = nullptr;
   root.transform_->MarkWorldStale();
+}
+
+namespace {
+
+bool SubtreeConcerns(const GameObject& root, Scene::Concern concern) {
+  if (concern(root)) return true;
+  const Transform& transform = root.transform();
+  for (std::size_t i = 0; i < transform.childCount(); ++i)
+    if (SubtreeConcerns(transform.GetChild(i)->gameObject(), concern)) return true;
+  return false;
+}
+
+}  // namespace
+
+void Scene::StructureChanged(std::span<GameObject* const> roots) {
+  structureStamp_ = ++lastStructureStamp_;
+  for (Watch& watch : watches_)
+    if (std::any_of(roots.begin(), roots.end(),
+                    [&](const GameObject* root) { return SubtreeConcerns(*root, watch.concern); }))
+      watch.stamp = structureStamp_;
+}
+
+void Scene::StructureChanged() {
+  structureStamp_ = ++lastStructureStamp_;
+  for (Watch& watch : watches_) watch.stamp = structureStamp_;
+}
+
+std::uint64_t Scene::structureStampOf(Concern concern) const {
+  for (const Watch& watch : watches_)
+    if (watch.concern == concern) return watch.stamp;
+  watches_.push_back({concern, structureStamp_});
+  return structureStamp_;
 }
 
 void Scene::MoveKeptObjectsTo(Scene& other) {

@@ -130,6 +130,14 @@ class Scene {
   // Poses and component fields are not part of it. Lists gathered by a walk of the scene stay
   // right while it holds; stamps are unique across scenes.
   std::uint64_t structureStamp() const { return structureStamp_; }
+  // Whether an object's make-up (its tag and components) is of interest to a reader. A plain
+  // function, so that every reader of one kind shares one watch.
+  using Concern = bool (*)(const GameObject&);
+  // The structure stamp as far as `concern` goes: it moves only with the changes whose objects (the
+  // one changed and everything under it) include one that `concern` holds for, and with every
+  // object made (its tag and components come later). Lists gathered by a walk for the objects of
+  // concern stay right while it holds. The first call starts the watch; it lasts the scene's life.
+  std::uint64_t structureStampOf(Concern concern) const;
 
  private:
   friend class Camera;
@@ -160,7 +168,14 @@ class Scene {
   void KeepSpares(std::vector<GameObject*>& destroyedRoots);
   void MarkForDestroy(GameObject& object);
   void DestroyNow(GameObject& root);
-  void StructureChanged() { structureStamp_ = ++lastStructureStamp_; }
+  // A change of `roots` and everything under them.
+  void StructureChanged(std::span<GameObject* const> roots);
+  void StructureChanged(GameObject& root) {
+    GameObject* const roots[] = {&root};
+    StructureChanged(roots);
+  }
+  // A change that concerns every watch.
+  void StructureChanged();
 
   inline static std::uint64_t lastStructureStamp_ = 0;
 
@@ -206,6 +221,12 @@ class Scene {
   // that draws, or the main one, costs the few cameras instead of a walk of the whole scene.
   std::vector<Ref<Camera>> liveCameras_;
   std::uint64_t structureStamp_ = ++lastStructureStamp_;
+  struct Watch {
+    Concern concern;
+    std::uint64_t stamp;
+  };
+  // Started by readers that only look; a watch changes nothing the scene holds.
+  mutable std::vector<Watch> watches_;
   bool anyMarked_ = false;
   bool begun_ = false;
   // Services last, so they go before the objects they refer to.

@@ -70,4 +70,28 @@ TEST_F(NavSurfaceTest, AColliderThatAppearsLaterIsWalkedRoundFromTheNextPlan) {
   EXPECT_GT(agent.corners().size(), 2u);
 }
 
+TEST_F(NavSurfaceTest, AWallThatTakesABodyOrGoesIsNoObstacleFromTheNextPlan) {
+  BoxCollider& cart = Wall("Cart");
+  BoxCollider& wall = Wall("Wall");
+  wall.gameObject().SetActive(false);
+  NavAgent& agent = Agent();
+  // Each plan from where the agent stands to the far side of the walls, to a new point each time.
+  float toZ = 0;
+  const auto straight = [&] {
+    Frames(1);
+    agent.SetDestination({8, 0, toZ += 0.5f});
+    return agent.corners().size() == 2u;
+  };
+  ASSERT_FALSE(straight());
+  // Cans made and carried meanwhile change nothing on the ground.
+  for (int i = 0; i < 3; ++i) scene().CreateObject("Can").transform().SetParent(&agent.transform());
+  ASSERT_FALSE(straight());
+  cart.gameObject().AddComponent<platform::Rigidbody>().isKinematic = true;
+  EXPECT_TRUE(straight()) << "a body's collider is no obstacle";
+  wall.gameObject().SetActive(true);
+  EXPECT_FALSE(straight());
+  scene().Destroy(wall.gameObject());
+  EXPECT_TRUE(straight()) << "gone";
+}
+
 }  // namespace

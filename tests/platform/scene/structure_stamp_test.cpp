@@ -1,6 +1,7 @@
 // The scene's structure stamp moves with every change of what the scene holds and how, and with
-// nothing else; an object is live while it and its parents are shown and it is not on its way out;
-// a value kept per object is worked out once in its life, and again when a component is added.
+// nothing else; a watch of it moves with those among the objects of its concern; an object is live while it
+// and its parents are shown and it is not on its way out; a value kept per object is worked out once in its
+// life, and again when a component is added.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -75,6 +76,77 @@ TEST_F(StructureStampTest, MovesWithTheScenesMakeUpAndNothingElse) {
     c.change();
     EXPECT_EQ(scene().structureStamp() != before, c.moves) << c.what;
   }
+}
+
+bool HoldsABox(const GameObject& object) {
+  return object.GetComponent<platform::BoxCollider>() != nullptr;
+}
+bool HoldsASphere(const GameObject& object) {
+  return object.GetComponent<platform::SphereCollider>() != nullptr;
+}
+
+// The watch for objects with a box: parent > child (box), other (none), loose (none).
+TEST_F(StructureStampTest, AWatchMovesWithEveryChangeAmongTheObjectsOfConcernAndNoOther) {
+  GameObject& loose = scene().CreateObject("Loose");
+  struct Case {
+    std::string what;
+    std::function<void()> change;
+    bool moves;
+  };
+  GameObject* copy = nullptr;
+  const std::vector<Case> cases{
+      {"an object made: its make-up is not known yet", [&] { scene().CreateObject("New"); }, true},
+      {"a component of no concern added", [&] { other->AddComponent<platform::SphereCollider>(); }, false},
+      {"an object of no concern hidden", [&] { other->SetActive(false); }, false},
+      {"and shown", [&] { other->SetActive(true); }, false},
+      {"an object of no concern given a parent", [&] { loose.transform().SetParent(&other->transform()); },
+       false},
+      {"an object of no concern marked for destruction", [&] { scene().Destroy(loose); }, false},
+      {"the frame that destroys it", [&] { Frames(1); }, false},
+      {"a parent of one hidden", [&] { parent->SetActive(false); }, true},
+      {"and shown", [&] { parent->SetActive(true); }, true},
+      {"its component disabled", [&] { box->SetEnabled(false); }, true},
+      {"and enabled", [&] { box->SetEnabled(true); }, true},
+      {"one given a new parent", [&] { child->transform().SetParent(&other->transform()); }, true},
+      {"and back", [&] { child->transform().SetParent(&parent->transform()); }, true},
+      {"a move",
+       [&] {
+         parent->transform().SetPosition({1.0f, 2.0f, 3.0f});
+       },
+       false},
+      {"a component added to a parent of one", [&] { parent->AddComponent<platform::SphereCollider>(); },
+       true},
+      {"a copy of one",
+       [&] {
+         copy = &scene().Instantiate(*child, {1.0f, 0.0f, 0.0f});
+       },
+       true},
+      {"a box added to an object of no concern", [&] { other->AddComponent<platform::BoxCollider>(); }, true},
+      {"one marked for destruction", [&] { scene().Destroy(*copy); }, true},
+      {"the frame that destroys it", [&] { Frames(1); }, true},
+      {"a frame with nothing made or gone", [&] { Frames(1); }, false},
+      {"a parent of one marked for destruction", [&] { scene().Destroy(*parent); }, true},
+  };
+  for (const Case& c : cases) {
+    const std::uint64_t before = scene().structureStampOf(&HoldsABox);
+    c.change();
+    EXPECT_EQ(scene().structureStampOf(&HoldsABox) != before, c.moves) << c.what;
+  }
+}
+
+TEST_F(StructureStampTest, WatchesOfDifferentConcernsMoveApartAndStartUnlikeAnyEarlierStamp) {
+  const std::uint64_t whole = scene().structureStamp();
+  const std::uint64_t boxes = scene().structureStampOf(&HoldsABox);
+  const std::uint64_t spheres = scene().structureStampOf(&HoldsASphere);
+  EXPECT_EQ(scene().structureStampOf(&HoldsABox), boxes) << "asking again changes nothing";
+  box->SetEnabled(false);
+  EXPECT_NE(scene().structureStampOf(&HoldsABox), boxes);
+  EXPECT_EQ(scene().structureStampOf(&HoldsASphere), spheres);
+  EXPECT_NE(scene().structureStamp(), whole);
+  // A new scene's watch never holds a stamp handed out before.
+  auto next = host().NewScene();
+  EXPECT_NE(next->structureStampOf(&HoldsABox), scene().structureStampOf(&HoldsABox));
+  EXPECT_NE(next->structureStampOf(&HoldsABox), boxes);
 }
 
 TEST_F(StructureStampTest, StampsOfDifferentScenesNeverMeet) {
