@@ -118,6 +118,13 @@ INSTANTIATE_TEST_SUITE_P(Stories, SoundCuesZones,
                                        },
                                        {{1, 10}},
                                        {11}},
+                             ZoneStory{"a zone is paid off and goes as the lists are found again",
+                                       [](SoundCuesZones& site, int frame) {
+                                         if (frame == kSecondRefind - 1) site.zones[0]->price = 10;
+                                         if (frame == kSecondRefind) site.scene().Destroy(site.old);
+                                       },
+                                       {{1, kSecondRefind - 1}},
+                                       {kSecondRefind}},
                              ZoneStory{"a zone is switched off and on again",
                                        [](SoundCuesZones& site, int frame) {
                                          if (frame == 10) site.old.SetActive(false);
