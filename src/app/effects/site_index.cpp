@@ -77,13 +77,18 @@ void SiteIndex::Refind(const platform::Scene& scene) {
 void SiteIndex::Find(const platform::Scene& scene) {
   zones_.clear();
   for (Tagged& entry : tagged_) entry.colliders.clear();
-  platform::ForEachLiveComponent<platform::Component>(scene, [this](platform::Component& component) {
-    if (auto* zone = platform::ComponentCast<game::Specifications>(&component)) {
-      zones_.emplace_back(*zone);
-    } else if (auto* collider = platform::ComponentCast<platform::Collider>(&component)) {
-      if (Tagged* entry = EntryOf(tagged_, collider->gameObject().tag))
-        entry->colliders.emplace_back(*collider);
+  // An object's components come one after another: its tag is looked up once, at the first.
+  const platform::GameObject* object = nullptr;
+  Tagged* entry = nullptr;
+  platform::ForEachLiveComponent<platform::Component>(scene, [&](platform::Component& component) {
+    if (auto* zone = platform::ComponentCast<game::Specifications>(&component)) zones_.emplace_back(*zone);
+    if (&component.gameObject() != object) {
+      object = &component.gameObject();
+      entry = EntryOf(tagged_, object->tag);
     }
+    if (!entry) return;
+    if (auto* collider = platform::ComponentCast<platform::Collider>(&component))
+      entry->colliders.emplace_back(*collider);
   });
 }
 
