@@ -1,7 +1,8 @@
 // What the effects cost a frame: the logic and the draw list of the built-in site with both
 // assistants hired and a bundle collected every half second, with everything shown for feel
 // (sound, haptics, money pops, the guide) and with none of it, side by side; and the effects'
-// own part alone.
+// own part alone, with the heap allocations a frame of the sound and of the effects make.
+#include <cstddef>
 #include <memory>
 #include <span>
 
@@ -25,6 +26,8 @@ struct Stage {
   std::unique_ptr<app::GameAudio> audio;
   std::unique_ptr<app::SiteEffects> effects;
   int frame = 0;
+  std::size_t soundAllocations = 0;
+  std::size_t effectsAllocations = 0;
 
   explicit Stage(bool shown) {
     site.Load();
@@ -42,13 +45,19 @@ struct Stage {
     // A bundle collected now and then keeps pops and bills in the air.
     if (++frame % kCollectEvery == 0) game::UiManager::instance->AddCash();
     site.host.RunFrame(bench::kFrameSeconds);
-    if (audio) audio->AfterFrame(site.host.scene());
+    if (audio) {
+      const std::size_t before = bench::AllocationCount();
+      audio->AfterFrame(site.host.scene());
+      soundAllocations += bench::AllocationCount() - before;
+    }
     render::FillDrawList(site.host.scene(), kScreen, list);
   }
   void Effects() {
     if (!effects) return;
+    const std::size_t before = bench::AllocationCount();
     effects->AfterFrame(site.host.scene(), &site.settings);
     effects->AddTo(list);
+    effectsAllocations += bench::AllocationCount() - before;
   }
   void Frame() {
     GameFrame();
@@ -63,11 +72,19 @@ void LogicAndDrawList(benchmark::State& state) {
   state.counters["meshes"] = static_cast<double>(stage.list.meshes.size());
 }
 
-// The effects' own part of a frame: following the scene and adding to the draw list.
+// The effects' own part of a frame: following the scene and adding to the draw list; and how
+// many heap allocations a frame the sound and the effects make.
 void EffectsAlone(benchmark::State& state) {
   Stage stage(true);
+  const std::size_t soundBefore = stage.soundAllocations;
+  const std::size_t effectsBefore = stage.effectsAllocations;
   bench::TimePartOfFrames(
       state, [&] { stage.GameFrame(); }, [&] { stage.Effects(); });
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["sound_allocs_per_frame"] =
+      static_cast<double>(stage.soundAllocations - soundBefore) / frames;
+  state.counters["effects_allocs_per_frame"] =
+      static_cast<double>(stage.effectsAllocations - effectsBefore) / frames;
 }
 
 }  // namespace

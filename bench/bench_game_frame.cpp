@@ -1,7 +1,8 @@
 // The game's logic time per frame on the default site (physics, components, routines, tweens,
 // destruction; no drawing), beside an empty scene's frame in the same run: the site at rest,
-// with every station busy (two carriers on the loop, cars using cans at both petrol pumps), and
-// with eight carriers on the loop at once, and with extra cars on the first pump's loop (the cost of
+// with every station busy (two carriers on the loop, cars using cans at both petrol pumps; the
+// cash the cars pay left on the pile, or collected as it lands), and with eight carriers on the
+// loop at once, and with extra cars on the first pump's loop (the cost of
 // one more car is the difference over their number). Also heap allocations per frame in steady
 // play, and an hour of the site played by the autoplayer: its time, the late game's logic and draw
 // list.
@@ -15,9 +16,11 @@
 #include "app/autoplay/auto_player.h"
 #include "default_site.h"
 #include "game/carrying/carrier.h"
+#include "game/core/ui_manager.h"
 #include "game/fuel/oil_generator.h"
 #include "game/fuel/petrol_pump_manager.h"
 #include "game/fuel/refined_can_generator.h"
+#include "game/player/player_controller.h"
 #include "peer_report.h"
 #include "platform/navigation/path_follower.h"
 #include "platform/scene/host.h"
@@ -84,6 +87,14 @@ struct Stage {
       carrier.stackPos = site.host.scene().CreateObject("Stack", &body).transform();
       carriers.push_back(&carrier);
     }
+  }
+
+  // The worker stands on the cash pile, so that each bundle a car pays is collected as it lands
+  // and the pile stays as high as it starts.
+  void ParkWorkerOnPile() {
+    platform::Transform& worker = game::UiManager::instance->pc->transform();
+    const platform::Vec3 pile = site.host.scene().Find("Site/CashPile")->transform().position();
+    worker.SetPosition({pile.x, worker.position().y, pile.z});
   }
 
   // Copies of the first pump's car, spread evenly along its loop once they have started.
@@ -279,12 +290,26 @@ void SiteCarriers(benchmark::State& state) {
   Measure(state, stage);
 }
 
+// Busy as above, with the bundles collected: a bundle left on the pile is a new object each time,
+// a collected one's copy is made over for the next.
+void SiteBusyCashCollected(benchmark::State& state) {
+  Stage stage(true);
+  stage.AddCarriers(static_cast<int>(state.range(0)));
+  stage.ParkWorkerOnPile();
+  const std::int32_t balanceBefore = game::UiManager::instance->cashAmount;
+  Measure(state, stage);
+  const double minutes = static_cast<double>(state.iterations() + kWarmUpFrames) * kDt / 60.0;
+  state.counters["cash_per_min"] =
+      static_cast<double>(game::UiManager::instance->cashAmount - balanceBefore) / minutes;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("game_frame/empty_scene", EmptyScene);
   benchmark::RegisterBenchmark("game_frame/site_at_rest", SiteAtRest);
   benchmark::RegisterBenchmark("game_frame/site_busy", SiteCarriers)->Arg(2);
+  benchmark::RegisterBenchmark("game_frame/site_busy_cash_collected", SiteBusyCashCollected)->Arg(2);
   benchmark::RegisterBenchmark("game_frame/site_8_carriers", SiteCarriers)->Arg(8);
   benchmark::RegisterBenchmark("game_frame/site_extra_cars", SiteExtraCars)->Arg(0)->Arg(16);
   benchmark::RegisterBenchmark("game_frame/late_game", LateGameFrame)->UseManualTime();
@@ -299,6 +324,8 @@ int main(int argc, char** argv) {
           {"site busy / empty scene", "game_frame/site_busy/2", "game_frame/empty_scene", 400.0},
           {"site, 8 carriers / empty scene", "game_frame/site_8_carriers/8", "game_frame/empty_scene", 800.0},
           {"site busy / site at rest", "game_frame/site_busy/2", "game_frame/site_at_rest", 3.0},
+          {"site busy, cash collected / site at rest", "game_frame/site_busy_cash_collected/2",
+           "game_frame/site_at_rest", 3.0},
           {"site, 8 carriers / site at rest", "game_frame/site_8_carriers/8", "game_frame/site_at_rest", 6.0},
       });
 }

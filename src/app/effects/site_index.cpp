@@ -7,6 +7,7 @@
 #include "game/expansion/buy_zone.h"
 #include "platform/core/transform.h"
 #include "platform/physics/collider.h"
+#include "platform/scene/scene_query.h"
 
 namespace app::effects {
 namespace {
@@ -15,7 +16,19 @@ constexpr std::array<std::string_view, 6> kGuideTags{game::tags::kPickNormalCans
                                                      game::tags::kPickCansRefiner, game::tags::kPetrolStation,
                                                      game::tags::kManager,         game::tags::kDrillArea};
 
+// The entry of the tag table for `tag`, or nullptr when the guide points at no such place.
+template <class Entries>
+auto* EntryOf(Entries& entries, std::string_view tag) {
+  const auto entry =
+      std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.tag == tag; });
+  return entry != entries.end() ? &*entry : nullptr;
+}
+
 }  // namespace
+
+SiteIndex::SiteIndex() {
+  for (const std::string_view tag : kGuideTags) tagged_.push_back({tag, {}, {}});
+}
 
 bool IsLive(const game::Specifications* zone) {
   return zone && zone->isActiveAndEnabled() && !zone->gameObject().isMarkedForDestroy();
@@ -50,16 +63,8 @@ void SiteIndex::SeeZones() {
 }
 
 void SiteIndex::Refind(const platform::Scene& scene) {
-  if (--framesToRefind_ > 0) return;
-  framesToRefind_ = kRefindFrames;
-  if (tagged_.empty())
-    for (const std::string_view tag : kGuideTags) tagged_.push_back({tag, {}, {}});
-  if (foundAt_ != scene.structureStamp()) {
-    foundAt_ = scene.structureStamp();
-    zones_.clear();
-    for (Tagged& entry : tagged_) entry.colliders.clear();
-    scene.ForEachRoot([this](const platform::GameObject& root) { Find(root); });
-  }
+  if (!pacer_.Look()) return;
+  if (pacer_.Changed(scene)) Find(scene);
   // What was found is all still live; only where it stands may have changed.
   for (Tagged& entry : tagged_) {
     entry.places.clear();
@@ -69,27 +74,28 @@ void SiteIndex::Refind(const platform::Scene& scene) {
 }
 
 // The live zones, and the live colliders of objects bearing a guide's tag, in hierarchy order.
-void SiteIndex::Find(const platform::GameObject& object) {
-  if (!object.activeSelf() || object.isMarkedForDestroy()) return;
-  const auto entry =
-      std::find_if(tagged_.begin(), tagged_.end(), [&](const Tagged& t) { return t.tag == object.tag; });
-  for (const auto& component : object.components()) {
-    if (!component->isActiveAndEnabled()) continue;
-    if (auto* zone = platform::ComponentCast<game::Specifications>(component.get()))
-      zones_.emplace_back(*zone);
-    if (entry == tagged_.end()) continue;
-    if (auto* collider = platform::ComponentCast<platform::Collider>(component.get()))
+void SiteIndex::Find(const platform::Scene& scene) {
+  zones_.clear();
+  for (Tagged& entry : tagged_) entry.colliders.clear();
+  // An object's components come one after another: its tag is looked up once, at the first.
+  const platform::GameObject* object = nullptr;
+  Tagged* entry = nullptr;
+  platform::ForEachLiveComponent<platform::Component>(scene, [&](platform::Component& component) {
+    if (auto* zone = platform::ComponentCast<game::Specifications>(&component)) zones_.emplace_back(*zone);
+    if (&component.gameObject() != object) {
+      object = &component.gameObject();
+      entry = EntryOf(tagged_, object->tag);
+    }
+    if (!entry) return;
+    if (auto* collider = platform::ComponentCast<platform::Collider>(&component))
       entry->colliders.emplace_back(*collider);
-  }
-  const platform::Transform& transform = object.transform();
-  for (std::size_t i = 0; i < transform.childCount(); ++i) Find(transform.GetChild(i)->gameObject());
+  });
 }
 
 const std::vector<glm::vec3>& SiteIndex::PlacesTagged(std::string_view tag) const {
   static const std::vector<glm::vec3> kNone;
-  const auto entry =
-      std::find_if(tagged_.begin(), tagged_.end(), [&](const Tagged& t) { return t.tag == tag; });
-  return entry != tagged_.end() ? entry->places : kNone;
+  const Tagged* entry = EntryOf(tagged_, tag);
+  return entry ? entry->places : kNone;
 }
 
 }  // namespace app::effects

@@ -12,6 +12,7 @@
 
 #include <glm/glm.hpp>
 
+#include "app/refind_pacer.h"
 #include "platform/core/ref.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/scene.h"
@@ -28,6 +29,8 @@ bool IsLive(const game::Specifications* zone);
 class SiteIndex {
  public:
   static constexpr int kRefindFrames = 15;
+
+  SiteIndex();
 
   struct PaidStep {
     glm::vec3 at;
@@ -55,11 +58,10 @@ class SiteIndex {
     glm::vec3 at{0.0f};
   };
   void Refind(const platform::Scene& scene);
-  void Find(const platform::GameObject& object);
+  void Find(const platform::Scene& scene);
   void SeeZones();
 
-  int framesToRefind_ = 0;
-  std::uint64_t foundAt_ = 0;  // the structure stamp of the last walk; no two scenes share one
+  RefindPacer pacer_{kRefindFrames};
   std::vector<platform::Ref<game::Specifications>> zones_;
   std::vector<ZoneSeen> seen_;
   std::vector<ZoneSeen> scratch_;

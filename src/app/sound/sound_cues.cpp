@@ -14,7 +14,6 @@
 #include "game/fuel/refined_can_generator.h"
 #include "game/player/player_controller.h"
 #include "platform/core/transform.h"
-#include "platform/scene/scene_query.h"
 #include "platform/services/ads_service.h"
 
 namespace app {
@@ -37,24 +36,6 @@ float StackPitch(std::int32_t height) {
   return std::pow(2.0f, static_cast<float>(height) / 12.0f);
 }
 
-// Keeps what was seen of the things that are still there, and starts afresh with new ones.
-template <class Seen, class T, class Handle>
-std::vector<Seen> Matched(std::vector<Seen>& old, const std::vector<T*>& found, Handle handle) {
-  std::vector<Seen> matched;
-  for (T* component : found) {
-    const auto known =
-        std::find_if(old.begin(), old.end(), [&](Seen& seen) { return handle(seen) == component; });
-    if (known != old.end()) {
-      matched.push_back(*known);
-    } else {
-      Seen fresh{};
-      handle(fresh) = component;
-      matched.push_back(std::move(fresh));
-    }
-  }
-  return matched;
-}
-
 }  // namespace
 
 const Cans* SoundCues::OutputSeen::cans() const {
@@ -64,37 +45,22 @@ const Cans* SoundCues::OutputSeen::cans() const {
 }
 
 void SoundCues::Refind(const platform::Scene& scene) {
-  carriers_ = Matched(carriers_, platform::FindLiveComponents<game::Carrier>(scene),
-                      [](CarrierSeen& seen) -> platform::Ref<game::Carrier>& { return seen.carrier; });
-  std::vector<OutputSeen> outputs =
-      Matched(outputs_, platform::FindLiveComponents<game::RefinedCanGenerator>(scene),
-              [](OutputSeen& seen) -> platform::Ref<game::RefinedCanGenerator>& { return seen.refiner; });
-  for (OutputSeen& seen :
-       Matched(outputs_, platform::FindLiveComponents<game::CanRefiner>(scene),
-               [](OutputSeen& seen) -> platform::Ref<game::CanRefiner>& { return seen.twin; }))
-    outputs.push_back(std::move(seen));
-  outputs_ = std::move(outputs);
-  cars_ = Matched(cars_, platform::FindLiveComponents<game::AI_Controller>(scene),
-                  [](CarSeen& seen) -> platform::Ref<game::AI_Controller>& { return seen.car; });
-  rigs_ = Matched(rigs_, platform::FindLiveComponents<game::DrillController>(scene),
-                  [](RigSeen& seen) -> platform::Ref<game::DrillController>& { return seen.rig; });
+  carriers_.Refind(scene, &CarrierSeen::carrier);
+  carriers_.Done(false);
+  outputs_.Refind(scene, &OutputSeen::refiner);
+  outputs_.Refind(scene, &OutputSeen::twin);
+  outputs_.Done(false);
+  cars_.Refind(scene, &CarSeen::car);
+  cars_.Done(false);
+  rigs_.Refind(scene, &RigSeen::rig);
+  rigs_.Done(false);
   // A zone that is no longer live is kept until HearZones has seen it go.
-  std::vector<ZoneSeen> zones =
-      Matched(zones_, platform::FindLiveComponents<game::Specifications>(scene),
-              [](ZoneSeen& seen) -> platform::Ref<game::Specifications>& { return seen.zone; });
-  for (const ZoneSeen& seen : zones_) {
-    const bool kept =
-        std::any_of(zones.begin(), zones.end(), [&](const ZoneSeen& z) { return z.zone == seen.zone; });
-    if (seen.known && !kept) zones.push_back(seen);
-  }
-  zones_ = std::move(zones);
+  zones_.Refind(scene, &ZoneSeen::zone);
+  zones_.Done(true);
 }
 
 void SoundCues::Observe(const platform::Scene& scene, std::vector<HeardCue>& heard) {
-  if (--framesToRefind_ <= 0) {
-    Refind(scene);
-    framesToRefind_ = kRefindFrames;
-  }
+  if (pacer_.Look() && pacer_.Changed(scene)) Refind(scene);
   HearCarriers(heard);
   HearOutputs(heard);
   HearCars(heard);
@@ -170,7 +136,7 @@ void SoundCues::HearCars(std::vector<HeardCue>& heard) {
 // True when some zone was paid this frame.
 bool SoundCues::HearZones(std::vector<HeardCue>& heard) {
   bool paid = false;
-  std::erase_if(zones_, [&](ZoneSeen& seen) {
+  std::erase_if(zones_.seen(), [&](ZoneSeen& seen) {
     const game::Specifications* zone = seen.zone.Get();
     const bool gone =
         !zone || zone->gameObject().isMarkedForDestroy() || !zone->gameObject().activeInHierarchy();

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "app/oil_flows_seen.h"
+#include "app/refind_pacer.h"
 #include "app/sound/game_sounds.h"
+#include "app/sound/seen_list.h"
 #include "platform/core/game_object.h"
 #include "platform/core/ref.h"
 #include "platform/scene/scene.h"
@@ -34,8 +36,9 @@ struct HeardCue {
 
 class SoundCues {
  public:
-  // How often the lists of carriers, cars, zones and rigs are found again: assistants are hired
-  // and zones opened while the game runs.
+  // How often the lists of carriers, cars, zones and rigs may be found again: assistants are
+  // hired and zones opened while the game runs. They are found again only when the scene's
+  // make-up changed.
   static constexpr int kRefindFrames = 60;
   // An assistant's work is heard more softly than the player's own.
   static constexpr float kAssistantGain = 0.45f;
@@ -92,13 +95,13 @@ class SoundCues {
   void HearAds(const platform::Scene& scene, std::vector<HeardCue>& heard);
 
   bool first_ = true;  // the scene-wide values are taken stock of at the first look
-  int framesToRefind_ = 0;
+  RefindPacer pacer_{kRefindFrames};
   Cans stack_;  // scratch, so a frame allocates nothing once the stacks have been full
-  std::vector<CarrierSeen> carriers_;
-  std::vector<OutputSeen> outputs_;
-  std::vector<CarSeen> cars_;
-  std::vector<ZoneSeen> zones_;
-  std::vector<RigSeen> rigs_;
+  SeenList<CarrierSeen> carriers_;
+  SeenList<OutputSeen> outputs_;
+  SeenList<CarSeen> cars_;
+  SeenList<ZoneSeen> zones_;
+  SeenList<RigSeen> rigs_;
   OilFlowsSeen flows_;
   float cashPileHeight_ = 0.0f;
   std::int32_t balance_ = 0;
