@@ -13,6 +13,7 @@ struct Moment {
   std::int32_t balance;
   std::optional<std::int32_t> cheapest;
   std::int32_t collected = 0;
+  int served = 0;  // cars that have paid so far, at one petrol pump
 };
 
 app::PlayRecord RecordOf(const std::vector<Moment>& moments, const std::vector<double>& purchases = {}) {
@@ -23,9 +24,11 @@ app::PlayRecord RecordOf(const std::vector<Moment>& moments, const std::vector<d
     sample.balance = moment.balance;
     sample.cheapestOffer = moment.cheapest;
     sample.collected = moment.collected;
+    sample.carsServed = {moment.served};
     record.samples.push_back(sample);
   }
   for (const double time : purchases) record.purchases.push_back({time, "pad", 100});
+  record.losses.bundleValue = 10;
   record.seconds = moments.empty() ? 0.0 : moments.back().time;
   return record;
 }
@@ -79,12 +82,12 @@ TEST(PlaySummary, APurchaseEndsAWaitAndNothingLeftToBuyIsNoWait) {
 }
 
 TEST(PlaySummary, EachPurchaseShowsTheIncomeOfTheThreeMinutesEitherSide) {
-  // 100 a minute for the first 200 s, then 400 a minute.
+  // Cars pay 100 a minute for the first 200 s, then 400 a minute.
   std::vector<Moment> moments;
   for (int second = 0; second <= 500; ++second) {
-    const double collected =
+    const double paid =
         second <= 200 ? second * 100.0 / 60.0 : 200 * 100.0 / 60.0 + (second - 200) * 400.0 / 60.0;
-    moments.push_back({static_cast<double>(second), 0, 100, static_cast<std::int32_t>(collected + 0.5)});
+    moments.push_back({static_cast<double>(second), 0, 100, 0, static_cast<int>(paid / 10.0 + 0.5)});
   }
   const app::PlayRecord record = RecordOf(moments, {200.0, 300.0, 470.0});
   const app::IncomeAround first = app::IncomeAroundTime(record, 200.0);
@@ -98,6 +101,21 @@ TEST(PlaySummary, EachPurchaseShowsTheIncomeOfTheThreeMinutesEitherSide) {
   ASSERT_EQ(purchases.size(), 3u);
   EXPECT_NEAR(purchases[0]["income_per_min_before"].get<double>(), 100.0, 1.0);
   EXPECT_NEAR(purchases[0]["income_per_min_after"].get<double>(), 400.0, 1.0);
+}
+
+TEST(PlaySummary, IncomeIsWhatCarsPayNotWhenThePileIsCollected) {
+  // Cars pay a bundle every 2 s (300 a minute) all along; the worker empties the pile every 100 s,
+  // the last time just before the purchase at 400 s, and leaves it lying for the 180 s after it.
+  std::vector<Moment> moments;
+  std::int32_t collected = 0;
+  for (int second = 0; second <= 800; ++second) {
+    const int served = second / 2;
+    if (second % 100 == 0 && second <= 400) collected = served * 10;
+    moments.push_back({static_cast<double>(second), 0, 100, collected, served});
+  }
+  const app::IncomeAround income = app::IncomeAroundTime(RecordOf(moments, {400.0}), 400.0);
+  EXPECT_NEAR(income.before, 300.0, 1.0);
+  EXPECT_NEAR(income.after, 300.0, 1.0);
 }
 
 }  // namespace

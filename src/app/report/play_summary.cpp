@@ -28,14 +28,17 @@ bool Waiting(const PlaySample& sample) {
   return sample.cheapestOffer && *sample.cheapestOffer > 0 && sample.balance < *sample.cheapestOffer;
 }
 
-// The collected cash as the last sample at or before `time` saw it.
-std::int32_t CollectedBy(const PlayRecord& record, double time) {
-  std::int32_t collected = 0;
+// The cash that cars had paid onto the pile by the last sample at or before `time`.
+std::int64_t PaidBy(const PlayRecord& record, double time) {
+  const PlaySample* last = nullptr;
   for (const PlaySample& sample : record.samples) {
     if (sample.time > time + 1e-6) break;
-    collected = sample.collected;
+    last = &sample;
   }
-  return collected;
+  if (!last) return 0;
+  const std::int64_t served =
+      std::accumulate(last->carsServed.begin(), last->carsServed.end(), std::int64_t{0});
+  return served * record.losses.bundleValue;
 }
 
 }  // namespace
@@ -73,7 +76,9 @@ IncomeAround IncomeAroundTime(const PlayRecord& record, double time) {
   const double start = std::max(record.samples.front().time, time - kPayoffWindowSeconds);
   const double end = std::min(record.samples.back().time, time + kPayoffWindowSeconds);
   const auto perMinute = [&](double from, double to) {
-    return to - from < 1.0 ? 0.0 : (CollectedBy(record, to) - CollectedBy(record, from)) * 60.0 / (to - from);
+    return to - from < 1.0
+               ? 0.0
+               : static_cast<double>(PaidBy(record, to) - PaidBy(record, from)) * 60.0 / (to - from);
   };
   return {perMinute(start, time), perMinute(time, end)};
 }

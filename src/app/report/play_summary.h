@@ -20,7 +20,11 @@ struct Wait {
 };
 std::optional<Wait> LongestWait(const PlayRecord& record);
 
-// Cash collected per minute in the three minutes before and after `time` (fewer at the run's ends).
+// Cash paid by cars per minute in the three minutes before and after `time` (fewer at the run's ends).
+// Income is earned when a car pays; when the worker walks over the pile is his errand's timing, and
+// a purchase comes just after he has collected what pays for it, so counting collections would lend
+// the minutes before a purchase the bundles that lay on the pile when they began, and take from the
+// minutes after it those still lying there when they end.
 struct IncomeAround {
   double before = 0.0;
   double after = 0.0;
@@ -30,7 +34,7 @@ inline constexpr double kPayoffWindowSeconds = 180.0;
 
 // first_purchase_s, chain_complete_s (null when not reached), longest_wait_s (0 when there was none)
 // and longest_wait_from_s, balance_final, income_per_min, cash_lost, cans_lost, purchases (name,
-// time_s, price, income_per_min_before and _after: over the three minutes each side) and the
+// time_s, price, income_per_min_before and _after: paid by cars, over the three minutes each side) and the
 // milestones and losses in detail.
 nlohmann::json SummaryJson(const PlayRecord& record);
 
