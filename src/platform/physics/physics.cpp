@@ -249,12 +249,15 @@ bool Physics::World::SyncColliders() {
     attachmentsChanged_ = false;
     groupsChanged_ = true;
   }
+  // A new parent anywhere above a collider changes both its pose and the scene's structure.
+  const bool reparented = scene_.structureStamp() != structureSeen_;
+  structureSeen_ = scene_.structureStamp();
   constexpr std::uint32_t kPosesAhead = 8;
   for (std::uint32_t slot = 0; slot < colliders_.size(); ++slot) {
     if (slot + kPosesAhead < colliders_.size()) __builtin_prefetch(poses_[slot + kPosesAhead].transform);
     if (poses_[slot].transform->poseStamp() == poses_[slot].stamp) continue;
     PlaceCollider(slot);
-    AttachToBody(slot);  // the collider or an object above it may have a new parent
+    if (reparented) AttachToBody(slot);
   }
   if (!groupsChanged_) return false;
   GroupCollidersByBody();
@@ -323,13 +326,20 @@ bool Physics::World::MoveBody(BodyState& body, float h, bool mayRest) {
   std::optional<Vec3> velocity = NextVelocity(body, h);
   const bool placed = body.placed;
   body.placed = false;
-  if (!velocity && mayRest && !placed && ClearOfStaticChanges(body)) {
+  const bool unchanged = mayRest && !placed && ClearOfStaticChanges(body);
+  if (unchanged && (!velocity || HeldAsBefore(body, *velocity, h))) {
+    if (velocity) {
+      rigidbody.velocity = body.held->kept;
+      MoveBy(body, body.held->offset);
+    }
     body.nearbyCount = 0;
     return true;
   }
+  body.held.reset();
   const float thickness = GatherBodyShapes(body);
   SearchNearby(body, velocity ? *velocity * h : Vec3(0.0f));
   if (!velocity) return false;
+  const Vec3 asked = *velocity;
   bool supported = false;
   const Vec3 offset = bodyShapes_.empty() ? *velocity * h  // no solid collider: nothing stops it
                                           : Slide(body, *velocity, supported, h, thickness);
@@ -343,10 +353,40 @@ bool Physics::World::MoveBody(BodyState& body, float h, bool mayRest) {
     velocity->z *= kept;
   }
   rigidbody.velocity = *velocity;
-  if (offset == Vec3(0.0f)) return false;
+  // The move depends on the shapes, not on the position: shapes that stay put take the same move
+  // next time.
+  if (ShapesStayPut(body, offset)) {
+    body.held = BodyState::Held{.asked = asked,
+                                .kept = *velocity,
+                                .offset = offset,
+                                .h = h,
+                                .friction = physics_.friction,
+                                .gravityY = physics_.gravity.y};
+  }
+  MoveBy(body, offset);
+  return false;
+}
+
+void Physics::World::MoveBy(BodyState& body, const Vec3& offset) {
+  if (offset == Vec3(0.0f)) return;
   body.transform->SetPosition(body.transform->position() + offset);
   MoveBodyColliders(body, offset);
-  return false;
+}
+
+// Whether the move is too small to change where any of the body's colliders is (what is left of a
+// push that undid the pull of gravity).
+bool Physics::World::ShapesStayPut(const BodyState& body, const Vec3& offset) const {
+  for (std::uint32_t i = 0; i < body.colliderCount; ++i) {
+    const Shape& shape = colliders_[bodyColliders_[body.firstCollider + i]].shape;
+    if (Translated(shape, offset) != shape) return false;
+  }
+  return true;
+}
+
+// Everything the move of a body depends on, besides its shapes and the colliders near it.
+bool Physics::World::HeldAsBefore(const BodyState& body, const Vec3& asked, float h) const {
+  return body.held && body.held->asked == asked && body.held->h == h &&
+         body.held->friction == physics_.friction && body.held->gravityY == physics_.gravity.y;
 }
 
 void Physics::World::NoteStaticChange(const Aabb& bounds) {

@@ -78,6 +78,19 @@ class Physics::World {
     std::uint32_t staticOverlapCount = 0;
     // Whether one of its colliders was placed again since its last step.
     bool placed = true;
+    // A body whose colliders its last step held where they were (on the ground, against a wall):
+    // the velocity asked of it then, the one it kept and the move it made (too small to move its
+    // shapes, not always its position). Asked the same again, with nothing near it changed, it
+    // would make the same move.
+    struct Held {
+      Vec3 asked;
+      Vec3 kept;
+      Vec3 offset;
+      float h;
+      float friction;
+      float gravityY;
+    };
+    std::optional<Held> held{};
   };
 
   // Colliders without a body never meet each other, so they live in a grid of their own that
@@ -113,6 +126,9 @@ class Physics::World {
   bool SyncColliders();
   void GroupCollidersByBody();
   bool MoveBody(BodyState& body, float h, bool mayRest);
+  void MoveBy(BodyState& body, const Vec3& offset);
+  bool ShapesStayPut(const BodyState& body, const Vec3& offset) const;
+  bool HeldAsBefore(const BodyState& body, const Vec3& asked, float h) const;
   void NoteStaticChange(const Aabb& bounds);
   bool ClearOfStaticChanges(const BodyState& body) const;
   std::optional<Vec3> NextVelocity(BodyState& body, float h);
@@ -139,6 +155,9 @@ class Physics::World {
   std::unordered_map<const GameObject*, std::int32_t> bodyOfObject_;
   std::vector<std::uint32_t> bodyColliders_;  // collider slots grouped by body
   bool attachmentsChanged_ = false;
+  // The scene's structure stamp at the last step: a collider can only have a new parent (and so
+  // a new body) when it changed.
+  std::uint64_t structureSeen_ = 0;
   bool groupsChanged_ = false;
   // Where colliders without a body were placed, changed or went since the last step (old and new
   // bounds): a body that did not move and is clear of all of them finds what it found then. Past
