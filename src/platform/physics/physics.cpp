@@ -323,12 +323,13 @@ void Physics::World::Step(float h) {
 // since its last step, so that what it found then still holds.
 bool Physics::World::MoveBody(BodyState& body, float h, bool mayRest) {
   Rigidbody& rigidbody = *body.rigidbody;
-  std::optional<Vec3> velocity = NextVelocity(body, h);
+  Vec3 velocity;
+  const bool moves = NextVelocity(body, h, velocity);
   const bool placed = body.placed;
   body.placed = false;
   const bool unchanged = mayRest && !placed && ClearOfStaticChanges(body);
-  if (unchanged && (!velocity || HeldAsBefore(body, *velocity, h))) {
-    if (velocity) {
+  if (unchanged && (!moves || HeldAsBefore(body, velocity, h))) {
+    if (moves) {
       rigidbody.velocity = body.held->kept;
       MoveBy(body, body.held->offset);
     }
@@ -337,27 +338,27 @@ bool Physics::World::MoveBody(BodyState& body, float h, bool mayRest) {
   }
   body.held.reset();
   const float thickness = GatherBodyShapes(body);
-  SearchNearby(body, velocity ? *velocity * h : Vec3(0.0f));
-  if (!velocity) return false;
-  const Vec3 asked = *velocity;
+  SearchNearby(body, moves ? velocity * h : Vec3(0.0f));
+  if (!moves) return false;
+  const Vec3 asked = velocity;
   bool supported = false;
-  const Vec3 offset = bodyShapes_.empty() ? *velocity * h  // no solid collider: nothing stops it
-                                          : Slide(body, *velocity, supported, h, thickness);
+  const Vec3 offset = bodyShapes_.empty() ? velocity * h  // no solid collider: nothing stops it
+                                          : Slide(body, velocity, supported, h, thickness);
   // Friction acts on what is left after the move, so a body whose velocity is set every step
   // (a walking worker) covers exactly the ground asked for, while a thrown one comes to rest.
   if (supported && rigidbody.useGravity) {
-    const float speed = std::sqrt(velocity->x * velocity->x + velocity->z * velocity->z);
+    const float speed = std::sqrt(velocity.x * velocity.x + velocity.z * velocity.z);
     const float loss = physics_.friction * std::abs(physics_.gravity.y) * h;
     const float kept = speed > loss ? (speed - loss) / speed : 0.0f;
-    velocity->x *= kept;
-    velocity->z *= kept;
+    velocity.x *= kept;
+    velocity.z *= kept;
   }
-  rigidbody.velocity = *velocity;
+  rigidbody.velocity = velocity;
   // The move depends on the shapes, not on the position: shapes that stay put take the same move
   // next time.
   if (ShapesStayPut(body, offset)) {
     body.held = BodyState::Held{.asked = asked,
-                                .kept = *velocity,
+                                .kept = velocity,
                                 .offset = offset,
                                 .h = h,
                                 .friction = physics_.friction,
@@ -403,26 +404,28 @@ bool Physics::World::ClearOfStaticChanges(const BodyState& body) const {
                       [&](const Aabb& changed) { return changed.Overlaps(body.searched); });
 }
 
-// The velocity for this step, gravity and pending forces included; nothing for a body that does
-// not move (kinematic, or at a position that is not a number).
-std::optional<Vec3> Physics::World::NextVelocity(BodyState& body, float h) {
+// The velocity for this step, gravity and pending forces included, into `velocity`; gives whether
+// the body moves at all (not when kinematic, or at a position that is not a number). A flag and a
+// vector in place rather than an optional one: returned through memory, that stalled every step.
+bool Physics::World::NextVelocity(BodyState& body, float h, Vec3& velocity) {
   Rigidbody& rigidbody = *body.rigidbody;
   const Vec3 acceleration =
       rigidbody.pendingAcceleration_ + (rigidbody.useGravity ? physics_.gravity : Vec3(0.0f));
   rigidbody.pendingAcceleration_ = Vec3(0.0f);
-  if (rigidbody.isKinematic) return std::nullopt;
+  if (rigidbody.isKinematic) return false;
   if (!IsFinite(body.transform->position())) {
     Report(rigidbody, "is at a position that is not a number; it stays where it is");
-    return std::nullopt;
+    return false;
   }
   if (!IsFinite(rigidbody.velocity)) {
     Report(rigidbody, "has a velocity that is not a number; it is set to zero");
     rigidbody.velocity = Vec3(0.0f);
   }
-  const Vec3 velocity = rigidbody.velocity + acceleration * h;
-  if (IsFinite(velocity)) return velocity;
+  velocity = rigidbody.velocity + acceleration * h;
+  if (IsFinite(velocity)) return true;
   Report(rigidbody, "was given a force or gravity that is not a number; it is set to rest");
-  return Vec3(0.0f);
+  velocity = Vec3(0.0f);
+  return true;
 }
 
 // The body's solid shapes into bodyShapes_, the bounds of all its colliders into its search

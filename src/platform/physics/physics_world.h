@@ -131,7 +131,7 @@ class Physics::World {
   bool HeldAsBefore(const BodyState& body, const Vec3& asked, float h) const;
   void NoteStaticChange(const Aabb& bounds);
   bool ClearOfStaticChanges(const BodyState& body) const;
-  std::optional<Vec3> NextVelocity(BodyState& body, float h);
+  bool NextVelocity(BodyState& body, float h, Vec3& velocity);
   float GatherBodyShapes(BodyState& body);
   void SearchNearby(BodyState& body, const Vec3& travel);
   Vec3 Slide(const BodyState& body, Vec3& velocity, bool& supported, float h, float thickness);
