@@ -198,10 +198,18 @@ void Physics::World::Unregister(Rigidbody& body) {
 // ---- placing colliders ----
 
 void Physics::World::PlaceCollider(std::uint32_t slot) {
-  ColliderState& state = colliders_[slot];
+  SetShape(slot, PlacedShape(slot));
+}
+
+Shape Physics::World::PlacedShape(std::uint32_t slot) {
   Pose& pose = poses_[slot];
   pose.stamp = pose.transform->poseStamp();
-  state.shape = Place(state.local, pose.transform->localToWorld());
+  return Place(colliders_[slot].local, pose.transform->localToWorld());
+}
+
+void Physics::World::SetShape(std::uint32_t slot, const Shape& shape) {
+  ColliderState& state = colliders_[slot];
+  state.shape = shape;
   // A body index is stale until the next step attaches colliders again; that step regroups, and
   // no body rests on its last step then.
   if (state.body == kNoBody) {
@@ -256,7 +264,10 @@ bool Physics::World::SyncColliders() {
   for (std::uint32_t slot = 0; slot < colliders_.size(); ++slot) {
     if (slot + kPosesAhead < colliders_.size()) __builtin_prefetch(poses_[slot + kPosesAhead].transform);
     if (poses_[slot].transform->poseStamp() == poses_[slot].stamp) continue;
-    PlaceCollider(slot);
+    // A new stamp need not mean a new pose (an object set again where it was, as a following
+    // camera is every frame): then nothing changed.
+    const Shape shape = PlacedShape(slot);
+    if (shape != colliders_[slot].shape) SetShape(slot, shape);
     if (reparented) AttachToBody(slot);
   }
   if (!groupsChanged_) return false;

@@ -122,6 +122,8 @@ class Physics::World {
   ProxyId AddProxy(Grid& grid, std::uint32_t slot, const Aabb& bounds, bool seeksPairs);
   bool SeeksPairs(const ColliderState& state) const { return state.body != kNoBody && state.isTrigger; }
   void PlaceCollider(std::uint32_t slot);
+  Shape PlacedShape(std::uint32_t slot);  // where its transform puts it now; notes the pose stamp
+  void SetShape(std::uint32_t slot, const Shape& shape);
   void AttachToBody(std::uint32_t slot);
   bool SyncColliders();
   void GroupCollidersByBody();
