@@ -171,6 +171,7 @@ void Physics::World::Register(Rigidbody& body) {
   }
   body.physics_ = &physics_;
   bodyOfObject_[&body.gameObject()] = static_cast<std::int32_t>(bodies_.size());
+  held_.emplace_back();
   bodies_.push_back(BodyState{.rigidbody = &body,
                               .transform = &body.transform(),
                               .firstCollider = 0,
@@ -188,6 +189,8 @@ void Physics::World::Unregister(Rigidbody& body) {
   bodyOfObject_.erase(&body.gameObject());
   *found = bodies_.back();
   bodies_.pop_back();
+  held_[index] = held_.back();
+  held_.pop_back();
   if (index < static_cast<std::int32_t>(bodies_.size())) {
     bodyOfObject_[&bodies_[index].rigidbody->gameObject()] = index;
   }
@@ -322,7 +325,7 @@ void Physics::World::Step(float h) {
       statics_.broadPhase.Prefetch(bodies_[i + kSlotsAhead].searched, 0);
     if (prefetch && i + kEntriesAhead < bodies_.size())
       statics_.broadPhase.Prefetch(bodies_[i + kEntriesAhead].searched, 1);
-    const bool rests = MoveBody(bodies_[i], h, mayRest);
+    const bool rests = MoveBody(bodies_[i], held_[i], h, mayRest);
     FindStaticTriggerOverlaps(bodies_[i], rests);
   }
   changedStatics_.clear();
@@ -332,22 +335,21 @@ void Physics::World::Step(float h) {
 
 // Gives whether the body rests: it does not move, and neither it nor anything static changed
 // since its last step, so that what it found then still holds.
-bool Physics::World::MoveBody(BodyState& body, float h, bool mayRest) {
+bool Physics::World::MoveBody(BodyState& body, std::optional<Held>& held, float h, bool mayRest) {
   Rigidbody& rigidbody = *body.rigidbody;
   Vec3 velocity;
   const bool moves = NextVelocity(body, h, velocity);
   const bool placed = body.placed;
   body.placed = false;
-  const bool unchanged = mayRest && !placed && ClearOfStaticChanges(body);
-  if (unchanged && (!moves || HeldAsBefore(body, velocity, h))) {
+  if (mayRest && !placed && (!moves || HeldAsBefore(held, velocity, h)) && ClearOfStaticChanges(body)) {
     if (moves) {
-      rigidbody.velocity = body.held->kept;
-      MoveBy(body, body.held->offset);
+      rigidbody.velocity = held->kept;
+      MoveBy(body, held->offset);
     }
     body.nearbyCount = 0;
     return true;
   }
-  body.held.reset();
+  held.reset();
   const float thickness = GatherBodyShapes(body);
   SearchNearby(body, moves ? velocity * h : Vec3(0.0f));
   if (!moves) return false;
@@ -368,12 +370,12 @@ bool Physics::World::MoveBody(BodyState& body, float h, bool mayRest) {
   // The move depends on the shapes, not on the position: shapes that stay put take the same move
   // next time.
   if (ShapesStayPut(body, offset)) {
-    body.held = BodyState::Held{.asked = asked,
-                                .kept = velocity,
-                                .offset = offset,
-                                .h = h,
-                                .friction = physics_.friction,
-                                .gravityY = physics_.gravity.y};
+    held = Held{.asked = asked,
+                .kept = velocity,
+                .offset = offset,
+                .h = h,
+                .friction = physics_.friction,
+                .gravityY = physics_.gravity.y};
   }
   MoveBy(body, offset);
   return false;
@@ -388,6 +390,9 @@ void Physics::World::MoveBy(BodyState& body, const Vec3& offset) {
 // Whether the move is too small to change where any of the body's colliders is (what is left of a
 // push that undid the pull of gravity).
 bool Physics::World::ShapesStayPut(const BodyState& body, const Vec3& offset) const {
+  // Only a move far below the size of anything can; a longer one is not worth comparing.
+  constexpr float kHairsBreadth = 1e-4f;
+  if (std::max({std::abs(offset.x), std::abs(offset.y), std::abs(offset.z)}) >= kHairsBreadth) return false;
   for (std::uint32_t i = 0; i < body.colliderCount; ++i) {
     const Shape& shape = colliders_[bodyColliders_[body.firstCollider + i]].shape;
     if (Translated(shape, offset) != shape) return false;
@@ -396,9 +401,9 @@ bool Physics::World::ShapesStayPut(const BodyState& body, const Vec3& offset) co
 }
 
 // Everything the move of a body depends on, besides its shapes and the colliders near it.
-bool Physics::World::HeldAsBefore(const BodyState& body, const Vec3& asked, float h) const {
-  return body.held && body.held->asked == asked && body.held->h == h &&
-         body.held->friction == physics_.friction && body.held->gravityY == physics_.gravity.y;
+bool Physics::World::HeldAsBefore(const std::optional<Held>& held, const Vec3& asked, float h) const {
+  return held && held->asked == asked && held->h == h && held->friction == physics_.friction &&
+         held->gravityY == physics_.gravity.y;
 }
 
 void Physics::World::NoteStaticChange(const Aabb& bounds) {

@@ -78,19 +78,19 @@ class Physics::World {
     std::uint32_t staticOverlapCount = 0;
     // Whether one of its colliders was placed again since its last step.
     bool placed = true;
-    // A body whose colliders its last step held where they were (on the ground, against a wall):
-    // the velocity asked of it then, the one it kept and the move it made (too small to move its
-    // shapes, not always its position). Asked the same again, with nothing near it changed, it
-    // would make the same move.
-    struct Held {
-      Vec3 asked;
-      Vec3 kept;
-      Vec3 offset;
-      float h;
-      float friction;
-      float gravityY;
-    };
-    std::optional<Held> held{};
+  };
+
+  // A body whose colliders its last step held where they were (on the ground, against a wall):
+  // the velocity asked of it then, the one it kept and the move it made (too small to move its
+  // shapes, not always its position). Asked the same again, with nothing near it changed, it
+  // would make the same move.
+  struct Held {
+    Vec3 asked;
+    Vec3 kept;
+    Vec3 offset;
+    float h;
+    float friction;
+    float gravityY;
   };
 
   // Colliders without a body never meet each other, so they live in a grid of their own that
@@ -127,10 +127,10 @@ class Physics::World {
   void AttachToBody(std::uint32_t slot);
   bool SyncColliders();
   void GroupCollidersByBody();
-  bool MoveBody(BodyState& body, float h, bool mayRest);
+  bool MoveBody(BodyState& body, std::optional<Held>& held, float h, bool mayRest);
   void MoveBy(BodyState& body, const Vec3& offset);
   bool ShapesStayPut(const BodyState& body, const Vec3& offset) const;
-  bool HeldAsBefore(const BodyState& body, const Vec3& asked, float h) const;
+  bool HeldAsBefore(const std::optional<Held>& held, const Vec3& asked, float h) const;
   void NoteStaticChange(const Aabb& bounds);
   bool ClearOfStaticChanges(const BodyState& body) const;
   bool NextVelocity(BodyState& body, float h, Vec3& velocity);
@@ -154,6 +154,7 @@ class Physics::World {
   std::vector<ColliderState> colliders_;  // dense; a collider knows its slot
   std::vector<Pose> poses_;               // by slot, as colliders_
   std::vector<BodyState> bodies_;
+  std::vector<std::optional<Held>> held_;  // by body, as bodies_; apart, as most steps never read it
   std::unordered_map<const GameObject*, std::int32_t> bodyOfObject_;
   std::vector<std::uint32_t> bodyColliders_;  // collider slots grouped by body
   bool attachmentsChanged_ = false;
