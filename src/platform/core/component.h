@@ -119,6 +119,8 @@ class Component : public Object {
   bool started_ = false;
   bool startQueued_ = false;
   std::uint8_t steps_ = kEveryFrameStep;  // OverriddenSteps, kept by the scene at registration
+  bool running_ = false;                  // in the scene's lists of its steps: live and started
+  std::uint64_t runOrder_ = 0;            // its place in the scene's creation order
 };
 
 template <class T>

@@ -49,11 +49,14 @@ struct LocalCapsule {
 };
 
 // Shapes in world space.
-struct EmptyShape {};
+struct EmptyShape {
+  bool operator==(const EmptyShape&) const = default;
+};
 
 struct Sphere {
   glm::vec3 center{0.0f};
   float radius = 0.0f;
+  bool operator==(const Sphere&) const = default;
 };
 
 // Every point within `radius` of the segment p0..p1.
@@ -61,6 +64,7 @@ struct Capsule {
   glm::vec3 p0{0.0f};
   glm::vec3 p1{0.0f};
   float radius = 0.0f;
+  bool operator==(const Capsule&) const = default;
 };
 
 // The columns of `rotation` are the box's unit axes.
@@ -68,6 +72,7 @@ struct Box {
   glm::vec3 center{0.0f};
   glm::mat3 rotation{1.0f};
   glm::vec3 halfExtents{0.0f};
+  bool operator==(const Box&) const = default;
 };
 
 using Shape = std::variant<EmptyShape, Sphere, Capsule, Box>;

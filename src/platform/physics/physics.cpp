@@ -171,6 +171,7 @@ void Physics::World::Register(Rigidbody& body) {
   }
   body.physics_ = &physics_;
   bodyOfObject_[&body.gameObject()] = static_cast<std::int32_t>(bodies_.size());
+  held_.emplace_back();
   bodies_.push_back(BodyState{.rigidbody = &body,
                               .transform = &body.transform(),
                               .firstCollider = 0,
@@ -188,6 +189,8 @@ void Physics::World::Unregister(Rigidbody& body) {
   bodyOfObject_.erase(&body.gameObject());
   *found = bodies_.back();
   bodies_.pop_back();
+  held_[index] = held_.back();
+  held_.pop_back();
   if (index < static_cast<std::int32_t>(bodies_.size())) {
     bodyOfObject_[&bodies_[index].rigidbody->gameObject()] = index;
   }
@@ -198,10 +201,18 @@ void Physics::World::Unregister(Rigidbody& body) {
 // ---- placing colliders ----
 
 void Physics::World::PlaceCollider(std::uint32_t slot) {
-  ColliderState& state = colliders_[slot];
+  SetShape(slot, PlacedShape(slot));
+}
+
+Shape Physics::World::PlacedShape(std::uint32_t slot) {
   Pose& pose = poses_[slot];
   pose.stamp = pose.transform->poseStamp();
-  state.shape = Place(state.local, pose.transform->localToWorld());
+  return Place(colliders_[slot].local, pose.transform->localToWorld());
+}
+
+void Physics::World::SetShape(std::uint32_t slot, const Shape& shape) {
+  ColliderState& state = colliders_[slot];
+  state.shape = shape;
   // A body index is stale until the next step attaches colliders again; that step regroups, and
   // no body rests on its last step then.
   if (state.body == kNoBody) {
@@ -249,12 +260,18 @@ bool Physics::World::SyncColliders() {
     attachmentsChanged_ = false;
     groupsChanged_ = true;
   }
+  // A new parent anywhere above a collider changes both its pose and the scene's structure.
+  const bool reparented = scene_.structureStamp() != structureSeen_;
+  structureSeen_ = scene_.structureStamp();
   constexpr std::uint32_t kPosesAhead = 8;
   for (std::uint32_t slot = 0; slot < colliders_.size(); ++slot) {
     if (slot + kPosesAhead < colliders_.size()) __builtin_prefetch(poses_[slot + kPosesAhead].transform);
     if (poses_[slot].transform->poseStamp() == poses_[slot].stamp) continue;
-    PlaceCollider(slot);
-    AttachToBody(slot);  // the collider or an object above it may have a new parent
+    // A new stamp need not mean a new pose (an object set again where it was, as a following
+    // camera is every frame): then nothing changed.
+    const Shape shape = PlacedShape(slot);
+    if (shape != colliders_[slot].shape) SetShape(slot, shape);
+    if (reparented) AttachToBody(slot);
   }
   if (!groupsChanged_) return false;
   GroupCollidersByBody();
@@ -308,7 +325,7 @@ void Physics::World::Step(float h) {
       statics_.broadPhase.Prefetch(bodies_[i + kSlotsAhead].searched, 0);
     if (prefetch && i + kEntriesAhead < bodies_.size())
       statics_.broadPhase.Prefetch(bodies_[i + kEntriesAhead].searched, 1);
-    const bool rests = MoveBody(bodies_[i], h, mayRest);
+    const bool rests = MoveBody(bodies_[i], held_[i], h, mayRest);
     FindStaticTriggerOverlaps(bodies_[i], rests);
   }
   changedStatics_.clear();
@@ -318,35 +335,75 @@ void Physics::World::Step(float h) {
 
 // Gives whether the body rests: it does not move, and neither it nor anything static changed
 // since its last step, so that what it found then still holds.
-bool Physics::World::MoveBody(BodyState& body, float h, bool mayRest) {
+bool Physics::World::MoveBody(BodyState& body, std::optional<Held>& held, float h, bool mayRest) {
   Rigidbody& rigidbody = *body.rigidbody;
-  std::optional<Vec3> velocity = NextVelocity(body, h);
+  Vec3 velocity;
+  const bool moves = NextVelocity(body, h, velocity);
   const bool placed = body.placed;
   body.placed = false;
-  if (!velocity && mayRest && !placed && ClearOfStaticChanges(body)) {
+  if (mayRest && !placed && (!moves || HeldAsBefore(held, velocity, h)) && ClearOfStaticChanges(body)) {
+    if (moves) {
+      rigidbody.velocity = held->kept;
+      MoveBy(body, held->offset);
+    }
     body.nearbyCount = 0;
     return true;
   }
+  held.reset();
   const float thickness = GatherBodyShapes(body);
-  SearchNearby(body, velocity ? *velocity * h : Vec3(0.0f));
-  if (!velocity) return false;
+  SearchNearby(body, moves ? velocity * h : Vec3(0.0f));
+  if (!moves) return false;
+  const Vec3 asked = velocity;
   bool supported = false;
-  const Vec3 offset = bodyShapes_.empty() ? *velocity * h  // no solid collider: nothing stops it
-                                          : Slide(body, *velocity, supported, h, thickness);
+  const Vec3 offset = bodyShapes_.empty() ? velocity * h  // no solid collider: nothing stops it
+                                          : Slide(body, velocity, supported, h, thickness);
   // Friction acts on what is left after the move, so a body whose velocity is set every step
   // (a walking worker) covers exactly the ground asked for, while a thrown one comes to rest.
   if (supported && rigidbody.useGravity) {
-    const float speed = std::sqrt(velocity->x * velocity->x + velocity->z * velocity->z);
+    const float speed = std::sqrt(velocity.x * velocity.x + velocity.z * velocity.z);
     const float loss = physics_.friction * std::abs(physics_.gravity.y) * h;
     const float kept = speed > loss ? (speed - loss) / speed : 0.0f;
-    velocity->x *= kept;
-    velocity->z *= kept;
+    velocity.x *= kept;
+    velocity.z *= kept;
   }
-  rigidbody.velocity = *velocity;
-  if (offset == Vec3(0.0f)) return false;
+  rigidbody.velocity = velocity;
+  // The move depends on the shapes, not on the position: shapes that stay put take the same move
+  // next time.
+  if (ShapesStayPut(body, offset)) {
+    held = Held{.asked = asked,
+                .kept = velocity,
+                .offset = offset,
+                .h = h,
+                .friction = physics_.friction,
+                .gravityY = physics_.gravity.y};
+  }
+  MoveBy(body, offset);
+  return false;
+}
+
+void Physics::World::MoveBy(BodyState& body, const Vec3& offset) {
+  if (offset == Vec3(0.0f)) return;
   body.transform->SetPosition(body.transform->position() + offset);
   MoveBodyColliders(body, offset);
-  return false;
+}
+
+// Whether the move is too small to change where any of the body's colliders is (what is left of a
+// push that undid the pull of gravity).
+bool Physics::World::ShapesStayPut(const BodyState& body, const Vec3& offset) const {
+  // Only a move far below the size of anything can; a longer one is not worth comparing.
+  constexpr float kHairsBreadth = 1e-4f;
+  if (std::max({std::abs(offset.x), std::abs(offset.y), std::abs(offset.z)}) >= kHairsBreadth) return false;
+  for (std::uint32_t i = 0; i < body.colliderCount; ++i) {
+    const Shape& shape = colliders_[bodyColliders_[body.firstCollider + i]].shape;
+    if (Translated(shape, offset) != shape) return false;
+  }
+  return true;
+}
+
+// Everything the move of a body depends on, besides its shapes and the colliders near it.
+bool Physics::World::HeldAsBefore(const std::optional<Held>& held, const Vec3& asked, float h) const {
+  return held && held->asked == asked && held->h == h && held->friction == physics_.friction &&
+         held->gravityY == physics_.gravity.y;
 }
 
 void Physics::World::NoteStaticChange(const Aabb& bounds) {
@@ -363,26 +420,28 @@ bool Physics::World::ClearOfStaticChanges(const BodyState& body) const {
                       [&](const Aabb& changed) { return changed.Overlaps(body.searched); });
 }
 
-// The velocity for this step, gravity and pending forces included; nothing for a body that does
-// not move (kinematic, or at a position that is not a number).
-std::optional<Vec3> Physics::World::NextVelocity(BodyState& body, float h) {
+// The velocity for this step, gravity and pending forces included, into `velocity`; gives whether
+// the body moves at all (not when kinematic, or at a position that is not a number). A flag and a
+// vector in place rather than an optional one: returned through memory, that stalled every step.
+bool Physics::World::NextVelocity(BodyState& body, float h, Vec3& velocity) {
   Rigidbody& rigidbody = *body.rigidbody;
   const Vec3 acceleration =
       rigidbody.pendingAcceleration_ + (rigidbody.useGravity ? physics_.gravity : Vec3(0.0f));
   rigidbody.pendingAcceleration_ = Vec3(0.0f);
-  if (rigidbody.isKinematic) return std::nullopt;
+  if (rigidbody.isKinematic) return false;
   if (!IsFinite(body.transform->position())) {
     Report(rigidbody, "is at a position that is not a number; it stays where it is");
-    return std::nullopt;
+    return false;
   }
   if (!IsFinite(rigidbody.velocity)) {
     Report(rigidbody, "has a velocity that is not a number; it is set to zero");
     rigidbody.velocity = Vec3(0.0f);
   }
-  const Vec3 velocity = rigidbody.velocity + acceleration * h;
-  if (IsFinite(velocity)) return velocity;
+  velocity = rigidbody.velocity + acceleration * h;
+  if (IsFinite(velocity)) return true;
   Report(rigidbody, "was given a force or gravity that is not a number; it is set to rest");
-  return Vec3(0.0f);
+  velocity = Vec3(0.0f);
+  return true;
 }
 
 // The body's solid shapes into bodyShapes_, the bounds of all its colliders into its search

@@ -80,6 +80,19 @@ class Physics::World {
     bool placed = true;
   };
 
+  // A body whose colliders its last step held where they were (on the ground, against a wall):
+  // the velocity asked of it then, the one it kept and the move it made (too small to move its
+  // shapes, not always its position). Asked the same again, with nothing near it changed, it
+  // would make the same move.
+  struct Held {
+    Vec3 asked;
+    Vec3 kept;
+    Vec3 offset;
+    float h;
+    float friction;
+    float gravityY;
+  };
+
   // Colliders without a body never meet each other, so they live in a grid of their own that
   // only bodies search; bodies' colliders live in a small grid that is paired with itself. Two
   // solid colliders never make a trigger pair: in the bodies' grid only triggers look for pairs
@@ -109,13 +122,18 @@ class Physics::World {
   ProxyId AddProxy(Grid& grid, std::uint32_t slot, const Aabb& bounds, bool seeksPairs);
   bool SeeksPairs(const ColliderState& state) const { return state.body != kNoBody && state.isTrigger; }
   void PlaceCollider(std::uint32_t slot);
+  Shape PlacedShape(std::uint32_t slot);  // where its transform puts it now; notes the pose stamp
+  void SetShape(std::uint32_t slot, const Shape& shape);
   void AttachToBody(std::uint32_t slot);
   bool SyncColliders();
   void GroupCollidersByBody();
-  bool MoveBody(BodyState& body, float h, bool mayRest);
+  bool MoveBody(BodyState& body, std::optional<Held>& held, float h, bool mayRest);
+  void MoveBy(BodyState& body, const Vec3& offset);
+  bool ShapesStayPut(const BodyState& body, const Vec3& offset) const;
+  bool HeldAsBefore(const std::optional<Held>& held, const Vec3& asked, float h) const;
   void NoteStaticChange(const Aabb& bounds);
   bool ClearOfStaticChanges(const BodyState& body) const;
-  std::optional<Vec3> NextVelocity(BodyState& body, float h);
+  bool NextVelocity(BodyState& body, float h, Vec3& velocity);
   float GatherBodyShapes(BodyState& body);
   void SearchNearby(BodyState& body, const Vec3& travel);
   Vec3 Slide(const BodyState& body, Vec3& velocity, bool& supported, float h, float thickness);
@@ -136,9 +154,13 @@ class Physics::World {
   std::vector<ColliderState> colliders_;  // dense; a collider knows its slot
   std::vector<Pose> poses_;               // by slot, as colliders_
   std::vector<BodyState> bodies_;
+  std::vector<std::optional<Held>> held_;  // by body, as bodies_; apart, as most steps never read it
   std::unordered_map<const GameObject*, std::int32_t> bodyOfObject_;
   std::vector<std::uint32_t> bodyColliders_;  // collider slots grouped by body
   bool attachmentsChanged_ = false;
+  // The scene's structure stamp at the last step: a collider can only have a new parent (and so
+  // a new body) when it changed.
+  std::uint64_t structureSeen_ = 0;
   bool groupsChanged_ = false;
   // Where colliders without a body were placed, changed or went since the last step (old and new
   // bounds): a body that did not move and is clear of all of them finds what it found then. Past

@@ -142,7 +142,7 @@ void Scene::MarkForDestroy(GameObject& object) {
 void Scene::Register(Component& component) {
   StructureChanged(component.gameObject());
   component.steps_ = component.OverriddenSteps();
-  ForEachStepList(component, [&](std::vector<Component*>& list) { list.push_back(&component); });
+  component.runOrder_ = nextRunOrder_++;
   if (begun_) Enliven(component.gameObject());
 }
 
@@ -174,6 +174,7 @@ void Scene::Enliven(std::span<GameObject* const> roots) {
         waking.push_back(c.get());
       } else if (!shouldLive && c->live_) {
         c->live_ = false;
+        UpdateRunner(*c);
         routines_.StopAll(*c);
         Guarded(*c, "OnDisable", [&] { c->OnDisable(); });
       }
@@ -188,12 +189,40 @@ void Scene::Enliven(std::span<GameObject* const> roots) {
     // Creation of an earlier component may have switched this one off again.
     if (c->live_ || !c->enabled_ || !c->gameObject().activeInHierarchy()) continue;
     c->live_ = true;
+    UpdateRunner(*c);
     Guarded(*c, "OnEnable", [&] { c->OnEnable(); });
     if (!c->started_ && !c->startQueued_) {
       c->startQueued_ = true;
       pendingStarts_.push_back(c);
     }
   }
+}
+
+void Scene::UpdateRunner(Component& component) {
+  const bool running = component.live_ && component.started_;
+  if (running != component.running_) SetRunning(component, running);
+}
+
+void Scene::SetRunning(Component& component, bool running) {
+  component.running_ = running;
+  ++runnersVersion_;
+  for (std::size_t i = 0; i < kStepCount; ++i) {
+    if (!(component.steps_ & (1u << i))) continue;
+    std::vector<Runner>& runners = runners_[i];
+    const auto at =
+        runners.begin() + static_cast<std::ptrdiff_t>(FirstRunnerFrom(runners, component.runOrder_));
+    if (running) {
+      runners.insert(at, Runner{component.runOrder_, &component});
+    } else {
+      runners.erase(at);
+    }
+  }
+}
+
+std::size_t Scene::FirstRunnerFrom(const std::vector<Runner>& runners, std::uint64_t order) {
+  const auto first = std::lower_bound(runners.begin(), runners.end(), order,
+                                      [](const Runner& runner, std::uint64_t o) { return runner.order < o; });
+  return static_cast<std::size_t>(first - runners.begin());
 }
 
 void Scene::RunPendingStarts() {
@@ -204,6 +233,7 @@ void Scene::RunPendingStarts() {
       c->startQueued_ = false;
       if (!c->live_ || c->started_ || c->gameObject().markedForDestroy_) continue;
       c->started_ = true;
+      UpdateRunner(*c);
       Guarded(*c, "Start", [&] { c->Start(); });
     }
   }
@@ -242,7 +272,6 @@ void Scene::CollectDestroyed() {
     destroyedRoots->push_back(&o);
   }
   auto doomed = [](const Component* c) { return c->gameObject().markedForDestroy_; };
-  for (std::vector<Component*>& list : stepTakers_) std::erase_if(list, doomed);
   std::erase_if(pendingStarts_, doomed);
   KeepSpares(*destroyedRoots);
   std::erase_if(objects_, [](const auto& o) { return !o || o->markedForDestroy_; });
@@ -258,6 +287,7 @@ void Scene::DestroyNow(GameObject& root) {
       routines_.StopAll(*c);
       if (c->live_) {
         c->live_ = false;
+        UpdateRunner(*c);
         Guarded(*c, "OnDisable", [&] { c->OnDisable(); });
       }
       if (c->awoken_) Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
@@ -311,9 +341,10 @@ void Scene::MoveKeptObjectsTo(Scene& other) {
   for (GameObject* o : moving) {
     for (const auto& c : o->components_) {
       routines_.StopAll(*c);
-      ForEachStepList(*c, [&](std::vector<Component*>& list) { std::erase(list, c.get()); });
+      if (c->running_) SetRunning(*c, false);
       std::erase(pendingStarts_, c.get());
-      other.ForEachStepList(*c, [&](std::vector<Component*>& list) { list.push_back(c.get()); });
+      c->runOrder_ = other.nextRunOrder_++;
+      other.UpdateRunner(*c);
       if (c->startQueued_) other.pendingStarts_.push_back(c.get());
     }
     o->scene_ = &other;

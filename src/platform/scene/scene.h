@@ -106,14 +106,16 @@ class Scene {
   void ReportFailure(const Component& component, std::string_view phase, std::string_view what);
 
   // Calls `step` for every live, started component whose class overrides the frame step `which`,
-  // in creation order. Components created during the pass wait for the next one.
+  // in creation order. A component switched on or off by an earlier one's step is seen at its
+  // turn; components created during the pass have not started, and wait for the next one.
   template <class F>
   void ForEachStarted(FrameStep which, std::string_view phase, F&& step) {
-    const std::vector<Component*>& takers = stepTakers_[StepIndex(which)];
-    const std::size_t count = takers.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      Component* c = takers[i];
-      if (c->live_ && c->started_) Guarded(*c, phase, [&] { step(*c); });
+    const std::vector<Runner>& runners = runners_[StepIndex(which)];
+    for (std::size_t i = 0; i < runners.size();) {
+      const Runner runner = runners[i];
+      const std::uint64_t version = runnersVersion_;
+      Guarded(*runner.component, phase, [&] { step(*runner.component); });
+      i = version == runnersVersion_ ? i + 1 : FirstRunnerFrom(runners, runner.order + 1);
     }
   }
   void RunPendingStarts();
@@ -183,18 +185,25 @@ class Scene {
   Time time_;
   Input input_;
   std::vector<std::unique_ptr<GameObject>> objects_;  // every object and template, in creation order
-  // For each frame step, the components whose class overrides it, in creation order: a frame
-  // visits only those. Destroyed ones leave at step 7.
+  // For each frame step, the live, started components whose class overrides it, in creation
+  // order: a frame visits only those, and never touches a component that is switched off.
+  struct Runner {
+    std::uint64_t order;  // the component's place in creation order
+    Component* component;
+  };
   static constexpr std::size_t kStepCount = 4;
   static std::size_t StepIndex(FrameStep step) {
     return static_cast<std::size_t>(std::countr_zero(unsigned{step}));
   }
-  template <class F>
-  void ForEachStepList(const Component& component, F&& visit) {
-    for (std::size_t i = 0; i < kStepCount; ++i)
-      if (component.steps_ & (1u << i)) visit(stepTakers_[i]);
-  }
-  std::array<std::vector<Component*>, kStepCount> stepTakers_;
+  // The index of the first runner at or after `order`.
+  static std::size_t FirstRunnerFrom(const std::vector<Runner>& runners, std::uint64_t order);
+  // Keeps the component in (or out of) the lists of its steps as it comes to life and starts, or
+  // is switched off.
+  void UpdateRunner(Component& component);
+  void SetRunning(Component& component, bool running);
+  std::array<std::vector<Runner>, kStepCount> runners_;
+  std::uint64_t nextRunOrder_ = 0;
+  std::uint64_t runnersVersion_ = 0;  // changes whenever a list does
   std::vector<Component*> pendingStarts_;
   struct DelayedDestroy {
     double due;

@@ -2,6 +2,7 @@
 // impulses, kinematic bodies, bad values from a bad scene, and bit-identical reruns.
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -124,6 +125,138 @@ TEST_F(BodyTest, BadValuesAreLoggedOnceAndGoNoFurther) {
        }) {
     EXPECT_EQ(log().Count(line), 1u) << line;
   }
+}
+
+// A body that has come to rest (standing on a step, held by gravity) answers every change to
+// it or around it at the next step, as a body that had never stopped would.
+TEST_F(BodyTest, ABodyAtRestAnswersEveryChangeToItOrAroundIt) {
+  struct Stage {
+    GameObject& walker;
+    GameObject& step;
+    GameObject& zone;
+    platform::Scene& scene;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Stage&)> change;
+    Vec3 expected;  // where it stands a second later
+    std::vector<std::string> events;
+  };
+  const auto capsule = [](Stage& s) -> platform::CapsuleCollider& {
+    return s.walker.Require<platform::CapsuleCollider>();
+  };
+  const Case cases[] = {
+      {"it stays put when nothing changes", [](Stage&) {}, {0, 1.5f, 0}, {}},
+      {"its floor is switched off",
+       [](Stage& s) { s.step.Require<platform::BoxCollider>().SetEnabled(false); },
+       {0, 1, 0},
+       {}},
+      {"its floor is moved away",
+       [](Stage& s) {
+         s.step.transform().SetPosition({10, 0.25f, 0});
+       },
+       {0, 1, 0},
+       {}},
+      {"its floor rises",
+       [](Stage& s) {
+         s.step.transform().SetPosition({0, 0.75f, 0});
+       },
+       {0, 2, 0},
+       {}},
+      {"it is asked to walk, off the step and into the zone",
+       [](Stage& s) {
+         s.walker.Require<testing_support::Driver>().horizontal = {3, 0, 0};
+       },
+       {3, 1, 0},
+       {"Zone enter Worker"}},
+      {"it is put elsewhere",
+       [](Stage& s) {
+         s.walker.transform().SetPosition({-5, 3, 0});
+       },
+       {-5, 1, 0},
+       {}},
+      {"its collider grows", [&](Stage& s) { capsule(s).SetHeight(3); }, {0, 2, 0}, {}},
+      {"gravity turns upward",
+       [](Stage& s) {
+         s.scene.physics().gravity = {0, 2, 0};
+       },
+       {0, 2.5f, 0},
+       {}},
+      {"a zone comes around it",
+       [](Stage& s) {
+         s.zone.transform().SetPosition({0, 1, 0});
+       },
+       {0, 1.5f, 0},
+       {"Zone enter Worker"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host().LoadScene(host().NewScene());
+    events.clear();
+    Stage stage{Walker("Worker", {0, 3, 0}, {0, 0, 0}), Box("Step", {0, 0.25f, 0}, {2, 0.5f, 2}),
+                Zone("Zone", {3, 1, 0}, {1, 2, 1}), scene()};
+    Seconds(1);
+    ASSERT_NEAR(stage.walker.transform().position().y, 1.5f, 1e-3f) << "standing on the step";
+    c.change(stage);
+    Seconds(1);
+    const Vec3 at = stage.walker.transform().position();
+    EXPECT_NEAR(at.x, c.expected.x, 0.1f);
+    EXPECT_NEAR(at.y, c.expected.y, 0.05f);
+    EXPECT_NEAR(at.z, c.expected.z, 1e-3f);
+    EXPECT_EQ(events, c.events);
+  }
+}
+
+// Stopping inside a zone and starting again: the body leaves it, and enters it again on the way
+// back, however long it stood still in between.
+TEST_F(BodyTest, ABodyThatStopsAndStartsAgainStillEntersAndLeavesZones) {
+  GameObject& walker = Walker("Worker", {-3, 1, 0}, {3, 0, 0});
+  Zone("Zone", {0, 1, 0}, {2, 2, 2});
+  auto& driver = walker.Require<testing_support::Driver>();
+  Seconds(1);
+  driver.horizontal = {0, 0, 0};
+  Seconds(2);
+  EXPECT_EQ(events, std::vector<std::string>{"Zone enter Worker"});
+  driver.horizontal = {3, 0, 0};
+  Seconds(1);
+  driver.horizontal = {0, 0, 0};
+  Seconds(2);
+  driver.horizontal = {-3, 0, 0};
+  Seconds(1);
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"Zone enter Worker", "Zone leave Worker", "Zone enter Worker"}));
+}
+
+// Moves its object to and fro by a hair each physics step.
+struct Jiggler : platform::Behaviour<Jiggler> {
+  static constexpr std::string_view kTypeName = "Jiggler";
+  void FixedUpdate() override {
+    away = !away;
+    transform().SetPosition(transform().position() + Vec3(away ? 0.01f : -0.01f, 0, 0));
+  }
+  bool away = false;
+};
+
+// Standing still, a body takes the same steps bit for bit as one beside which a static collider
+// moves every step (so that it is worked out afresh each time), even where what is left of the
+// push out of the ground moves its position and not its shape.
+TEST_F(BodyTest, ABodyAtRestMovesBitForBitAsOneWorkedOutAfreshEachStep) {
+  GameObject& resting = Walker("Resting", {0, 3, 0}, {0, 0, 0});
+  GameObject& afresh = Walker("Afresh", {5, 3, 0}, {0, 0, 0});
+  Box("Hair", {5, 1, 0}, {0.1f, 0.1f, 0.1f}, true).AddComponent<Jiggler>();
+  for (GameObject* walker : {&resting, &afresh}) {
+    auto& capsule = walker->Require<platform::CapsuleCollider>();
+    capsule.SetCenter({0, 0.9f, 0});
+    capsule.SetRadius(0.35f);
+    capsule.SetHeight(1.8f);
+  }
+  for (int frame = 0; frame < 600; ++frame) {
+    Frames(1);
+    ASSERT_EQ(resting.transform().position().y, afresh.transform().position().y) << "frame " << frame;
+    ASSERT_EQ(resting.Require<platform::Rigidbody>().velocity,
+              afresh.Require<platform::Rigidbody>().velocity);
+  }
+  EXPECT_NE(resting.transform().position().y, 0.0f) << "the pushes leave something over, as this checks";
 }
 
 // Bodies of every shape, walls, zones and a routine of pushes: the same run twice.

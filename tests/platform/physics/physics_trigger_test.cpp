@@ -255,6 +255,32 @@ TEST_F(TriggerTest, TableOfTriggerCases) {
          Frames(2);
        },
        {"Zone enter Can", "Can enter Zone"}},
+      {"a collider whose parent is put under a body's object moves with the body",
+       [&] {
+         Zone("Zone", {0, 0, 0}, {2, 2, 2});
+         GameObject& holder = scene().CreateObject("Holder");
+         GameObject& can = Box("Can", {0, 0, 0}, {0.3f, 0.3f, 0.3f}, false, &holder);
+         Listen(can);
+         GameObject& carrier = scene().CreateObject("Carrier");
+         carrier.transform().SetPosition({0, 0, 5});
+         carrier.AddComponent<platform::Rigidbody>().isKinematic = true;
+         Frames(2);
+         holder.transform().SetParent(&carrier.transform());
+         Frames(2);
+       },
+       {"Zone enter Can", "Can enter Zone"}},
+      {"a collider taken from under a body's object no longer meets zones",
+       [&] {
+         Zone("Zone", {0, 0, 0}, {2, 2, 2});
+         GameObject& carrier = scene().CreateObject("Carrier");
+         carrier.AddComponent<platform::Rigidbody>().isKinematic = true;
+         GameObject& can = Box("Can", {0, 0, 0}, {0.3f, 0.3f, 0.3f}, false, &carrier);
+         Listen(can);
+         Frames(2);
+         can.transform().SetParent(nullptr);
+         Frames(2);
+       },
+       {"Zone enter Can", "Can enter Zone", "Zone leave Can", "Can leave Zone"}},
       {"a collider shrunk out of a zone leaves it",
        [&] {
          Zone("Zone", {0, 0, 0}, {2, 2, 2});

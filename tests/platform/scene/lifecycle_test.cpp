@@ -171,6 +171,62 @@ TEST_F(LifecycleTest, TheStepListsFollowAddingDestroyingAndKeepingComponents) {
   EXPECT_THAT(calls, ElementsAre("Kept.FixedUpdate", "Kept.Update", "Kept.LateUpdate"));
 }
 
+// Notes its frame steps; in its first one it may switch a component on or off.
+class Switcher : public platform::Behaviour<Switcher> {
+ public:
+  static constexpr std::string_view kTypeName = "Switcher";
+  void Update() override {
+    calls->push_back(gameObject().name);
+    if (!target) return;
+    target->SetEnabled(switchOn);
+    target = nullptr;
+  }
+  std::vector<std::string>* calls = nullptr;
+  Switcher* target = nullptr;
+  bool switchOn = false;
+};
+
+// A component switched on or off in the middle of a frame step is seen at its turn in creation
+// order: before its turn it takes the step, after it waits for the next frame.
+TEST_F(LifecycleTest, SwitchingOnOrOffDuringAStepCountsAtTheComponentsTurn) {
+  struct Case {
+    const char* name;
+    int actor;
+    int target;
+    bool targetWasOff;
+    bool switchOn;
+    std::vector<std::string> thisFrame;
+    std::vector<std::string> nextFrame;
+  };
+  const Case cases[] = {
+      {"an earlier one switches a later one off", 0, 1, false, false, {"A", "C"}, {"A", "C"}},
+      {"a later one switches an earlier one off", 2, 0, false, false, {"A", "B", "C"}, {"B", "C"}},
+      {"one switches itself off", 1, 1, false, false, {"A", "B", "C"}, {"A", "C"}},
+      // Switched on again, each takes its old place: B between A and C, A first.
+      {"an earlier one switches a later one on", 0, 1, true, true, {"A", "B", "C"}, {"A", "B", "C"}},
+      {"a later one switches an earlier one on", 2, 0, true, true, {"B", "C"}, {"A", "B", "C"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host().LoadScene(host().NewScene());
+    std::vector<Switcher*> switchers;
+    for (const char* name : {"A", "B", "C"}) {
+      switchers.push_back(&scene().CreateObject(name).AddComponent<Switcher>());
+      switchers.back()->calls = &calls;
+    }
+    Frames(1);
+    if (c.targetWasOff) switchers[c.target]->SetEnabled(false);
+    switchers[c.actor]->target = switchers[c.target];
+    switchers[c.actor]->switchOn = c.switchOn;
+    calls.clear();
+    Frames(1);
+    EXPECT_EQ(calls, c.thisFrame);
+    calls.clear();
+    Frames(1);
+    EXPECT_EQ(calls, c.nextFrame);
+  }
+}
+
 TEST_F(LifecycleTest, ComponentLookUpOnTheObjectOrItsNearestParent) {
   GameObject& root = scene().CreateObject("Root");
   GameObject& mid = scene().CreateObject("Mid", &root);
