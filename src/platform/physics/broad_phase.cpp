@@ -265,7 +265,7 @@ std::uint32_t BroadPhase::FirstEntryInCell(const RayWalk& walk) const {
   return slot.key == key ? slot.head : kNone;
 }
 
-bool BroadPhase::NextCell(RayWalk& walk, const std::optional<ProxyRayHit>& best) const {
+bool BroadPhase::NextCell(RayWalk& walk, bool found, float nearestDistance) const {
   const glm::vec3& crossing = walk.nextCrossing;
   const int axis =
       crossing.x <= crossing.y ? (crossing.x <= crossing.z ? 0 : 2) : (crossing.y <= crossing.z ? 1 : 2);
@@ -274,7 +274,7 @@ bool BroadPhase::NextCell(RayWalk& walk, const std::optional<ProxyRayHit>& best)
   // as much as the crossing's rounding allows.
   const float slack = kRaySlack * ((1.0f + walk.originScale) * std::abs(walk.inverse[axis]) + crossing[axis]);
   const float cellExit = crossing[axis] - slack;
-  if ((best && best->distance < cellExit) || cellExit > walk.exit) return false;
+  if ((found && nearestDistance < cellExit) || cellExit > walk.exit) return false;
   walk.cell[axis] += walk.step[axis];
   if (walk.cell[axis] < occupied_.min[axis] || walk.cell[axis] > occupied_.max[axis]) return false;
   walk.nextCrossing[axis] += walk.crossingInterval[axis];

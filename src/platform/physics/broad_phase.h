@@ -63,16 +63,20 @@ class BroadPhase {
   // Whether the cell table is too large to stay in a core's cache, so that prefetching pays.
   bool OutgrowsCache() const { return slots_.size() * sizeof(Slot) > kCachedTableBytes; }
 
-  // Walks the cells along the ray from near to far and asks `hitDistance` about each proxy filed
-  // there whose bounds the ray meets within `maxDistance` and no farther than the nearest hit so
-  // far (once per proxy; the bounds are taken a little larger, so rounding never turns a grazed
-  // shape away). It answers, as std::optional<float>(ProxyId), with the distance of the exact hit
-  // or nothing; the walk stops as soon as no nearer hit can follow. Equal distances go to the lower
-  // id. The test is compiled into the walk: a ray allocates nothing and makes no call per
-  // candidate that it turns away.
+  // What a ray's hit test answers for a shape that the ray misses: no distance of a hit.
+  static constexpr float kMissed = -1.0f;
+  // Walks the cells along the ray from near to far and asks `hitDistance` (float(ProxyId)) about
+  // each proxy filed there whose bounds the ray meets within `maxDistance` and no farther than the
+  // nearest hit so far (once per proxy; the bounds are taken a little larger, so rounding never
+  // turns a grazed shape away). It answers with the distance of the exact hit, or kMissed; the
+  // walk stops as soon as no nearer hit can follow. Equal distances go to the lower id. The test
+  // is compiled into the walk and answers with a plain number: a ray allocates nothing and makes
+  // no call per candidate that it turns away. Inlined whole, so that its nearest hit never goes
+  // through memory either.
   template <typename HitTest>
-  std::optional<ProxyRayHit> RayCast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                     HitTest&& hitDistance);
+  [[gnu::always_inline]] inline std::optional<ProxyRayHit> RayCast(const glm::vec3& origin,
+                                                                   const glm::vec3& direction,
+                                                                   float maxDistance, HitTest&& hitDistance);
 
  private:
   using CellKey = std::uint64_t;
@@ -132,8 +136,9 @@ class BroadPhase {
   bool EnterCells(const glm::vec3& direction, RayWalk& walk) const;
   // The first entry filed in the walk's cell (kNone when it holds none).
   std::uint32_t FirstEntryInCell(const RayWalk& walk) const;
-  // Steps to the next cell along the ray; false when no hit nearer than `best` can lie beyond.
-  bool NextCell(RayWalk& walk, const std::optional<ProxyRayHit>& best) const;
+  // Steps to the next cell along the ray; false when no hit nearer than the nearest found (when
+  // `found`) can lie beyond.
+  bool NextCell(RayWalk& walk, bool found, float nearestDistance) const;
 
   CellRange RangeOf(const Aabb& bounds) const;
   void File(ProxyId id);
@@ -196,27 +201,36 @@ std::optional<ProxyRayHit> BroadPhase::RayCast(const glm::vec3& origin, const gl
                                                float maxDistance, HitTest&& hitDistance) {
   RayWalk walk;
   if (!StartRay(origin, direction, maxDistance, walk)) return std::nullopt;
-  std::optional<ProxyRayHit> best;
+  // The nearest hit so far, in plain values that stay in registers.
+  bool found = false;
+  ProxyId nearest = 0;
+  float nearestDistance = maxDistance;
   const std::uint32_t mark = NextVisitMark();
   const auto consider = [&](ProxyId id) {
     if (visitMarks_[id] == mark) return;
     visitMarks_[id] = mark;
     // A shape lies within its bounds: one that the ray misses, or meets only beyond the nearest
     // hit so far, cannot be hit nearer.
-    if (!walk.Meets(bounds_[id], best ? best->distance : maxDistance)) return;
-    const std::optional<float> distance = hitDistance(id);
-    if (distance &&
-        (!best || *distance < best->distance || (*distance == best->distance && id < best->proxy))) {
-      best = ProxyRayHit{id, *distance};
+    if (!walk.Meets(bounds_[id], nearestDistance)) return;
+    const float distance = hitDistance(id);
+    if (distance == kMissed) return;
+    if (!found || distance < nearestDistance || (distance == nearestDistance && id < nearest)) {
+      found = true;
+      nearest = id;
+      nearestDistance = distance;
     }
   };
+  const auto result = [&]() -> std::optional<ProxyRayHit> {
+    if (!found) return std::nullopt;
+    return ProxyRayHit{nearest, nearestDistance};
+  };
   for (const ProxyId id : oversizedIds_) consider(id);
-  if (!EnterCells(direction, walk)) return best;
+  if (!EnterCells(direction, walk)) return result();
   do {
     for (std::uint32_t entry = FirstEntryInCell(walk); entry != kNone; entry = entries_[entry].next)
       consider(entries_[entry].proxy);
-  } while (NextCell(walk, best));
-  return best;
+  } while (NextCell(walk, found, nearestDistance));
+  return result();
 }
 
 }  // namespace platform
