@@ -48,10 +48,12 @@ void Transform::UpdateWorld() const {
     world_.matrix = Product(above.matrix, local);
     world_.rotation = above.rotation * localRotation_;
     world_.position = Vec3(Product(above.matrix, Vec4(localPosition_, 1.0f)));
+    chainStamp_ = std::max(stamp_, parent_->transform().chainStamp_);
   } else {
     world_.matrix = local;
     world_.rotation = localRotation_;
     world_.position = localPosition_;
+    chainStamp_ = stamp_;
   }
   worldStale_ = false;
 }
