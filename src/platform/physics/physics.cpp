@@ -606,15 +606,27 @@ std::optional<RaycastHit> Physics::World::RayCast(const Vec3& origin, const Vec3
   // Its reach shrinks to the nearest hit found: what lies farther in the other grid cannot win.
   Ray ray{.origin = origin, .direction = direction / length, .maxDistance = maxDistance};
   std::optional<std::uint32_t> nearest;
+  RayHit nearestHit;
   // Bodies first: a ray in play mostly meets one close by (the car ahead), and the walk through
   // the larger static grid is then short.
   for (Grid* grid : {&movers_, &statics_}) {
-    // Only distances go back to the walk; the winner's point and normal are found once, below.
-    const auto hitDistance = [this, grid, &ray](ProxyId proxy) {
+    // Kept whole, so that the winner needs no second exact test; the walk gets the distance alone.
+    bool gridFound = false;
+    ProxyId gridProxy = 0;
+    RayHit gridHit;
+    const auto hitDistance = [this, grid, &ray, &gridFound, &gridProxy, &gridHit](ProxyId proxy) {
       const ColliderState& state = colliders_[grid->slotOfProxy[proxy]];
       if (!CanBeHitByRays(state)) return BroadPhase::kMissed;
       const std::optional<RayHit> hit = platform::RayCast(ray, state.shape);
-      return hit ? hit->distance : BroadPhase::kMissed;
+      if (!hit) return BroadPhase::kMissed;
+      // The broad phase keeps the nearest, the lower id on a tie: so does this.
+      if (!gridFound || hit->distance < gridHit.distance ||
+          (hit->distance == gridHit.distance && proxy < gridProxy)) {
+        gridFound = true;
+        gridProxy = proxy;
+        gridHit = *hit;
+      }
+      return hit->distance;
     };
     const std::optional<ProxyRayHit> hit =
         grid->broadPhase.RayCast(ray.origin, ray.direction, ray.maxDistance, hitDistance);
@@ -624,16 +636,14 @@ std::optional<RaycastHit> Physics::World::RayCast(const Vec3& origin, const Vec3
     if (nearest && hit->distance == ray.maxDistance && colliders_[*nearest].serial < colliders_[slot].serial)
       continue;
     nearest = slot;
+    nearestHit = gridHit;
     ray.maxDistance = hit->distance;
   }
   if (!nearest) return std::nullopt;
-  // The same test as in the walk, on a reach that takes the hit in: the same hit.
-  const std::optional<RayHit> exact = platform::RayCast(ray, colliders_[*nearest].shape);
-  const RayHit& hit = exact.value();
   return RaycastHit{.collider = colliders_[*nearest].collider,
-                    .point = hit.point,
-                    .normal = hit.normal,
-                    .distance = hit.distance};
+                    .point = nearestHit.point,
+                    .normal = nearestHit.normal,
+                    .distance = nearestHit.distance};
 }
 
 bool Physics::World::CanBeHitByRays(const ColliderState& state) const {
