@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/game_object.h"
+#include "platform/core/matrix_product.h"
 
 namespace platform {
 
@@ -39,17 +40,20 @@ void Transform::MarkWorldStale() {
 }
 
 void Transform::UpdateWorld() const {
-  const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                     glm::scale(Mat4(1.0f), localScale_);
+  const Mat4 local =
+      Product(Product(glm::translate(Mat4(1.0f), localPosition_), glm::mat4_cast(localRotation_)),
+              glm::scale(Mat4(1.0f), localScale_));
   if (parent_) {
     const WorldPose& above = parent_->transform().world();
-    world_.matrix = above.matrix * local;
+    world_.matrix = Product(above.matrix, local);
     world_.rotation = above.rotation * localRotation_;
-    world_.position = Vec3(above.matrix * Vec4(localPosition_, 1.0f));
+    world_.position = Vec3(Product(above.matrix, Vec4(localPosition_, 1.0f)));
+    chainStamp_ = std::max(stamp_, parent_->transform().chainStamp_);
   } else {
     world_.matrix = local;
     world_.rotation = localRotation_;
     world_.position = localPosition_;
+    chainStamp_ = stamp_;
   }
   worldStale_ = false;
 }
@@ -79,11 +83,11 @@ void Transform::SetRotation(const Quat& q) {
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
-  return Vec3(localToWorld() * Vec4(local, 1.0f));
+  return Vec3(Product(localToWorld(), Vec4(local, 1.0f)));
 }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
-  return Vec3(worldToLocal() * Vec4(world, 1.0f));
+  return Vec3(Product(worldToLocal(), Vec4(world, 1.0f)));
 }
 
 void Transform::SetParent(Transform* newParent) {

@@ -82,7 +82,11 @@ class Transform : public Object {
   // Changes whenever the world pose may have changed: a local value or the parent of this
   // transform or of any transform above it. Lets caches of world poses (physics) skip what
   // did not move without being told.
-  std::uint64_t poseStamp() const { return parent_ ? StampUpTheChain() : stamp_; }
+  // A kept world pose keeps the stamp of its chain too: nothing above has changed since.
+  std::uint64_t poseStamp() const {
+    if (!parent_) return stamp_;
+    return worldStale_ ? StampUpTheChain() : chainStamp_;
+  }
 
  private:
   friend class GameObject;
@@ -126,6 +130,7 @@ class Transform : public Object {
   mutable bool worldStale_ = true;
   mutable bool inverseStale_ = true;
   mutable WorldPose world_;
+  mutable std::uint64_t chainStamp_ = 0;  // the newest stamp up the chain when world_ was made
   mutable Mat4 worldInverse_{1.0f};
 };
 

@@ -55,7 +55,7 @@ void PathFollower::Update() {
 
 void PathFollower::Place() {
   const float length = path_.Length();
-  if (closed || !stopAtEnd) {
+  if ((closed || !stopAtEnd) && !(distance_ >= 0.0f && distance_ < length)) {
     // Round the loop, or over again from the start; kept within one length so it never loses
     // precision however long the game runs.
     distance_ = std::fmod(distance_, length);

@@ -112,6 +112,8 @@ float SplinePath::Wrap(float distance) const {
   const float length = Length();
   if (!std::isfinite(distance) || !(length > 0.0f)) return 0.0f;
   if (!closed_) return std::clamp(distance, 0.0f, length);
+  // Within the loop already (a follower's every step): the remainder would be the distance itself.
+  if (distance >= 0.0f && distance < length) return distance;
   float wrapped = std::fmod(distance, length);
   if (wrapped < 0.0f) wrapped += length;
   return wrapped < length ? wrapped : 0.0f;  // a tiny negative distance can round up to the length

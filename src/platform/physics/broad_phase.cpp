@@ -16,7 +16,6 @@
 namespace platform {
 namespace {
 
-constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 constexpr std::uint64_t kEmptyKey = std::numeric_limits<std::uint64_t>::max();
 // Cell coordinates are packed 21 bits to an axis; farther cells clamp to the border ones.
 constexpr int kCellBits = 21;
@@ -61,11 +60,6 @@ glm::vec3 CellShape(float width) {
   return {width, 2.0f * width, width};
 }
 
-// How much larger than its bounds a proxy is taken when a ray is tried against them, relative to the
-// size of the coordinates: far more than the rounding of any exact shape test, so that a shape that
-// such a test finds grazed or just reached is never turned away here.
-constexpr float kRaySlack = 1e-4f;
-
 // Direction components this small move a ray less than any slack over any distance on a site: the
 // ray runs parallel to that axis.
 constexpr float kParallel = 1e-30f;
@@ -73,49 +67,6 @@ constexpr float kParallel = 1e-30f;
 float LargestMagnitude(const glm::vec3& v) {
   return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
 }
-
-// A ray's slabs, made once for the ray: whether it meets a box, cheaply, before anything exact.
-class RaySlabs {
- public:
-  RaySlabs(const glm::vec3& origin, const glm::vec3& direction)
-      : origin_(origin), originScale_(LargestMagnitude(origin)) {
-    for (int i = 0; i < 3; ++i) inverse_[i] = std::abs(direction[i]) > kParallel ? 1.0f / direction[i] : 0.0f;
-  }
-
-  const glm::vec3& inverse() const { return inverse_; }
-
-  // How far short of a cell border crossing found along `axis` at `distance` the true one may lie.
-  float CrossingSlack(int axis, float distance) const {
-    return kRaySlack * ((1.0f + originScale_) * std::abs(inverse_[axis]) + distance);
-  }
-
-  // Whether the ray meets the box, a little enlarged, no farther than `reach`.
-  bool Meets(const Aabb& box, float reach) const {
-    const float slack =
-        kRaySlack * (1.0f + originScale_ + std::max(LargestMagnitude(box.min), LargestMagnitude(box.max)));
-    float enter = 0.0f;
-    float exit = reach;
-    for (int i = 0; i < 3; ++i) {
-      const float low = box.min[i] - slack;
-      const float high = box.max[i] + slack;
-      if (inverse_[i] == 0.0f) {
-        if (origin_[i] < low || origin_[i] > high) return false;
-        continue;
-      }
-      float near = (low - origin_[i]) * inverse_[i];
-      float far = (high - origin_[i]) * inverse_[i];
-      if (near > far) std::swap(near, far);
-      enter = std::max(enter, near);
-      exit = std::min(exit, far);
-    }
-    return enter <= exit;
-  }
-
- private:
-  glm::vec3 origin_;
-  glm::vec3 inverse_;
-  float originScale_;
-};
 
 std::int64_t CellCount(const glm::ivec3& min, const glm::ivec3& max) {
   std::int64_t count = 1;
@@ -255,27 +206,20 @@ void BroadPhase::Prefetch(const Aabb& bounds, int depth) const {
   }
 }
 
-std::optional<ProxyRayHit> BroadPhase::RayCast(const glm::vec3& origin, const glm::vec3& direction,
-                                               float maxDistance, const RayHitTest& hitDistance) {
-  if (!IsFinite(origin) || !IsFinite(direction) || !(maxDistance >= 0.0f)) return std::nullopt;
-  std::optional<ProxyRayHit> best;
-  const std::uint32_t mark = NextVisitMark();
-  const RaySlabs slabs(origin, direction);
-  const auto consider = [&](ProxyId id) {
-    if (visitMarks_[id] == mark) return;
-    visitMarks_[id] = mark;
-    // A shape lies within its bounds: one that the ray misses, or meets only beyond the nearest
-    // hit so far, cannot be hit nearer.
-    if (!slabs.Meets(bounds_[id], best ? best->distance : maxDistance)) return;
-    const std::optional<float> distance = hitDistance(id);
-    if (distance &&
-        (!best || *distance < best->distance || (*distance == best->distance && id < best->proxy))) {
-      best = ProxyRayHit{id, *distance};
-    }
-  };
-  for (const ProxyId id : oversizedIds_) consider(id);
-  if (occupied_.min.x > occupied_.max.x) return best;
+bool BroadPhase::StartRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                          RayWalk& walk) {
+  if (!IsFinite(origin) || !IsFinite(direction) || !(maxDistance >= 0.0f)) return false;
+  walk.origin = origin;
+  walk.originScale = LargestMagnitude(origin);
+  walk.exit = maxDistance;
+  for (int i = 0; i < 3; ++i)
+    walk.inverse[i] = std::abs(direction[i]) > kParallel ? 1.0f / direction[i] : 0.0f;
+  return true;
+}
 
+bool BroadPhase::EnterCells(const glm::vec3& direction, RayWalk& walk) const {
+  if (occupied_.min.x > occupied_.max.x) return false;
+  const glm::vec3& origin = walk.origin;
   // Clip the ray to the region that holds filed cells. A ray from inside it (every ray of a
   // game on the site) needs no clipping: the walk stops where it leaves the region.
   const glm::vec3 regionMin = gridOrigin_ + glm::vec3(occupied_.min) * cellSize_;
@@ -283,56 +227,58 @@ std::optional<ProxyRayHit> BroadPhase::RayCast(const glm::vec3& origin, const gl
   const bool fromInside =
       glm::all(glm::greaterThanEqual(origin, regionMin)) && glm::all(glm::lessThanEqual(origin, regionMax));
   float enter = 0.0f;
-  float exit = maxDistance;
   for (int i = 0; i < 3 && !fromInside; ++i) {
     if (direction[i] == 0.0f) {
-      if (origin[i] < regionMin[i] || origin[i] > regionMax[i]) return best;
+      if (origin[i] < regionMin[i] || origin[i] > regionMax[i]) return false;
       continue;
     }
-    float near = (regionMin[i] - origin[i]) / direction[i];
-    float far = (regionMax[i] - origin[i]) / direction[i];
-    if (near > far) std::swap(near, far);
-    enter = std::max(enter, near);
-    exit = std::min(exit, far);
+    float nearSide = (regionMin[i] - origin[i]) / direction[i];
+    float farSide = (regionMax[i] - origin[i]) / direction[i];
+    if (nearSide > farSide) std::swap(nearSide, farSide);
+    enter = std::max(enter, nearSide);
+    walk.exit = std::min(walk.exit, farSide);
   }
-  if (enter > exit) return best;
+  if (enter > walk.exit) return false;
 
-  // Walk the cells in the order the ray crosses them.
+  // The walk visits the cells in the order the ray crosses them.
   const glm::vec3 start = origin + enter * direction;
-  glm::ivec3 cell;
-  glm::ivec3 step;
-  glm::vec3 nextCrossing;
-  glm::vec3 crossingInterval;
   for (int i = 0; i < 3; ++i) {
-    cell[i] = std::clamp(CellCoordinate(start[i], gridOrigin_[i], inverseCellSize_[i]), occupied_.min[i],
-                         occupied_.max[i]);
-    step[i] = slabs.inverse()[i] > 0.0f ? 1 : (slabs.inverse()[i] < 0.0f ? -1 : 0);
-    if (step[i] == 0) {
-      nextCrossing[i] = std::numeric_limits<float>::infinity();
-      crossingInterval[i] = 0.0f;
+    walk.cell[i] = std::clamp(CellCoordinate(start[i], gridOrigin_[i], inverseCellSize_[i]), occupied_.min[i],
+                              occupied_.max[i]);
+    walk.step[i] = walk.inverse[i] > 0.0f ? 1 : (walk.inverse[i] < 0.0f ? -1 : 0);
+    if (walk.step[i] == 0) {
+      walk.nextCrossing[i] = std::numeric_limits<float>::infinity();
+      walk.crossingInterval[i] = 0.0f;
     } else {
       const float border =
-          gridOrigin_[i] + static_cast<float>(cell[i] + (step[i] > 0 ? 1 : 0)) * cellSize_[i];
-      nextCrossing[i] = (border - origin[i]) * slabs.inverse()[i];
-      crossingInterval[i] = cellSize_[i] * std::abs(slabs.inverse()[i]);
+          gridOrigin_[i] + static_cast<float>(walk.cell[i] + (walk.step[i] > 0 ? 1 : 0)) * cellSize_[i];
+      walk.nextCrossing[i] = (border - origin[i]) * walk.inverse[i];
+      walk.crossingInterval[i] = cellSize_[i] * std::abs(walk.inverse[i]);
     }
   }
-  while (true) {
-    if (std::uint32_t* head = FindHead(PackCell(cell.x, cell.y, cell.z))) {
-      for (std::uint32_t entry = *head; entry != kNone; entry = entries_[entry].next)
-        consider(entries_[entry].proxy);
-    }
-    const int axis = nextCrossing.x <= nextCrossing.y ? (nextCrossing.x <= nextCrossing.z ? 0 : 2)
-                                                      : (nextCrossing.y <= nextCrossing.z ? 1 : 2);
-    if (!std::isfinite(nextCrossing[axis])) break;  // it never leaves this cell
-    // Crossings are summed and rounded: the walk goes on while the true one may lie nearer.
-    const float cellExit = nextCrossing[axis] - slabs.CrossingSlack(axis, nextCrossing[axis]);
-    if ((best && best->distance < cellExit) || cellExit > exit) break;
-    cell[axis] += step[axis];
-    if (cell[axis] < occupied_.min[axis] || cell[axis] > occupied_.max[axis]) break;
-    nextCrossing[axis] += crossingInterval[axis];
-  }
-  return best;
+  return true;
+}
+
+std::uint32_t BroadPhase::FirstEntryInCell(const RayWalk& walk) const {
+  const CellKey key = PackCell(walk.cell.x, walk.cell.y, walk.cell.z);
+  const Slot& slot = slots_[FindSlot(key)];
+  return slot.key == key ? slot.head : kNone;
+}
+
+bool BroadPhase::NextCell(RayWalk& walk, bool found, float nearestDistance) const {
+  const glm::vec3& crossing = walk.nextCrossing;
+  const int axis =
+      crossing.x <= crossing.y ? (crossing.x <= crossing.z ? 0 : 2) : (crossing.y <= crossing.z ? 1 : 2);
+  if (!std::isfinite(crossing[axis])) return false;  // it never leaves this cell
+  // Crossings are summed and rounded: the walk goes on while the true one may lie nearer, by
+  // as much as the crossing's rounding allows.
+  const float slack = kRaySlack * ((1.0f + walk.originScale) * std::abs(walk.inverse[axis]) + crossing[axis]);
+  const float cellExit = crossing[axis] - slack;
+  if ((found && nearestDistance < cellExit) || cellExit > walk.exit) return false;
+  walk.cell[axis] += walk.step[axis];
+  if (walk.cell[axis] < occupied_.min[axis] || walk.cell[axis] > occupied_.max[axis]) return false;
+  walk.nextCrossing[axis] += walk.crossingInterval[axis];
+  return true;
 }
 
 BroadPhase::CellRange BroadPhase::RangeOf(const Aabb& bounds) const {

@@ -8,14 +8,16 @@
 // they never depend on the layout of the hash table.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <compare>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
-#include "platform/core/inplace_function.h"
 #include "platform/physics/aabb.h"
 
 namespace platform {
@@ -61,15 +63,20 @@ class BroadPhase {
   // Whether the cell table is too large to stay in a core's cache, so that prefetching pays.
   bool OutgrowsCache() const { return slots_.size() * sizeof(Slot) > kCachedTableBytes; }
 
-  // Walks the cells along the ray from near to far and asks `hitDistance` about each proxy filed
-  // there whose bounds the ray meets within `maxDistance` and no farther than the nearest hit so
-  // far (once per proxy; the bounds are taken a little larger, so rounding never turns a grazed
-  // shape away). It answers with the distance of the exact hit, or nothing; the walk stops as soon
-  // as no nearer hit can follow. Equal distances go to the lower id. The test is kept inline (a few
-  // references fit), so a ray allocates nothing.
-  using RayHitTest = InplaceFunction<std::optional<float>(ProxyId), 48>;
-  std::optional<ProxyRayHit> RayCast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                     const RayHitTest& hitDistance);
+  // What a ray's hit test answers for a shape that the ray misses: no distance of a hit.
+  static constexpr float kMissed = -1.0f;
+  // Walks the cells along the ray from near to far and asks `hitDistance` (float(ProxyId)) about
+  // each proxy filed there whose bounds the ray meets within `maxDistance` and no farther than the
+  // nearest hit so far (once per proxy; the bounds are taken a little larger, so rounding never
+  // turns a grazed shape away). It answers with the distance of the exact hit, or kMissed; the
+  // walk stops as soon as no nearer hit can follow. Equal distances go to the lower id. The test
+  // is compiled into the walk and answers with a plain number: a ray allocates nothing and makes
+  // no call per candidate that it turns away. Inlined whole, so that its nearest hit never goes
+  // through memory either.
+  template <typename HitTest>
+  [[gnu::always_inline]] inline std::optional<ProxyRayHit> RayCast(const glm::vec3& origin,
+                                                                   const glm::vec3& direction,
+                                                                   float maxDistance, HitTest&& hitDistance);
 
  private:
   using CellKey = std::uint64_t;
@@ -101,6 +108,37 @@ class BroadPhase {
     CellKey key;
     std::uint32_t head;  // first entry of the cell's list
   };
+
+  static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+  // How much larger than its bounds a proxy is taken when a ray is tried against them, relative to
+  // the size of the coordinates: far more than the rounding of any exact shape test, so that a
+  // shape that such a test finds grazed or just reached is never turned away here.
+  static constexpr float kRaySlack = 1e-4f;
+
+  // A ray's slabs, made once for the ray, and its place in the walk through the cells.
+  struct RayWalk {
+    glm::vec3 origin;
+    glm::vec3 inverse;  // of the direction; 0 on an axis the ray runs parallel to
+    float originScale;
+    float exit;  // how far the walk goes: the ray's reach, clipped to the filed cells
+    glm::ivec3 cell;
+    glm::ivec3 step;
+    glm::vec3 nextCrossing;
+    glm::vec3 crossingInterval;
+
+    // Whether the ray meets the box, a little enlarged, no farther than `reach`.
+    bool Meets(const Aabb& box, float reach) const;
+  };
+
+  // Sets up the ray's slabs; false when it is not a number or its reach is negative.
+  bool StartRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RayWalk& walk);
+  // Finds the first filed cell along the ray; false when it meets none within its reach.
+  bool EnterCells(const glm::vec3& direction, RayWalk& walk) const;
+  // The first entry filed in the walk's cell (kNone when it holds none).
+  std::uint32_t FirstEntryInCell(const RayWalk& walk) const;
+  // Steps to the next cell along the ray; false when no hit nearer than the nearest found (when
+  // `found`) can lie beyond.
+  bool NextCell(RayWalk& walk, bool found, float nearestDistance) const;
 
   CellRange RangeOf(const Aabb& bounds) const;
   void File(ProxyId id);
@@ -134,5 +172,65 @@ class BroadPhase {
   CellRange occupied_;
   std::uint32_t visitMark_ = 0;
 };
+
+inline bool BroadPhase::RayWalk::Meets(const Aabb& box, float reach) const {
+  const auto largest = [](const glm::vec3& v) {
+    return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+  };
+  const float slack = kRaySlack * (1.0f + originScale + std::max(largest(box.min), largest(box.max)));
+  float enter = 0.0f;
+  float far = reach;
+  for (int i = 0; i < 3; ++i) {
+    const float low = box.min[i] - slack;
+    const float high = box.max[i] + slack;
+    if (inverse[i] == 0.0f) {
+      if (origin[i] < low || origin[i] > high) return false;
+      continue;
+    }
+    float nearSide = (low - origin[i]) * inverse[i];
+    float farSide = (high - origin[i]) * inverse[i];
+    if (nearSide > farSide) std::swap(nearSide, farSide);
+    enter = std::max(enter, nearSide);
+    far = std::min(far, farSide);
+  }
+  return enter <= far;
+}
+
+template <typename HitTest>
+std::optional<ProxyRayHit> BroadPhase::RayCast(const glm::vec3& origin, const glm::vec3& direction,
+                                               float maxDistance, HitTest&& hitDistance) {
+  RayWalk walk;
+  if (!StartRay(origin, direction, maxDistance, walk)) return std::nullopt;
+  // The nearest hit so far, in plain values that stay in registers.
+  bool found = false;
+  ProxyId nearest = 0;
+  float nearestDistance = maxDistance;
+  const std::uint32_t mark = NextVisitMark();
+  const auto consider = [&](ProxyId id) {
+    if (visitMarks_[id] == mark) return;
+    visitMarks_[id] = mark;
+    // A shape lies within its bounds: one that the ray misses, or meets only beyond the nearest
+    // hit so far, cannot be hit nearer.
+    if (!walk.Meets(bounds_[id], nearestDistance)) return;
+    const float distance = hitDistance(id);
+    if (distance == kMissed) return;
+    if (!found || distance < nearestDistance || (distance == nearestDistance && id < nearest)) {
+      found = true;
+      nearest = id;
+      nearestDistance = distance;
+    }
+  };
+  const auto result = [&]() -> std::optional<ProxyRayHit> {
+    if (!found) return std::nullopt;
+    return ProxyRayHit{nearest, nearestDistance};
+  };
+  for (const ProxyId id : oversizedIds_) consider(id);
+  if (!EnterCells(direction, walk)) return result();
+  do {
+    for (std::uint32_t entry = FirstEntryInCell(walk); entry != kNone; entry = entries_[entry].next)
+      consider(entries_[entry].proxy);
+  } while (NextCell(walk, found, nearestDistance));
+  return result();
+}
 
 }  // namespace platform

@@ -666,24 +666,24 @@ std::optional<RaycastHit> Physics::World::RayCast(const Vec3& origin, const Vec3
   Ray ray{.origin = origin, .direction = direction / length, .maxDistance = maxDistance};
   std::optional<std::uint32_t> nearest;
   RayHit nearestHit;
-  struct GridHit {
-    ProxyId proxy;
-    RayHit hit;
-  };
   // Bodies first: a ray in play mostly meets one close by (the car ahead), and the walk through
   // the larger static grid is then short.
   for (Grid* grid : {&movers_, &statics_}) {
-    // Kept whole, so that the winner needs no second exact test.
-    std::optional<GridHit> gridHit;
-    const auto hitDistance = [this, grid, &ray, &gridHit](ProxyId proxy) -> std::optional<float> {
+    // Kept whole, so that the winner needs no second exact test; the walk gets the distance alone.
+    bool gridFound = false;
+    ProxyId gridProxy = 0;
+    RayHit gridHit;
+    const auto hitDistance = [this, grid, &ray, &gridFound, &gridProxy, &gridHit](ProxyId proxy) {
       const ColliderState& state = colliders_[grid->slotOfProxy[proxy]];
-      if (!CanBeHitByRays(state)) return std::nullopt;
+      if (!CanBeHitByRays(state)) return BroadPhase::kMissed;
       const std::optional<RayHit> hit = platform::RayCast(ray, state.shape);
-      if (!hit) return std::nullopt;
+      if (!hit) return BroadPhase::kMissed;
       // The broad phase keeps the nearest, the lower id on a tie: so does this.
-      if (!gridHit || hit->distance < gridHit->hit.distance ||
-          (hit->distance == gridHit->hit.distance && proxy < gridHit->proxy)) {
-        gridHit = GridHit{proxy, *hit};
+      if (!gridFound || hit->distance < gridHit.distance ||
+          (hit->distance == gridHit.distance && proxy < gridProxy)) {
+        gridFound = true;
+        gridProxy = proxy;
+        gridHit = *hit;
       }
       return hit->distance;
     };
@@ -695,7 +695,7 @@ std::optional<RaycastHit> Physics::World::RayCast(const Vec3& origin, const Vec3
     if (nearest && hit->distance == ray.maxDistance && colliders_[*nearest].serial < colliders_[slot].serial)
       continue;
     nearest = slot;
-    nearestHit = gridHit->hit;
+    nearestHit = gridHit;
     ray.maxDistance = hit->distance;
   }
   if (!nearest) return std::nullopt;

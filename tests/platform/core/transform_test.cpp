@@ -123,8 +123,14 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAboveThem) {
     chain.elsewhere->transform().SetPosition({-2, 0, 5});
     chain.elsewhere->transform().SetEulerAngles({90, 0, 0});
     for (GameObject* o : {chain.top, chain.middle, chain.bottom}) o->transform().localToWorld();  // kept now
+    const std::uint64_t stampBefore = chain.bottom->transform().poseStamp();
 
     change(chain);
+    // Every change is at or above the bottom: its stamp moves on, kept world pose or not.
+    const std::uint64_t stampAfter = chain.bottom->transform().poseStamp();
+    EXPECT_NE(stampAfter, stampBefore) << name;
+    chain.bottom->transform().localToWorld();
+    EXPECT_EQ(chain.bottom->transform().poseStamp(), stampAfter) << name << ": once its world pose is kept";
     for (GameObject* o : {chain.top, chain.middle, chain.bottom}) {
       const platform::Transform& t = o->transform();
       EXPECT_EQ(t.localToWorld(), WalkedMatrix(t)) << name << ": " << o->name;

@@ -115,7 +115,7 @@ TEST(BroadPhase, PairsQueriesAndRaysMatchAllPairsThroughChanges) {
           glm::normalize(glm::vec3{dice.Between(-1, 1), dice.Between(-0.2f, 0.2f), dice.Between(-1, 1)});
       const float maxDistance = dice.OneIn(3) ? kInf : dice.Between(1, 60);
       const auto test = [&](ProxyId id) {
-        return EntryDistance(grid.Bounds(id), origin, direction, maxDistance);
+        return EntryDistance(grid.Bounds(id), origin, direction, maxDistance).value_or(BroadPhase::kMissed);
       };
       std::optional<ProxyRayHit> expected;
       for (const auto& [id, proxy] : reference.proxies) {
@@ -200,7 +200,7 @@ TEST(BroadPhase, RaysParallelToAxesOrStandingStillEnd) {
   const ProxyId around = grid.Add({{-1, -1, -1}, {1, 1, 1}}, false);
   const auto entry = [&](const glm::vec3& origin, const glm::vec3& direction) {
     return [&grid, origin, direction](ProxyId id) {
-      return EntryDistance(grid.Bounds(id), origin, direction, kInf);
+      return EntryDistance(grid.Bounds(id), origin, direction, kInf).value_or(BroadPhase::kMissed);
     };
   };
   const glm::vec3 origin{0.5f, 0.5f, 0.5f};
@@ -213,9 +213,8 @@ TEST(BroadPhase, RaysParallelToAxesOrStandingStillEnd) {
   }
   for (const glm::vec3 still : {glm::vec3(0), glm::vec3(1e-35f, 0, 0)}) {
     for (const float maxDistance : {10.0f, kInf}) {
-      const std::optional<ProxyRayHit> hit = grid.RayCast(origin, still, maxDistance, [&](ProxyId id) {
-        return id == around ? std::optional<float>(0.0f) : std::nullopt;
-      });
+      const std::optional<ProxyRayHit> hit = grid.RayCast(
+          origin, still, maxDistance, [&](ProxyId id) { return id == around ? 0.0f : BroadPhase::kMissed; });
       ASSERT_TRUE(hit);
       EXPECT_EQ(hit->proxy, around);
     }
@@ -237,7 +236,7 @@ TEST(BroadPhase, HugeAndInfiniteBoundsStillPairAndNaNRaysFindNothing) {
 
   const float nan = std::numeric_limits<float>::quiet_NaN();
   int asked = 0;
-  const auto test = [&](ProxyId) -> std::optional<float> {
+  const auto test = [&](ProxyId) {
     ++asked;
     return 0.0f;
   };
