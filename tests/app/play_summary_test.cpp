@@ -8,16 +8,17 @@
 
 namespace {
 
-struct Moment {
+struct SummaryMoment {
   double time;
   std::int32_t balance;
   std::optional<std::int32_t> cheapest;
   std::int32_t collected = 0;
 };
 
-app::PlayRecord RecordOf(const std::vector<Moment>& moments, const std::vector<double>& purchases = {}) {
+app::PlayRecord RecordOf(const std::vector<SummaryMoment>& moments,
+                         const std::vector<double>& purchases = {}) {
   app::PlayRecord record;
-  for (const Moment& moment : moments) {
+  for (const SummaryMoment& moment : moments) {
     app::PlaySample sample;
     sample.time = moment.time;
     sample.balance = moment.balance;
@@ -53,7 +54,7 @@ TEST(PlaySummary, TheLongestWaitIsTheLongestStretchWithNothingAffordable) {
 TEST(PlaySummary, APurchaseEndsAWaitAndNothingLeftToBuyIsNoWait) {
   struct Case {
     const char* what;
-    std::vector<Moment> moments;
+    std::vector<SummaryMoment> moments;
     std::vector<double> purchases;
     double longest;
   };
@@ -80,7 +81,7 @@ TEST(PlaySummary, APurchaseEndsAWaitAndNothingLeftToBuyIsNoWait) {
 
 TEST(PlaySummary, EachPurchaseShowsTheIncomeOfTheThreeMinutesEitherSide) {
   // 100 a minute for the first 200 s, then 400 a minute.
-  std::vector<Moment> moments;
+  std::vector<SummaryMoment> moments;
   for (int second = 0; second <= 500; ++second) {
     const double collected =
         second <= 200 ? second * 100.0 / 60.0 : 200 * 100.0 / 60.0 + (second - 200) * 400.0 / 60.0;
