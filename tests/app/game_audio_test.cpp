@@ -278,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
             "Ad", "", 2.0, [](CarryLoop&) { game::TimerAd::instance->timer = 1.0f; }, {{Cue::AdShown, 1}}}));
 
 // Every object's place and the balance after the loop.
-std::vector<float> SiteState(const platform::Scene& scene) {
+std::vector<float> SiteStateNumbers(const platform::Scene& scene) {
   std::vector<float> state{static_cast<float>(game::UiManager::instance->cashAmount)};
   std::vector<const platform::Transform*> open;
   for (const platform::GameObject* root : scene.Roots()) open.push_back(&root->transform());
@@ -298,11 +298,11 @@ TEST(GameAudio, TheGamePlaysTheSameWithSoundAsWithout) {
   {
     CarryLoop loop;
     loop.Play(30.0, &audio);
-    withSound = SiteState(loop.scene());
+    withSound = SiteStateNumbers(loop.scene());
   }
   CarryLoop silent;
   silent.Play(30.0, nullptr);
-  EXPECT_EQ(SiteState(silent.scene()), withSound);
+  EXPECT_EQ(SiteStateNumbers(silent.scene()), withSound);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 namespace {
 
-struct Moment {
+struct SummaryMoment {
   double time;
   std::int32_t balance;
   std::optional<std::int32_t> cheapest;
@@ -16,9 +16,10 @@ struct Moment {
   int served = 0;  // cars that have paid so far, at one petrol pump
 };
 
-app::PlayRecord RecordOf(const std::vector<Moment>& moments, const std::vector<double>& purchases = {}) {
+app::PlayRecord RecordOf(const std::vector<SummaryMoment>& moments,
+                         const std::vector<double>& purchases = {}) {
   app::PlayRecord record;
-  for (const Moment& moment : moments) {
+  for (const SummaryMoment& moment : moments) {
     app::PlaySample sample;
     sample.time = moment.time;
     sample.balance = moment.balance;
@@ -56,7 +57,7 @@ TEST(PlaySummary, TheLongestWaitIsTheLongestStretchWithNothingAffordable) {
 TEST(PlaySummary, APurchaseEndsAWaitAndNothingLeftToBuyIsNoWait) {
   struct Case {
     const char* what;
-    std::vector<Moment> moments;
+    std::vector<SummaryMoment> moments;
     std::vector<double> purchases;
     double longest;
   };
@@ -83,7 +84,7 @@ TEST(PlaySummary, APurchaseEndsAWaitAndNothingLeftToBuyIsNoWait) {
 
 TEST(PlaySummary, EachPurchaseShowsTheIncomeOfTheThreeMinutesEitherSide) {
   // Cars pay 100 a minute for the first 200 s, then 400 a minute.
-  std::vector<Moment> moments;
+  std::vector<SummaryMoment> moments;
   for (int second = 0; second <= 500; ++second) {
     const double paid =
         second <= 200 ? second * 100.0 / 60.0 : 200 * 100.0 / 60.0 + (second - 200) * 400.0 / 60.0;
@@ -106,7 +107,7 @@ TEST(PlaySummary, EachPurchaseShowsTheIncomeOfTheThreeMinutesEitherSide) {
 TEST(PlaySummary, IncomeIsWhatCarsPayNotWhenThePileIsCollected) {
   // Cars pay a bundle every 2 s (300 a minute) all along; the worker empties the pile every 100 s,
   // the last time just before the purchase at 400 s, and leaves it lying for the 180 s after it.
-  std::vector<Moment> moments;
+  std::vector<SummaryMoment> moments;
   std::int32_t collected = 0;
   for (int second = 0; second <= 800; ++second) {
     const int served = second / 2;

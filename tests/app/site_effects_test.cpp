@@ -33,8 +33,8 @@ using app::effects::MoneyEffects;
 using Kind = MoneyEffects::Kind;
 using Step = FirstLoopGuide::Step;
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr glm::ivec2 kScreen{1280, 720};
+constexpr float kEffectsFrame = 1.0f / 60.0f;
+constexpr glm::ivec2 kEffectsScreen{1280, 720};
 
 std::string FileText(const std::string& name) {
   std::ifstream file(std::string(OILSITE_APP_TEST_DATA) + "/" + name);
@@ -55,9 +55,9 @@ std::vector<platform::InputFrame> FramesOf(const std::string& text, double secon
   platform::InputScript script = platform::InputScript::Parse(text, errors);
   EXPECT_TRUE(errors.empty());
   std::vector<platform::InputFrame> frames;
-  for (int i = 1; i <= static_cast<int>(seconds / kFrame + 0.5); ++i) {
-    frames.push_back(script.FrameAt(i * static_cast<double>(kFrame)));
-    frames.back().screenSize = glm::vec2(kScreen);
+  for (int i = 1; i <= static_cast<int>(seconds / kEffectsFrame + 0.5); ++i) {
+    frames.push_back(script.FrameAt(i * static_cast<double>(kEffectsFrame)));
+    frames.back().screenSize = glm::vec2(kEffectsScreen);
   }
   return frames;
 }
@@ -77,14 +77,14 @@ struct Played {
 Played Play(const std::vector<platform::InputFrame>& frames, bool effects, Site& site) {
   const bool newPlayer = !site.settings.HasKey(game::UiManager::kCashKey);
   EXPECT_TRUE(site.LoadDefaultSite());
-  app::GameAudio audio(kFrame);
+  app::GameAudio audio(kEffectsFrame);
   int buzzes = 0;
   audio.FeelThrough([&buzzes](std::span<const int>) { ++buzzes; });
-  SiteEffects shown(kFrame, newPlayer, &site.settings);
+  SiteEffects shown(kEffectsFrame, newPlayer, &site.settings);
   render::DrawList list;
   Played run;
   for (std::size_t i = 0; i < frames.size(); ++i) {
-    site.host().RunFrame(kFrame, frames[i]);
+    site.host().RunFrame(kEffectsFrame, frames[i]);
     if (effects) {
       audio.AfterFrame(site.scene());
       shown.AfterFrame(site.scene(), &site.settings);
@@ -92,7 +92,7 @@ Played Play(const std::vector<platform::InputFrame>& frames, bool effects, Site&
         if (effect.age == 0.0f) ++run.started[effect.kind];
       if (run.steps.empty() || run.steps.back() != shown.guide().step())
         run.steps.push_back(shown.guide().step());
-      render::FillDrawList(site.scene(), kScreen, list);
+      render::FillDrawList(site.scene(), kEffectsScreen, list);
       const std::size_t before = list.meshes.size() + list.labels.size() + list.ui.size();
       shown.AddTo(list);
       run.drawnItems += list.meshes.size() + list.labels.size() + list.ui.size() - before;
@@ -169,7 +169,7 @@ TEST(SiteEffects, APurchaseShowsEachStepPopsInWhatItOpensAndEndsTheGuide) {
   EXPECT_EQ(site.settings.GetInt(FirstLoopGuide::kDoneKey), 1);
 
   // Remembered: the next game has no guide, only the edge marker.
-  const SiteEffects next(kFrame, true, &site.settings);
+  const SiteEffects next(kEffectsFrame, true, &site.settings);
   EXPECT_EQ(next.guide().step(), Step::Done);
 }
 
@@ -203,10 +203,11 @@ TEST(SiteEffects, TheEdgeMarkerPointsAtAnAffordablePadOutOfSight) {
   };
   constexpr const char* kWalkAway = "0 stick 1 -0.3\n3.5 stick 0 0\n";
   for (const Case& c :
-       {Case{"", 0.5, kScreen, false, false, false}, Case{"", 0.5, kUpright, false, false, false},
-        Case{kWalkAway, 3.6, kScreen, false, false, true},
+       {Case{"", 0.5, kEffectsScreen, false, false, false}, Case{"", 0.5, kUpright, false, false, false},
+        Case{kWalkAway, 3.6, kEffectsScreen, false, false, true},
         Case{kWalkAway, 3.6, kUpright, false, false, false},
-        Case{kWalkAway, 3.6, kUpright, true, false, true}, Case{kWalkAway, 3.6, kScreen, false, true, false},
+        Case{kWalkAway, 3.6, kUpright, true, false, true},
+        Case{kWalkAway, 3.6, kEffectsScreen, false, true, false},
         Case{kWalkAway, 3.6, kUpright, true, true, false}}) {
     const glm::ivec2 screen = c.screen;
     SCOPED_TRACE(testing::Message() << c.seconds << " s at " << screen.x << "x" << screen.y
@@ -216,9 +217,9 @@ TEST(SiteEffects, TheEdgeMarkerPointsAtAnAffordablePadOutOfSight) {
     site.settings.SetInt(game::UiManager::kCashKey, 5000);
     ASSERT_TRUE(site.LoadDefaultSite());
     if (c.leanOff) platform::Camera::Main(site.scene())->narrowLean = platform::Vec2(0.0f);
-    SiteEffects shown(kFrame, false, &site.settings);
+    SiteEffects shown(kEffectsFrame, false, &site.settings);
     for (const platform::InputFrame& frame : FramesOf(c.script, c.seconds)) {
-      site.host().RunFrame(kFrame, frame);
+      site.host().RunFrame(kEffectsFrame, frame);
       shown.AfterFrame(site.scene(), &site.settings);
     }
     if (c.workerAway) {

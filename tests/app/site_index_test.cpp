@@ -66,13 +66,13 @@ TEST_F(SiteIndexTest, FindsWhatComesGoesSwitchesOrMovesWithinTheRefindFrames) {
   ASSERT_EQ(ZoneNames(), std::vector<std::string>{"First"});
   ASSERT_EQ(Refiners(), std::vector<glm::vec3>{glm::vec3(5.0f, 0.0f, 5.0f)});
 
-  struct Step {
+  struct IndexStep {
     const char* what;
     std::function<void()> change;
     std::vector<std::string> zones;
     std::vector<glm::vec3> refiners;
   };
-  const Step kSteps[] = {
+  const IndexStep kSteps[] = {
       {"a zone and a station open",
        [&] {
          second.SetActive(true);
@@ -100,7 +100,7 @@ TEST_F(SiteIndexTest, FindsWhatComesGoesSwitchesOrMovesWithinTheRefindFrames) {
        {"Second"},
        {}},
   };
-  for (const Step& step : kSteps) {
+  for (const IndexStep& step : kSteps) {
     step.change();
     Run(SiteIndex::kRefindFrames);
     EXPECT_EQ(ZoneNames(), step.zones) << step.what;

@@ -11,12 +11,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSource = OILSITE_SOURCE_DIR;
+const fs::path kSourceRoot = OILSITE_SOURCE_DIR;
 
 // The rows of the map by folder ("src/platform/core/"), each with its whole line.
 std::map<std::string, std::string> CodeMapRows() {
   std::map<std::string, std::string> rows;
-  std::ifstream readme(kSource / "README.md");
+  std::ifstream readme(kSourceRoot / "README.md");
   const std::string start = "| `src/";
   for (std::string line; std::getline(readme, line);) {
     if (!line.starts_with(start)) continue;
@@ -29,9 +29,9 @@ std::map<std::string, std::string> CodeMapRows() {
 TEST(ReadmeCodeMap, EveryFolderOfSrcIsOnTheMap) {
   const auto rows = CodeMapRows();
   ASSERT_FALSE(rows.empty());
-  for (const auto& entry : fs::recursive_directory_iterator(kSource / "src")) {
+  for (const auto& entry : fs::recursive_directory_iterator(kSourceRoot / "src")) {
     if (!entry.is_directory()) continue;
-    const fs::path folder = fs::relative(entry.path(), kSource);
+    const fs::path folder = fs::relative(entry.path(), kSourceRoot);
     if (rows.contains(folder.generic_string() + "/")) continue;
     const auto parent = rows.find(folder.parent_path().generic_string() + "/");
     const std::string name = folder.filename().string();
@@ -44,7 +44,7 @@ TEST(ReadmeCodeMap, EveryFolderOfSrcIsOnTheMap) {
 
 TEST(ReadmeCodeMap, EveryRowIsAFolder) {
   for (const auto& [folder, row] : CodeMapRows()) {
-    EXPECT_TRUE(fs::is_directory(kSource / folder)) << "the README maps " << folder << ", which is gone";
+    EXPECT_TRUE(fs::is_directory(kSourceRoot / folder)) << "the README maps " << folder << ", which is gone";
   }
 }
 

@@ -10,18 +10,18 @@
 
 namespace {
 
-struct Expected {
+struct ExpectedComponent {
   std::string_view type;
   std::vector<std::string_view> fields;
   std::vector<std::string_view> required;
 };
 
-class FuelComponentsTest : public testing::TestWithParam<Expected> {};
+class FuelComponentsTest : public testing::TestWithParam<ExpectedComponent> {};
 
 TEST_P(FuelComponentsTest, TheSceneSetsEveryFieldByItsName) {
   platform::ComponentRegistry registry;
   game::RegisterFuelComponents(registry);
-  const Expected& expected = GetParam();
+  const ExpectedComponent& expected = GetParam();
   const platform::ComponentType* type = registry.Find(expected.type);
   ASSERT_NE(type, nullptr);
 
@@ -39,21 +39,25 @@ TEST_P(FuelComponentsTest, TheSceneSetsEveryFieldByItsName) {
 INSTANTIATE_TEST_SUITE_P(
     Stations, FuelComponentsTest,
     testing::Values(
-        Expected{"OilGenerator",
-                 {"normalCans", "normalCanPrefab", "normalCanPos", "currentNormal", "limit", "posRefNormal",
-                  "canLoad", "currentText", "totalText"},
-                 {"normalCanPrefab", "normalCanPos", "posRefNormal", "currentText", "totalText"}},
-        Expected{"RefinedCanGenerator",
-                 {"refinedCans", "refinedCanPos", "refinedCanPrefab", "posRefRefined", "currentRefined",
-                  "throwPos"},
-                 {"refinedCanPos", "refinedCanPrefab", "posRefRefined", "throwPos"}},
-        Expected{"CanRefiner",
-                 {"refinedCans", "refinedCanPos", "refinedCanPrefab", "posRefRefined", "currentRefined"},
-                 {"refinedCanPos", "refinedCanPrefab", "posRefRefined"}},
-        Expected{"PetrolPumpManager",
-                 {"cans", "Positions", "startPos", "FinalPos", "currentIndex", "isFull", "fill", "nozzle",
-                  "reachPos", "nozzleOrigin", "tankOil", "tankOilValue", "isFree", "id", "triggers"},
-                 {"startPos", "FinalPos", "fill", "nozzle", "reachPos", "nozzleOrigin", "tankOil"}}),
-    [](const testing::TestParamInfo<Expected>& paramInfo) { return std::string(paramInfo.param.type); });
+        ExpectedComponent{"OilGenerator",
+                          {"normalCans", "normalCanPrefab", "normalCanPos", "currentNormal", "limit",
+                           "posRefNormal", "canLoad", "currentText", "totalText"},
+                          {"normalCanPrefab", "normalCanPos", "posRefNormal", "currentText", "totalText"}},
+        ExpectedComponent{"RefinedCanGenerator",
+                          {"refinedCans", "refinedCanPos", "refinedCanPrefab", "posRefRefined",
+                           "currentRefined", "throwPos"},
+                          {"refinedCanPos", "refinedCanPrefab", "posRefRefined", "throwPos"}},
+        ExpectedComponent{
+            "CanRefiner",
+            {"refinedCans", "refinedCanPos", "refinedCanPrefab", "posRefRefined", "currentRefined"},
+            {"refinedCanPos", "refinedCanPrefab", "posRefRefined"}},
+        ExpectedComponent{
+            "PetrolPumpManager",
+            {"cans", "Positions", "startPos", "FinalPos", "currentIndex", "isFull", "fill", "nozzle",
+             "reachPos", "nozzleOrigin", "tankOil", "tankOilValue", "isFree", "id", "triggers"},
+            {"startPos", "FinalPos", "fill", "nozzle", "reachPos", "nozzleOrigin", "tankOil"}}),
+    [](const testing::TestParamInfo<ExpectedComponent>& paramInfo) {
+      return std::string(paramInfo.param.type);
+    });
 
 }  // namespace

@@ -17,7 +17,7 @@ using platform::GameObject;
 using platform::Vec3;
 
 constexpr Vec3 kDesk{4.0f, 0.0f, 0.0f};
-constexpr Vec3 kAway{-4.0f, 0.0f, 0.0f};
+constexpr Vec3 kAwayFromDesk{-4.0f, 0.0f, 0.0f};
 
 class ManagerDeskTest : public PlayerScene {
  protected:
@@ -70,7 +70,7 @@ TEST_P(ManagerDeskLatchTest, OneOpeningPerVisit) {
   EXPECT_FALSE(PanelOpen());
   EXPECT_FALSE(desk->canTrigger);
 
-  StandAt(kAway);
+  StandAt(kAwayFromDesk);
   EXPECT_TRUE(desk->canTrigger);
   EXPECT_FALSE(PanelOpen());
 
@@ -118,7 +118,7 @@ TEST_F(ManagerDeskTest, ClosingTwiceInQuickSuccessionLeavesThePanelClosed) {
   EXPECT_EQ(panel->transform().localScale(), Vec3(0.0f));
 
   // The next visit grows it from nothing again.
-  StandAt(kAway);
+  StandAt(kAwayFromDesk);
   StandAt(kDesk);
   ASSERT_TRUE(PanelOpen());
   EXPECT_LT(PanelScale(), 0.2f);
@@ -135,7 +135,7 @@ TEST_P(ReopenWhileClosingTest, TheOpeningCancelsThePendingClose) {
   StandAt(kDesk);
   Seconds(0.5);
   ui->CloseUpgradePanel();
-  StandAt(kAway);
+  StandAt(kAwayFromDesk);
   Frames(GetParam() - 1);
   StandAt(kDesk);
   EXPECT_FALSE(desk->canTrigger) << "the visit spent the latch";

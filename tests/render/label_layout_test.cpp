@@ -15,6 +15,7 @@
 #include "game/default_site_fixture.h"
 #include "game/expansion/buy_zone.h"
 #include "game/staff/assistant_controller.h"
+#include "pixel_rect_checks.h"
 #include "platform/graphics/follow_camera.h"
 #include "platform/ui/ui_graphics.h"
 #include "render/scene_view.h"
@@ -24,23 +25,15 @@ namespace render {
 namespace {
 
 using platform::Vec3;
+using testing::Describe;
+using testing::Overlap;
 using testing::SharedRenderer;
 
-constexpr glm::ivec2 kScreens[] = {{1280, 720}, {720, 1280}, {360, 640}};
-
-bool Overlap(const PixelRect& a, const PixelRect& b) {
-  return a.topLeft.x < b.topLeft.x + b.size.x && b.topLeft.x < a.topLeft.x + a.size.x &&
-         a.topLeft.y < b.topLeft.y + b.size.y && b.topLeft.y < a.topLeft.y + a.size.y;
-}
+constexpr glm::ivec2 kLayoutScreens[] = {{1280, 720}, {720, 1280}, {360, 640}};
 
 bool Inside(const PixelRect& rect, glm::vec2 screen) {
   return rect.topLeft.x >= -0.5f && rect.topLeft.y >= -0.5f &&
          rect.topLeft.x + rect.size.x <= screen.x + 0.5f && rect.topLeft.y + rect.size.y <= screen.y + 0.5f;
-}
-
-std::string Describe(const PixelRect& rect) {
-  return fmt::format("({:.0f}, {:.0f}) {:.0f}x{:.0f}", rect.topLeft.x, rect.topLeft.y, rect.size.x,
-                     rect.size.y);
 }
 
 struct Pose {
@@ -118,7 +111,7 @@ TEST_F(LabelLayout, TheCarryCounterNeverCoversALabel) {
   int counted = 0;
   for (const Pose& pose : poses) {
     StandAt(pose.point);
-    for (const glm::ivec2 screen : kScreens) {
+    for (const glm::ivec2 screen : kLayoutScreens) {
       SCOPED_TRACE(fmt::format("the worker {} at {}x{}", pose.where, screen.x, screen.y));
       DrawList list;
       FillDrawList(scene(), screen, list);
@@ -143,7 +136,7 @@ TEST_F(LabelLayout, TheCarryCounterNeverCoversALabel) {
       }
     }
   }
-  EXPECT_EQ(counted, static_cast<int>(poses.size() * std::size(kScreens)));
+  EXPECT_EQ(counted, static_cast<int>(poses.size() * std::size(kLayoutScreens)));
 }
 
 // Signs at the screen's side: the stations' names, with the worker where the far ends of the yard
@@ -159,7 +152,7 @@ TEST_F(LabelLayout, ASignWhosePointIsOnTheScreenReadsWhole) {
   const std::vector<std::string> signs = {"OIL WELLS", "REFINERY", "FUEL STATION", "TRASH", "MANAGER"};
   for (const Pose& pose : poses) {
     StandAt(pose.point);
-    for (const glm::ivec2 screen : kScreens) {
+    for (const glm::ivec2 screen : kLayoutScreens) {
       SCOPED_TRACE(fmt::format("the worker {} at {}x{}", pose.where, screen.x, screen.y));
       DrawList list;
       FillDrawList(scene(), screen, list);

@@ -13,7 +13,7 @@ using testing::CountPixels;
 using testing::Frame;
 using testing::SharedRenderer;
 
-constexpr glm::ivec2 kSize{400, 300};
+constexpr glm::ivec2 kOverlaySize{400, 300};
 constexpr glm::vec4 kGreen{0.0f, 1.0f, 0.0f, 1.0f};
 constexpr glm::vec4 kMagenta{1.0f, 0.0f, 1.0f, 1.0f};
 
@@ -50,7 +50,7 @@ TEST(ResolveLayout, PlacesThePivotOnTheAnchorPlusOffset) {
 }
 
 TEST(Overlay, TextPixelsStayInsideTheLabelsBox) {
-  DrawList list = Frame(kSize);
+  DrawList list = Frame(kOverlaySize);
   UiText text;
   text.text = "CASH 250";
   text.layout.anchor = {0.5f, 0.5f};
@@ -60,16 +60,16 @@ TEST(Overlay, TextPixelsStayInsideTheLabelsBox) {
 
   const glm::ivec2 extent(SharedRenderer().GetRenderer().MeasureText(text.text, text.size));
   const glm::ivec2 margin(3);
-  const glm::ivec2 from = kSize / 2 - extent / 2 - margin;
-  const glm::ivec2 to = kSize / 2 + extent / 2 + margin;
+  const glm::ivec2 from = kOverlaySize / 2 - extent / 2 - margin;
+  const glm::ivec2 to = kOverlaySize / 2 + extent / 2 + margin;
   const int inside = CountPixels(image, from, to, IsLit);
   EXPECT_GT(extent.x, 4 * extent.y / 2);  // eight glyphs are wider than two lines are high
   EXPECT_GT(inside, extent.x * extent.y / 8);
-  EXPECT_EQ(CountPixels(image, {0, 0}, kSize, IsLit), inside);
+  EXPECT_EQ(CountPixels(image, {0, 0}, kOverlaySize, IsLit), inside);
 }
 
 TEST(Overlay, AnOutlineDarkensAroundTheGlyphs) {
-  DrawList list = Frame(kSize);
+  DrawList list = Frame(kOverlaySize);
   list.environment.clearColour = glm::vec4(0.5f, 0.5f, 0.5f, 1.0f);
   UiText text;
   text.text = "OO";
@@ -78,7 +78,7 @@ TEST(Overlay, AnOutlineDarkensAroundTheGlyphs) {
   const auto darkPixels = [&](float outlineAlpha) {
     text.outlineColour = {0.0f, 0.0f, 0.0f, outlineAlpha};
     list.ui = {text};
-    return CountPixels(SharedRenderer().Render(list), {0, 0}, kSize,
+    return CountPixels(SharedRenderer().Render(list), {0, 0}, kOverlaySize,
                        [](glm::u8vec4 p) { return Brightness(p) < 40; });
   };
   EXPECT_EQ(darkPixels(0.0f), 0);
@@ -91,7 +91,7 @@ TEST(Overlay, AFilledBarCoversItsAmountFromTheStartOfItsDirection) {
   for (const FillDirection direction : {FillDirection::LeftToRight, FillDirection::RightToLeft,
                                         FillDirection::BottomToTop, FillDirection::TopToBottom}) {
     for (const float amount : {0.0f, 0.25f, 0.6f, 1.0f}) {
-      DrawList list = Frame(kSize);
+      DrawList list = Frame(kOverlaySize);
       UiFilledImage bar;
       bar.layout = UiLayout{{0.0f, 0.0f}, {0.0f, 0.0f}, {100.0f, 100.0f}, barSize};
       bar.amount = amount;
@@ -119,7 +119,7 @@ TEST(Overlay, AFilledBarCoversItsAmountFromTheStartOfItsDirection) {
 }
 
 TEST(Overlay, ARadialGaugeFillsClockwiseFromTwelveOClock) {
-  DrawList list = Frame(kSize);
+  DrawList list = Frame(kOverlaySize);
   UiFilledImage gauge;
   gauge.layout = UiLayout{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 200.0f}};
   gauge.amount = 0.25f;
@@ -128,16 +128,16 @@ TEST(Overlay, ARadialGaugeFillsClockwiseFromTwelveOClock) {
   gauge.backgroundColour = kMagenta;
   list.ui = {gauge};
   const Image image = SharedRenderer().Render(list);
-  const glm::ivec2 c = kSize / 2;
+  const glm::ivec2 c = kOverlaySize / 2;
   EXPECT_TRUE(IsGreen(image.Pixel(c.x + 50, c.y - 50)));    // upper right
   EXPECT_TRUE(IsMagenta(image.Pixel(c.x + 50, c.y + 50)));  // lower right
   EXPECT_TRUE(IsMagenta(image.Pixel(c.x - 50, c.y - 50)));  // upper left
 }
 
 TEST(Overlay, TheJoystickKnobFollowsTheDirectionWithUpOnTheScreen) {
-  DrawList list = Frame(kSize);
+  DrawList list = Frame(kOverlaySize);
   UiJoystick stick;
-  stick.centre = glm::vec2(kSize) / 2.0f;
+  stick.centre = glm::vec2(kOverlaySize) / 2.0f;
   stick.radius = 80.0f;
   stick.direction = {1.0f, 1.0f};  // longer than 1: held at the rim
   stick.baseColour = {1.0f, 1.0f, 1.0f, 0.2f};
@@ -147,8 +147,8 @@ TEST(Overlay, TheJoystickKnobFollowsTheDirectionWithUpOnTheScreen) {
   // The knob's centre, found as the centroid of its bright pixels: up and to the right, at the rim.
   glm::vec2 sum(0.0f);
   int count = 0;
-  for (int y = 0; y < kSize.y; ++y) {
-    for (int x = 0; x < kSize.x; ++x) {
+  for (int y = 0; y < kOverlaySize.y; ++y) {
+    for (int x = 0; x < kOverlaySize.x; ++x) {
       if (Brightness(image.Pixel(x, y)) > 200) {
         sum += glm::vec2(x, y);
         ++count;
@@ -156,14 +156,14 @@ TEST(Overlay, TheJoystickKnobFollowsTheDirectionWithUpOnTheScreen) {
     }
   }
   ASSERT_GT(count, 500);
-  const glm::vec2 offset = sum / static_cast<float>(count) - glm::vec2(kSize) / 2.0f;
+  const glm::vec2 offset = sum / static_cast<float>(count) - glm::vec2(kOverlaySize) / 2.0f;
   const float reach = stick.radius * 0.55f;  // the knob stays inside the ring
   EXPECT_NEAR(offset.x, reach * 0.7071f, 2.0f);
   EXPECT_NEAR(offset.y, -reach * 0.7071f, 2.0f);
 }
 
 TEST(Overlay, AWorldLabelIsDrawnAroundItsProjectedPosition) {
-  DrawList list = Frame(kSize, {0.0f, 0.0f, -10.0f});
+  DrawList list = Frame(kOverlaySize, {0.0f, 0.0f, -10.0f});
   WorldLabel label;
   label.text = "PUMP";
   label.position = {2.0f, 1.0f, 0.0f};
@@ -173,15 +173,15 @@ TEST(Overlay, AWorldLabelIsDrawnAroundItsProjectedPosition) {
 
   const glm::mat4 viewProjection = list.camera.Projection() * list.camera.View();
   const glm::vec4 clip = viewProjection * glm::vec4(label.position, 1.0f);
-  const glm::ivec2 centre((clip.x / clip.w * 0.5f + 0.5f) * kSize.x,
-                          (0.5f - clip.y / clip.w * 0.5f) * kSize.y);
+  const glm::ivec2 centre((clip.x / clip.w * 0.5f + 0.5f) * kOverlaySize.x,
+                          (0.5f - clip.y / clip.w * 0.5f) * kOverlaySize.y);
   const int near = CountPixels(image, centre - glm::ivec2(50, 20), centre + glm::ivec2(50, 20), IsLit);
   EXPECT_GT(near, 200);
-  EXPECT_EQ(CountPixels(image, {0, 0}, kSize, IsLit), near);
+  EXPECT_EQ(CountPixels(image, {0, 0}, kOverlaySize, IsLit), near);
 }
 
 TEST(Overlay, LaterItemsDrawOverEarlierOnes) {
-  DrawList list = Frame(kSize);
+  DrawList list = Frame(kOverlaySize);
   UiPanel under;
   under.layout = UiLayout{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 100.0f}};
   under.colour = kGreen;
@@ -190,8 +190,8 @@ TEST(Overlay, LaterItemsDrawOverEarlierOnes) {
   over.layout.size = {50.0f, 50.0f};
   list.ui = {under, over};
   const Image image = SharedRenderer().Render(list);
-  EXPECT_TRUE(IsMagenta(image.Pixel(kSize.x / 2, kSize.y / 2)));
-  EXPECT_TRUE(IsGreen(image.Pixel(kSize.x / 2 + 40, kSize.y / 2)));
+  EXPECT_TRUE(IsMagenta(image.Pixel(kOverlaySize.x / 2, kOverlaySize.y / 2)));
+  EXPECT_TRUE(IsGreen(image.Pixel(kOverlaySize.x / 2 + 40, kOverlaySize.y / 2)));
 }
 
 }  // namespace

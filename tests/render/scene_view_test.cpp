@@ -32,7 +32,7 @@ using platform::MaterialRef;
 using platform::Vec2;
 using platform::Vec3;
 
-constexpr glm::ivec2 kScreen{640, 360};
+constexpr glm::ivec2 kViewScreen{640, 360};
 constexpr glm::vec4 kShirt{0.1f, 0.3f, 1.0f, 1.0f};
 constexpr glm::vec4 kGrass{0.4f, 0.8f, 0.3f, 1.0f};
 
@@ -111,7 +111,7 @@ class SceneViewTest : public testing_support::HostFixture {
 
   DrawList View() {
     DrawList list;
-    FillDrawList(scene(), kScreen, list);
+    FillDrawList(scene(), kViewScreen, list);
     return list;
   }
 
@@ -284,7 +284,7 @@ TEST_F(SceneViewTest, TheCameraThatDrawsGivesTheView) {
   BuildSite();
   Frames(1);
   DrawList list = View();
-  EXPECT_EQ(list.camera.viewport, kScreen);
+  EXPECT_EQ(list.camera.viewport, kViewScreen);
   EXPECT_EQ(list.camera.position, camera->transform().position());
   EXPECT_EQ(list.camera.verticalFovDegrees, camera->fieldOfView);
   EXPECT_EQ(glm::vec3(list.environment.clearColour), glm::vec3(camera->backgroundColor));
@@ -294,9 +294,9 @@ TEST_F(SceneViewTest, TheCameraThatDrawsGivesTheView) {
     const glm::vec4 world(2.0f, 1.0f, 0.0f, 1.0f);
     const glm::vec4 clip = view.camera.Projection() * view.camera.View() * world;
     const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-    const Vec2 expected = *camera->WorldToScreen(glm::vec3(world), Vec2(kScreen));
-    EXPECT_NEAR((ndc.x * 0.5f + 0.5f) * kScreen.x, expected.x, 0.01f);
-    EXPECT_NEAR((0.5f - ndc.y * 0.5f) * kScreen.y, expected.y, 0.01f);
+    const Vec2 expected = *camera->WorldToScreen(glm::vec3(world), Vec2(kViewScreen));
+    EXPECT_NEAR((ndc.x * 0.5f + 0.5f) * kViewScreen.x, expected.x, 0.01f);
+    EXPECT_NEAR((0.5f - ndc.y * 0.5f) * kViewScreen.y, expected.y, 0.01f);
   };
   expectAgreement(list);
   camera->referenceAspect = 2.5f;
@@ -375,7 +375,7 @@ TEST_F(SceneViewTest, PanelsGaugesAndButtonsDrawInOrderOverWorldGauges) {
   const auto* worldGauge = std::get_if<UiFilledImage>(&list.ui[0]);
   ASSERT_NE(worldGauge, nullptr) << "world gauges lie under the HUD";
   EXPECT_EQ(worldGauge->amount, 0.8f);
-  const Vec2 tankOnScreen = *camera->WorldToScreen({0.0f, 2.0f, 0.0f}, Vec2(kScreen));
+  const Vec2 tankOnScreen = *camera->WorldToScreen({0.0f, 2.0f, 0.0f}, Vec2(kViewScreen));
   EXPECT_NEAR(worldGauge->layout.offset.x + worldGauge->layout.size.x / 2.0f, tankOnScreen.x, 1.0f);
   EXPECT_NEAR(worldGauge->layout.offset.y + worldGauge->layout.size.y / 2.0f, tankOnScreen.y, 1.0f);
 
@@ -399,7 +399,7 @@ TEST_F(SceneViewTest, TheJoystickShowsOnlyWhilePressed) {
   EXPECT_TRUE(ItemsOf<UiJoystick>(View()).empty());
   platform::InputFrame press;
   press.pointerHeld = true;
-  press.screenSize = Vec2(kScreen);
+  press.screenSize = Vec2(kViewScreen);
   press.pointerPosition = {320.0f, 250.0f};
   Frames(1, press);
   press.pointerPosition = {420.0f, 250.0f};
@@ -407,7 +407,7 @@ TEST_F(SceneViewTest, TheJoystickShowsOnlyWhilePressed) {
   const std::vector<UiJoystick> sticks = ItemsOf<UiJoystick>(View());
   ASSERT_EQ(sticks.size(), 1u);
   EXPECT_EQ(sticks[0].centre, glm::vec2(320.0f, 250.0f));
-  EXPECT_EQ(sticks[0].radius, joystick->RadiusInPixels(Vec2(kScreen)));
+  EXPECT_EQ(sticks[0].radius, joystick->RadiusInPixels(Vec2(kViewScreen)));
   EXPECT_NEAR(sticks[0].direction.x, 1.0f, 1e-5f) << "dragged right, past the full deflection";
   EXPECT_NEAR(sticks[0].direction.y, 0.0f, 1e-5f);
   Frames(1);
@@ -420,7 +420,7 @@ TEST_F(SceneViewTest, TheJoystickIsNotDrawnWhileWhatItSteersIsHidden) {
   joystick->steers = worker;
   platform::InputFrame press;
   press.pointerHeld = true;
-  press.screenSize = Vec2(kScreen);
+  press.screenSize = Vec2(kViewScreen);
   press.pointerPosition = {320.0f, 250.0f};
   Frames(2, press);
   EXPECT_EQ(ItemsOf<UiJoystick>(View()).size(), 1u);
@@ -453,7 +453,7 @@ TEST_F(SceneViewTest, ThePictureShowsTheWorkerTheCashAndTheWalk) {
   WritePng(before, platform::testing::FreshTestFolder() / "code_site.png");
 
   const auto isShirt = [](glm::u8vec4 p) { return p.b > 150 && p.r < 90 && p.b > p.g + 60; };
-  const glm::ivec2 centre = kScreen / 2;
+  const glm::ivec2 centre = kViewScreen / 2;
   EXPECT_GT(testing::CountPixels(before, centre - glm::ivec2(60), centre + glm::ivec2(60), isShirt), 80)
       << "the worker's shirt near the middle";
   const auto isWhite = [](glm::u8vec4 p) { return p.r > 230 && p.g > 230 && p.b > 230; };
@@ -468,7 +468,7 @@ TEST_F(SceneViewTest, ThePictureShowsTheWorkerTheCashAndTheWalk) {
   }
   const Image after = renderer.Render(View());
   const int changed = testing::DifferentPixels(before, after);
-  EXPECT_GT(changed, kScreen.x * kScreen.y / 50);
+  EXPECT_GT(changed, kViewScreen.x * kViewScreen.y / 50);
   EXPECT_GT(testing::CountPixels(after, centre - glm::ivec2(60), centre + glm::ivec2(60), isShirt), 80)
       << "the camera kept the worker in the middle";
 }

@@ -19,6 +19,7 @@
 #include "game/customers/ai_controller.h"
 #include "game/default_site_fixture.h"
 #include "game/player/player_controller.h"
+#include "pixel_rect_checks.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/mesh_renderer.h"
 #include "platform/scene/scene_query.h"
@@ -35,6 +36,9 @@ namespace {
 using platform::Vec2;
 using platform::Vec3;
 using testing::CountPixels;
+using testing::Describe;
+using testing::Overlap;
+using testing::SharedArea;
 using testing::SharedRenderer;
 
 constexpr glm::ivec2 kScreens[] = {{1280, 720}, {720, 1280}};
@@ -45,22 +49,6 @@ constexpr float kMostScreenPerLabel = 0.02f;
 constexpr float kOneCanvas = 0.5f;
 // What a moment is about keeps this many pixels clear of the screen's edges.
 constexpr float kEdgeMargin = 8.0f;
-
-// The area two rectangles share, in square pixels.
-float SharedArea(const PixelRect& a, const PixelRect& b) {
-  const glm::vec2 low = glm::max(a.topLeft, b.topLeft);
-  const glm::vec2 high = glm::min(a.topLeft + a.size, b.topLeft + b.size);
-  return std::max(high.x - low.x, 0.0f) * std::max(high.y - low.y, 0.0f);
-}
-
-bool Overlap(const PixelRect& a, const PixelRect& b) {
-  return SharedArea(a, b) > 0.0f;
-}
-
-std::string Describe(const PixelRect& rect) {
-  return fmt::format("({:.0f}, {:.0f}) {:.0f}x{:.0f}", rect.topLeft.x, rect.topLeft.y, rect.size.x,
-                     rect.size.y);
-}
 
 // A thing the moment is about, by the scene point that must be in view.
 struct Subject {

@@ -14,7 +14,7 @@ using platform::SoundRecipe;
 using platform::Tone;
 using platform::Wave;
 
-constexpr int kRate = 8000;
+constexpr int kSynthRate = 8000;
 
 float PeakOf(const std::vector<float>& samples, std::size_t from, std::size_t to) {
   float peak = 0.0f;
@@ -26,18 +26,18 @@ float PeakOf(const std::vector<float>& samples, std::size_t from, std::size_t to
 float PitchOf(const std::vector<float>& samples, std::size_t from, std::size_t to) {
   int crossings = 0;
   for (std::size_t i = from + 1; i < to; ++i) crossings += samples[i - 1] < 0.0f && samples[i] >= 0.0f;
-  return static_cast<float>(crossings) * kRate / static_cast<float>(to - from);
+  return static_cast<float>(crossings) * kSynthRate / static_cast<float>(to - from);
 }
 
 TEST(Synth, TheSoundLastsUntilItsLastToneEnds) {
   const SoundRecipe recipe{{{.seconds = 0.1f}, {.delay = 0.2f, .seconds = 0.05f}}};
   EXPECT_FLOAT_EQ(recipe.seconds(), 0.25f);
-  EXPECT_EQ(platform::Synthesize(recipe, kRate).size(), 2000u);
+  EXPECT_EQ(platform::Synthesize(recipe, kSynthRate).size(), 2000u);
 }
 
 TEST(Synth, ADelayedToneIsSilentBeforeItsDelayAndFadesOut) {
   const SoundRecipe recipe{{{.startHz = 400, .endHz = 400, .delay = 0.1f, .seconds = 0.2f, .gain = 0.5f}}};
-  const std::vector<float> samples = platform::Synthesize(recipe, kRate);
+  const std::vector<float> samples = platform::Synthesize(recipe, kSynthRate);
   EXPECT_EQ(PeakOf(samples, 0, 800), 0.0f);
   EXPECT_GT(PeakOf(samples, 800, 1200), 0.3f);
   EXPECT_LE(PeakOf(samples, 800, 2400), 0.5f);
@@ -47,7 +47,7 @@ TEST(Synth, ADelayedToneIsSilentBeforeItsDelayAndFadesOut) {
 TEST(Synth, TheToneGlidesFromItsStartPitchToItsEnd) {
   const SoundRecipe recipe{
       {{.startHz = 200, .endHz = 800, .seconds = 1.0f, .gain = 0.5f, .sustained = true}}};
-  const std::vector<float> samples = platform::Synthesize(recipe, kRate);
+  const std::vector<float> samples = platform::Synthesize(recipe, kSynthRate);
   EXPECT_NEAR(PitchOf(samples, 0, 800), 215.0f, 20.0f);      // the first tenth of a second
   EXPECT_NEAR(PitchOf(samples, 7200, 8000), 745.0f, 40.0f);  // the last
 }
@@ -60,15 +60,15 @@ TEST(Synth, ASustainedToneKeepsItsGainToTheEnd) {
                              .attack = 0.0f,
                              .gain = 0.5f,
                              .sustained = true}}};
-  const std::vector<float> samples = platform::Synthesize(recipe, kRate);
+  const std::vector<float> samples = platform::Synthesize(recipe, kSynthRate);
   EXPECT_FLOAT_EQ(PeakOf(samples, 3900, 4000), 0.3f);
 }
 
 TEST(Synth, EveryWaveGivesTheSameSamplesEachTime) {
   for (const Wave wave : {Wave::Sine, Wave::Triangle, Wave::Square, Wave::Noise}) {
     const SoundRecipe recipe{{{.wave = wave, .startHz = 900, .endHz = 300, .seconds = 0.1f}}};
-    const std::vector<float> first = platform::Synthesize(recipe, kRate);
-    EXPECT_EQ(first, platform::Synthesize(recipe, kRate));
+    const std::vector<float> first = platform::Synthesize(recipe, kSynthRate);
+    EXPECT_EQ(first, platform::Synthesize(recipe, kSynthRate));
     EXPECT_GT(PeakOf(first, 0, first.size()), 0.05f);
   }
 }

@@ -10,20 +10,20 @@
 namespace {
 
 // Unnamed is left out of the table, as a value kept for code alone would be.
-enum class Valve { Open, Shut, Unnamed };
-constexpr std::array<platform::EnumName<Valve>, 2> EnumNames(Valve) {
-  return {{{"Open", Valve::Open}, {"Shut", Valve::Shut}}};
+enum class ValveState { Open, Shut, Unnamed };
+constexpr std::array<platform::EnumName<ValveState>, 2> EnumNames(ValveState) {
+  return {{{"Open", ValveState::Open}, {"Shut", ValveState::Shut}}};
 }
 
 TEST(EnumNamesTest, NamesAndValuesFindEachOther) {
   using platform::EnumFromName;
-  EXPECT_EQ(EnumFromName<Valve>("Shut"), Valve::Shut);
-  EXPECT_EQ(EnumFromName<Valve>("shut"), std::nullopt) << "names are exact";
-  EXPECT_EQ(EnumFromName<Valve>("Unnamed"), std::nullopt);
-  EXPECT_EQ(platform::NameOf(Valve::Open), "Open");
-  EXPECT_EQ(platform::NameOf(Valve::Unnamed), "");
-  EXPECT_EQ(platform::EnumNameList<Valve>(), (std::vector<std::string_view>{"Open", "Shut"}));
-  static_assert(EnumFromName<Valve>("Open") == Valve::Open, "usable at compile time");
+  EXPECT_EQ(EnumFromName<ValveState>("Shut"), ValveState::Shut);
+  EXPECT_EQ(EnumFromName<ValveState>("shut"), std::nullopt) << "names are exact";
+  EXPECT_EQ(EnumFromName<ValveState>("Unnamed"), std::nullopt);
+  EXPECT_EQ(platform::NameOf(ValveState::Open), "Open");
+  EXPECT_EQ(platform::NameOf(ValveState::Unnamed), "");
+  EXPECT_EQ(platform::EnumNameList<ValveState>(), (std::vector<std::string_view>{"Open", "Shut"}));
+  static_assert(EnumFromName<ValveState>("Open") == ValveState::Open, "usable at compile time");
 }
 
 }  // namespace

@@ -17,13 +17,13 @@ namespace {
 using platform::GameObject;
 using platform::Ref;
 
-struct Marker : platform::Behaviour<Marker> {
+struct MissingMarker : platform::Behaviour<MissingMarker> {
   static constexpr std::string_view kTypeName = "Marker";
   int value = 0;
 };
 
 struct Hook {
-  Ref<Marker> marker;
+  Ref<MissingMarker> marker;
   template <class V>
   void Fields(V& v) {
     v("marker", marker);
@@ -61,8 +61,8 @@ class MissingReferenceTest : public testing_support::HostFixture {
     Hauler& hauler = truck.AddComponent<Hauler>();
     for (const char* name : {"Slot0", "Slot1"})
       hauler.slots.emplace_back(&scene().CreateObject(name).transform());
-    hauler.hooks.push_back({scene().CreateObject("Hooked").AddComponent<Marker>()});
-    hauler.hooks.push_back({scene().CreateObject("Hooked").AddComponent<Marker>()});
+    hauler.hooks.push_back({scene().CreateObject("Hooked").AddComponent<MissingMarker>()});
+    hauler.hooks.push_back({scene().CreateObject("Hooked").AddComponent<MissingMarker>()});
     return hauler;
   }
   // Destroys an object now, between frames, so a handle to it is absent in the next one.
@@ -101,9 +101,9 @@ TEST_F(MissingReferenceTest, TheFaultNamesTheTypeTheObjectAndTheField) {
          slot->SetPosition({});
        },
        "error: Hauler on Site/Truck in Update: missing reference: the Transform was destroyed or never set"},
-      {"Require", [](Hauler& h) { h.gameObject().Require<Marker>().value = 1; },
+      {"Require", [](Hauler& h) { h.gameObject().Require<MissingMarker>().value = 1; },
        "error: Hauler on Site/Truck in Update: missing reference: no Marker on Site/Truck"},
-      {"RequireInParent", [](Hauler& h) { h.gameObject().RequireInParent<Marker>().value = 1; },
+      {"RequireInParent", [](Hauler& h) { h.gameObject().RequireInParent<MissingMarker>().value = 1; },
        "error: Hauler on Site/Truck in Update: missing reference: no Marker on Site/Truck or a parent of it"},
   };
   for (const Case& c : cases) {
@@ -123,10 +123,10 @@ TEST_F(MissingReferenceTest, TheFaultNamesTheTypeTheObjectAndTheField) {
 TEST_F(MissingReferenceTest, RequireFindsTheComponentOnTheObjectOrAParent) {
   GameObject& site = scene().CreateObject("Site");
   GameObject& truck = scene().CreateObject("Truck", &site);
-  Marker& marker = site.AddComponent<Marker>();
-  EXPECT_EQ(&truck.RequireInParent<Marker>(), &marker);
-  EXPECT_EQ(&site.Require<Marker>(), &marker);
-  EXPECT_THROW(truck.Require<Marker>(), platform::MissingReference);
+  MissingMarker& marker = site.AddComponent<MissingMarker>();
+  EXPECT_EQ(&truck.RequireInParent<MissingMarker>(), &marker);
+  EXPECT_EQ(&site.Require<MissingMarker>(), &marker);
+  EXPECT_THROW(truck.Require<MissingMarker>(), platform::MissingReference);
 }
 
 // A routine's fault names its component's field as well, also after a wait.

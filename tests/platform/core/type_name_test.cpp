@@ -16,7 +16,7 @@ struct Outer {
   struct Inner {};
 };
 template <class T>
-struct Holder {};
+struct Wrapper {};
 struct Reading10Digits {};
 
 TEST(TypeName, IsTheTypesOwnNameWithoutWhereItSits) {
@@ -29,7 +29,7 @@ TEST(TypeName, IsTheTypesOwnNameWithoutWhereItSits) {
       {platform::ReadableTypeName<Outer::Inner>(), "Inner"},
       {platform::ReadableTypeName<Local>(), "Local"},
       {platform::ReadableTypeName<Reading10Digits>(), "Reading10Digits"},
-      {platform::ReadableTypeName<Holder<platform::GameObject>>(), "Holder<...>"},
+      {platform::ReadableTypeName<Wrapper<platform::GameObject>>(), "Wrapper<...>"},
       {platform::ReadableTypeName<platform::MeshRenderer>(), "MeshRenderer"},
   };
   for (const auto& [read, expected] : kCases) EXPECT_EQ(read, expected);

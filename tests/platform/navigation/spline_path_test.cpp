@@ -187,7 +187,7 @@ TEST_P(SplinePathTooFew, IsInvalidWithAReasonAndStandsStill) {
   }
 }
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kNotANumber = std::numeric_limits<float>::quiet_NaN();
 
 INSTANTIATE_TEST_SUITE_P(
     SplinePath, SplinePathTooFew,
@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {2, 0, 3},
                                "a path needs at least two distinct points, it has 1"},
                     TooFewCase{"NotANumber",
-                               {{0, 0, 0}, {1, kNaN, 0}, {2, 0, 0}},
+                               {{0, 0, 0}, {1, kNotANumber, 0}, {2, 0, 0}},
                                {0, 0, 0},
                                "path point 1 is not a finite position"}),
     [](const auto& paramInfo) { return paramInfo.param.name; });

@@ -17,7 +17,7 @@ namespace platform {
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr float kTolerance = 1e-4f;
 
 glm::mat4 Pose(glm::vec3 position, glm::vec3 eulerDegrees = glm::vec3(0.0f),
@@ -56,7 +56,7 @@ TEST(CollisionShapes, DegenerateInputGivesAnEmptyShapeThatTouchesNothing) {
       {"box of zero width", MakeWorldShape(LocalBox{.size = {0, 1, 1}}, Pose({}))},
       {"box of negative height", MakeWorldShape(LocalBox{.size = {1, -1, 1}}, Pose({}))},
       {"box of NaN depth", MakeWorldShape(LocalBox{.size = {1, 1, kNaN}}, Pose({}))},
-      {"box of infinite width", MakeWorldShape(LocalBox{.size = {kInf, 1, 1}}, Pose({}))},
+      {"box of infinite width", MakeWorldShape(LocalBox{.size = {kInfinity, 1, 1}}, Pose({}))},
       {"box with NaN centre", MakeWorldShape(LocalBox{.center = {kNaN, 0, 0}}, Pose({}))},
       {"box on an object of zero scale", MakeWorldShape(LocalBox{}, Pose({}, {}, {1, 0, 1}))},
       {"box on an object at NaN", MakeWorldShape(LocalBox{}, nanPosition)},
@@ -244,9 +244,9 @@ TEST(CollisionShapes, PenetrationTableGivesThePushOut) {
 }
 
 // A portable stream of floats: the standard distributions differ between libraries.
-class Dice {
+class ShapeDice {
  public:
-  explicit Dice(std::uint32_t seed) : engine_(seed) {}
+  explicit ShapeDice(std::uint32_t seed) : engine_(seed) {}
   float Between(float low, float high) {
     return low + (high - low) * static_cast<float>(engine_() >> 8) * (1.0f / 16777216.0f);
   }
@@ -275,7 +275,7 @@ class Dice {
 };
 
 TEST(CollisionShapes, PushingOutAlongTheContactSeparatesEveryOverlappingPair) {
-  Dice dice(7);
+  ShapeDice dice(7);
   int overlapping = 0;
   for (int i = 0; i < 4000; ++i) {
     const Shape moving = dice.AnyShape();

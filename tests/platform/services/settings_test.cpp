@@ -11,7 +11,7 @@
 namespace platform {
 namespace {
 
-struct Recorded {
+struct RecordedLines {
   std::vector<std::string> lines;
   SettingsReport Report() {
     return [this](std::string_view line) { lines.emplace_back(line); };
@@ -48,7 +48,7 @@ void PrintTo(const BadKeyCase& badKey, std::ostream* out) {
 class BadKey : public ::testing::TestWithParam<BadKeyCase> {};
 
 TEST_P(BadKey, IsRefusedReportedOnceAndLosesNothing) {
-  Recorded recorded;
+  RecordedLines recorded;
   MemorySettings settings(recorded.Report());
   settings.SetInt("CashAmount", 30);
   const std::string& key = GetParam().key;
@@ -84,7 +84,7 @@ TEST(Settings, LongestKeyAndPunctuationAreValid) {
 }
 
 TEST(Settings, FullTableRefusesNewKeysButUpdatesOldOnes) {
-  Recorded recorded;
+  RecordedLines recorded;
   MemorySettings settings(recorded.Report());
   for (std::size_t i = 0; i < kMaxSettingsEntries; ++i) settings.SetInt("key" + std::to_string(i), 1);
   settings.SetInt("one too many", 1);

@@ -19,12 +19,12 @@ using platform::GameObject;
 using platform::Vec2;
 using testing::HasSubstr;
 
-struct Shop : platform::Behaviour<Shop> {
+struct HireShop : platform::Behaviour<HireShop> {
   static constexpr std::string_view kTypeName = "Shop";
   template <class V>
   static void Operations(V& v) {
-    v("HireAssistant", &Shop::HireAssistant);
-    v("Broken", &Shop::Broken);
+    v("HireAssistant", &HireShop::HireAssistant);
+    v("Broken", &HireShop::Broken);
   }
   void HireAssistant() { ++hired; }
   void Broken() { throw std::runtime_error("out of stock"); }
@@ -49,7 +49,7 @@ class ButtonTest : public testing_support::UiFixture {
   }
 
   GameObject& manager = scene().CreateObject("Manager");
-  Shop& shop = manager.AddComponent<Shop>();
+  HireShop& shop = manager.AddComponent<HireShop>();
   Button& hire = MakeButton("Hire", {100.0f, 100.0f});
   const Vec2 onHire{150.0f, 125.0f};
   const Vec2 offHire{600.0f, 400.0f};
@@ -78,7 +78,7 @@ TEST_F(ButtonTest, AnUnknownOperationIsRefusedWhenBound) {
 
 TEST_F(ButtonTest, LoadProblemsNameEveryFaultOfALoadedButton) {
   GameObject& temporary = scene().CreateObject("Temporary");
-  Shop& gone = temporary.AddComponent<Shop>();
+  HireShop& gone = temporary.AddComponent<HireShop>();
   FieldGrabber grabber;
   hire.Fields(grabber);
   ASSERT_NE(grabber.onClick, nullptr);
@@ -129,7 +129,7 @@ TEST_F(ButtonTest, AButtonThatAppearsUnderAHeldFingerIsNotPressedByIt) {
 
 TEST_F(ButtonTest, OnlyTheTopButtonUnderThePressClicks) {
   hire.AddBinding(shop, "HireAssistant");
-  Shop& other = scene().CreateObject("Other").AddComponent<Shop>();
+  HireShop& other = scene().CreateObject("Other").AddComponent<HireShop>();
   MakeButton("Cover", {120.0f, 110.0f}).AddBinding(other, "HireAssistant");
   Tap(onHire, onHire);
   EXPECT_EQ(other.hired, 1);
@@ -165,14 +165,14 @@ TEST_F(ButtonTest, PressTargetSkipsHiddenButtonsAndHonoursPanels) {
 
 TEST_F(ButtonTest, ATemplatesCopyIsBoundWithinTheCopy) {
   GameObject& card = scene().CreateTemplate("Card");
-  Shop& cardShop = card.AddComponent<Shop>();
+  HireShop& cardShop = card.AddComponent<HireShop>();
   Button& cardButton = ScreenElement("Buy", {0.0f, 0.0f}, {10.0f, 10.0f}, &card).AddComponent<Button>();
   cardButton.AddBinding(cardShop, "HireAssistant");
 
   GameObject& copy = scene().Instantiate(card, {0.0f, 0.0f, 0.0f});
   Button& copiedButton = *copy.FindChild("Buy")->GetComponent<Button>();
   copiedButton.Click();
-  EXPECT_EQ(copy.GetComponent<Shop>()->hired, 1);
+  EXPECT_EQ(copy.GetComponent<HireShop>()->hired, 1);
   EXPECT_EQ(cardShop.hired, 0);
 }
 
