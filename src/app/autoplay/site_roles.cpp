@@ -273,8 +273,9 @@ void SiteRoleReader::AddZone(const Candidate& candidate, const Zone& zone) {
 
 float ReachHeight(const game::PlayerController& player) {
   float top = player.transform().position().y;
-  for (const platform::Collider* collider : player.gameObject().GetComponents<platform::Collider>())
-    if (!collider->isTrigger()) top = std::max(top, platform::BoundsOf(collider->WorldShape()).max.y);
+  player.gameObject().ForEachComponent<platform::Collider>([&top](const platform::Collider& collider) {
+    if (!collider.isTrigger()) top = std::max(top, platform::BoundsOf(collider.WorldShape()).max.y);
+  });
   return top;
 }
 
