@@ -76,30 +76,27 @@ SiteRoles ReadSiteRoles(const platform::Scene& scene) {
 }
 
 const SiteRoles& SiteRoleReader::Read(const platform::Scene& scene) {
-  const std::uint64_t madeUp = scene.structureStampOf(&SiteRoleReader::MayHoldARole);
+  const std::uint64_t madeUp = scene.structureStampOf(&SiteRoleReader::OffersMoreThanCash);
+  const std::uint64_t cashMadeUp = scene.structureStampOf(&SiteRoleReader::IsCash);
   if (&scene != scene_ || --framesToWalk_ <= 0) {
     framesToWalk_ = kWalkEvery;
-    if (&scene != scene_ || madeUp != walkedStamp_) Walk(scene, madeUp);
+    if (&scene != scene_ || madeUp != walkedStamp_)
+      Walk(scene, madeUp, cashMadeUp);
+    else if (cashMadeUp != cashWalkedStamp_)
+      WalkForCash(scene, cashMadeUp);
   }
   bool changed = false;
-  if (madeUp != readStamp_) {
+  if (madeUp != readStamp_ || cashMadeUp != cashReadStamp_) {
     readStamp_ = madeUp;
-    Refresh();
+    cashReadStamp_ = cashMadeUp;
+    Refresh(candidates_);
+    Refresh(bundles_);
     changed = true;
   }
   for (Candidate& candidate : candidates_) {
     if (!candidate.live) continue;
-    Parts& parts = PartsOf(*candidate.live);
-    // A zone's volume is worked out again only when its object has moved.
-    if (candidate.zoneKind != ZoneKind::None) {
-      const std::uint64_t stamp = candidate.live->transform().poseStamp();
-      if (candidate.poseStamp != stamp) {
-        candidate.poseStamp = stamp;
-        candidate.zoneBounds = TriggerBounds(parts.colliders);
-        changed = true;
-      }
-    }
-    for (RoleComponent& part : parts.roles) {
+    changed = ReadZone(candidate) || changed;
+    for (RoleComponent& part : PartsOf(*candidate.live).roles) {
       bool shown = true;
       if (part.role == Role::Rig)
         shown = static_cast<const game::DrillController*>(part.component)->isCanDrill();
@@ -109,28 +106,62 @@ const SiteRoles& SiteRoleReader::Read(const platform::Scene& scene) {
       part.shown = shown;
     }
   }
+  for (Candidate& bundle : bundles_)
+    if (bundle.live) changed = ReadZone(bundle) || changed;
   if (changed) PutTogether();
   return roles_;
 }
 
-void SiteRoleReader::Walk(const platform::Scene& scene, std::uint64_t stamp) {
+// A zone's volume is worked out again only when its object has moved.
+bool SiteRoleReader::ReadZone(Candidate& candidate) {
+  if (candidate.zoneKind == ZoneKind::None) return false;
+  const std::uint64_t stamp = candidate.live->transform().poseStamp();
+  if (candidate.poseStamp == stamp) return false;
+  candidate.poseStamp = stamp;
+  candidate.zoneBounds = TriggerBounds(PartsOf(*candidate.live).colliders);
+  return true;
+}
+
+void SiteRoleReader::Walk(const platform::Scene& scene, std::uint64_t stamp, std::uint64_t cashStamp) {
   scene_ = &scene;
   walkedStamp_ = stamp;
+  cashWalkedStamp_ = cashStamp;
   readStamp_ = 0;
   candidates_.clear();
+  bundles_.clear();
   scene.ForEachRoot([this](platform::GameObject& root) { Collect(root); });
 }
 
 void SiteRoleReader::Collect(platform::GameObject& object) {
   if (object.isMarkedForDestroy()) return;
   const Parts& parts = PartsOf(object);
-  if (parts.zoneKind != ZoneKind::None || !parts.roles.empty()) {
-    candidates_.push_back({.object = platform::Ref<platform::GameObject>(object),
-                           .zoneKind = parts.zoneKind,
-                           .zoneBounds = {}});
-  }
+  // A cash zone goes with the bundles, so that they can be found again on their own.
+  const ZoneKind zoneKind = parts.zoneKind == ZoneKind::Cash ? ZoneKind::None : parts.zoneKind;
+  if (zoneKind != ZoneKind::None || !parts.roles.empty())
+    candidates_.push_back(
+        {.object = platform::Ref<platform::GameObject>(object), .zoneKind = zoneKind, .zoneBounds = {}});
+  if (parts.zoneKind == ZoneKind::Cash) AddBundle(object);
   const platform::Transform& transform = object.transform();
   for (std::size_t i = 0; i < transform.childCount(); ++i) Collect(transform.GetChild(i)->gameObject());
+}
+
+void SiteRoleReader::WalkForCash(const platform::Scene& scene, std::uint64_t cashStamp) {
+  cashWalkedStamp_ = cashStamp;
+  cashReadStamp_ = 0;
+  bundles_.clear();
+  scene.ForEachRoot([this](platform::GameObject& root) { CollectCash(root); });
+}
+
+void SiteRoleReader::CollectCash(platform::GameObject& object) {
+  if (object.isMarkedForDestroy()) return;
+  if (IsCash(object)) AddBundle(object);
+  const platform::Transform& transform = object.transform();
+  for (std::size_t i = 0; i < transform.childCount(); ++i) CollectCash(transform.GetChild(i)->gameObject());
+}
+
+void SiteRoleReader::AddBundle(platform::GameObject& object) {
+  bundles_.push_back(
+      {.object = platform::Ref<platform::GameObject>(object), .zoneKind = ZoneKind::Cash, .zoneBounds = {}});
 }
 
 void SiteRoleReader::FindParts(const platform::GameObject& object, Parts& parts) {
@@ -161,16 +192,20 @@ void SiteRoleReader::FindParts(const platform::GameObject& object, Parts& parts)
   }
 }
 
-bool SiteRoleReader::MayHoldARole(const platform::GameObject& object) {
+bool SiteRoleReader::OffersMoreThanCash(const platform::GameObject& object) {
   Parts parts;
   FindParts(object, parts);
-  return parts.zoneKind != ZoneKind::None || !parts.roles.empty();
+  return (parts.zoneKind != ZoneKind::None && parts.zoneKind != ZoneKind::Cash) || !parts.roles.empty();
+}
+
+bool SiteRoleReader::IsCash(const platform::GameObject& object) {
+  return object.tag == tags::kCash;
 }
 
 // After a change among the objects that can hold a role: which candidates are live, what their objects hold
 // now and the stations of their zones.
-void SiteRoleReader::Refresh() {
-  for (Candidate& candidate : candidates_) {
+void SiteRoleReader::Refresh(std::vector<Candidate>& candidates) {
+  for (Candidate& candidate : candidates) {
     platform::GameObject* object = candidate.object.Get();
     candidate.live = object && object->isLive() ? object : nullptr;
     if (!candidate.live) continue;
@@ -226,6 +261,8 @@ void SiteRoleReader::PutTogether() {
     }
     if (candidate.zoneBounds) AddZone(candidate, Zone{candidate.live, *candidate.zoneBounds});
   }
+  for (const Candidate& bundle : bundles_)
+    if (bundle.live && bundle.zoneBounds) AddZone(bundle, Zone{bundle.live, *bundle.zoneBounds});
 }
 
 void SiteRoleReader::AddPanelButton(platform::Button& button) {

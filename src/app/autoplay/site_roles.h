@@ -104,7 +104,8 @@ SiteRoles ReadSiteRoles(const platform::Scene& scene);
 // frames keeps the list of the objects that can hold a role (shown or not); between walks only
 // those are looked at, so an object made meanwhile (a bundle just paid) is seen at the next walk.
 // A walk is skipped while the make-up of the scene's objects that can hold a role stays as it was:
-// cans made, carried and used up do not count. What each of those objects offers is worked out
+// cans made, carried and used up do not count; when only bundles changed, the walk looks for cash
+// alone. What each of those objects offers is worked out
 // again only when their make-up changes (shown, hidden, made, destroyed) and a zone's volume only
 // when it moves; the roles are put together again only when one of these, a rig's drill state or
 // a button's, has changed.
@@ -157,24 +158,38 @@ class SiteRoleReader {
     std::optional<platform::Aabb> zoneBounds;
   };
 
-  // Whether an object's tag or components give it a role: what the walks look for.
-  static bool MayHoldARole(const platform::GameObject& object);
-  void Walk(const platform::Scene& scene, std::uint64_t stamp);
+  // What the walks look for: an object whose tag or components give it a role other than a cash
+  // zone, and cash. Bundles come and go far more often than anything else, so a change among them
+  // alone is followed by a walk for cash only.
+  static bool OffersMoreThanCash(const platform::GameObject& object);
+  static bool IsCash(const platform::GameObject& object);
+  void Walk(const platform::Scene& scene, std::uint64_t stamp, std::uint64_t cashStamp);
   void Collect(platform::GameObject& object);
+  void WalkForCash(const platform::Scene& scene, std::uint64_t cashStamp);
+  void CollectCash(platform::GameObject& object);
+  void AddBundle(platform::GameObject& object);
+  // Whether the candidate's zone has a new volume.
+  bool ReadZone(Candidate& candidate);
   static void FindParts(const platform::GameObject& object, Parts& parts);
   Parts& PartsOf(const platform::GameObject& object) { return partsOf_.Of(object, FindParts); }
-  void Refresh();
+  void Refresh(std::vector<Candidate>& candidates);
   void PutTogether();
   void AddPanelButton(platform::Button& button);
   void AddZone(const Candidate& candidate, const Zone& zone);
 
   platform::ObjectMemo<Parts> partsOf_;
+  // In the order of a walk: the objects with roles or zones other than cash, and apart the cash
+  // zones, so that each of the roles' lists keeps the walk's order.
   std::vector<Candidate> candidates_;
+  std::vector<Candidate> bundles_;
   SiteRoles roles_;
   const platform::Scene* scene_ = nullptr;
-  // The scene's structure stamp for the objects that can hold a role, at the last walk and read.
+  // The scene's structure stamps for the objects that offer more than cash and for cash, at the
+  // last walk and read.
   std::uint64_t walkedStamp_ = 0;
   std::uint64_t readStamp_ = 0;
+  std::uint64_t cashWalkedStamp_ = 0;
+  std::uint64_t cashReadStamp_ = 0;
   int framesToWalk_ = 0;
 };
 

@@ -58,6 +58,11 @@ bool Gone(const platform::Ref<T>& ref) {
   }
 }
 
+// Bundles of cash come and go all the time, and none is a can, a station or a carrier, nor holds one.
+bool MayBearOnCans(const platform::GameObject& object) {
+  return object.tag != game::tags::kCash;
+}
+
 template <class T>
 bool IsLive(const platform::Ref<T>& ref) {
   const T* component = ref.Get();
@@ -202,11 +207,12 @@ void PlayObserver::TrackCans(const platform::Scene& scene, double now) {
   // Where a can is follows from the lists that hold it, whether it is live and whom it hangs on;
   // with none of these changed since the last frame, only the cans in flight or on no list move on.
   const bool listsChanged = ListsChanged();
-  if (!listsChanged && scene.structureStamp() == trackedStamp_) {
+  const std::uint64_t stamp = scene.structureStampOf(&MayBearOnCans);
+  if (!listsChanged && stamp == trackedStamp_) {
     FollowLooseCans(now);
     return;
   }
-  trackedStamp_ = scene.structureStamp();
+  trackedStamp_ = stamp;
   looseCans_.clear();
   const auto seeAll = [&](const auto& list, Where where, int pump) {
     for (const platform::Ref<platform::GameObject>& ref : list)

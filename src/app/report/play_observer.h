@@ -119,8 +119,8 @@ class PlayObserver {
   std::vector<CanTrack> cans_;
   std::vector<std::uint32_t> trackOfHandle_;  // 1 + the track's place in cans_, 0 for none
   std::uint64_t frame_ = 0;
-  // The scene's structure stamp at the last full look, and the places in cans_ of the cans then
-  // in flight (on no carrier's back or station) or on no list.
+  // The scene's structure stamp for anything but cash at the last full look, and the places in
+  // cans_ of the cans then in flight (on no carrier's back or station) or on no list.
   std::uint64_t trackedStamp_ = 0;
   std::vector<std::size_t> looseCans_;
   // The lists as last seen, one after the other, and the length of each.

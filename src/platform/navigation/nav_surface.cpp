@@ -45,10 +45,14 @@ NavGridDef NavSurface::Area(float agentRadius) const {
           .agentRadius = agentRadius};
 }
 
-bool NavSurface::HoldsACollider(const GameObject& object) {
+// Triggers are never obstacles: bundles made and taken, and barriers switched on and off, leave the
+// list as it is.
+bool NavSurface::HoldsASolidCollider(const GameObject& object) {
   const auto& components = object.components();
-  return std::any_of(components.begin(), components.end(),
-                     [](const auto& component) { return ComponentCast<Collider>(component.get()); });
+  return std::any_of(components.begin(), components.end(), [](const auto& component) {
+    const auto* collider = ComponentCast<Collider>(component.get());
+    return collider && !collider->isTrigger();
+  });
 }
 
 void NavSurface::FindStaticColliders() {
@@ -60,19 +64,20 @@ void NavSurface::FindStaticColliders() {
           if (auto* collider = ComponentCast<Collider>(component.get())) colliders.push_back(collider);
       };
       for (Collider* collider : collidersOf_.Of(object, find))
-        if (!collider->attachedRigidbody()) staticColliders_.emplace_back(*collider);
+        if (!collider->isTrigger() && !collider->attachedRigidbody())
+          staticColliders_.emplace_back(*collider);
     });
   });
-  collidersStamp_ = scene().structureStampOf(&HoldsACollider);
+  collidersStamp_ = scene().structureStampOf(&HoldsASolidCollider);
 }
 
 const std::vector<NavFootprint>& NavSurface::GatherObstacles() {
-  if (collidersStamp_ != scene().structureStampOf(&HoldsACollider)) FindStaticColliders();
+  if (collidersStamp_ != scene().structureStampOf(&HoldsASolidCollider)) FindStaticColliders();
   gathered_.assign(footprints_.begin(), footprints_.end());
   const NavBand band{.bottom = stepHeight, .top = agentHeight};
   for (const Ref<Collider>& ref : staticColliders_) {
     const Collider& collider = *ref;
-    if (!collider.enabled() || collider.isTrigger()) continue;
+    if (!collider.enabled()) continue;
     if (auto footprint = FootprintOf(collider.WorldShape(), band)) gathered_.push_back(*footprint);
   }
   return gathered_;

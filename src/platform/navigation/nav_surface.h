@@ -74,12 +74,12 @@ class NavSurface : public Behaviour<NavSurface> {
   };
 
   NavGridDef Area(float agentRadius) const;
-  static bool HoldsACollider(const GameObject& object);
+  static bool HoldsASolidCollider(const GameObject& object);
   void FindStaticColliders();
 
   std::vector<NavFootprint> footprints_;
-  // The colliders on active objects with no rigid body on them or above them, depth first, as of
-  // the scene's structure stamp for objects with colliders `collidersStamp_`.
+  // The solid colliders on active objects with no rigid body on them or above them, depth first, as
+  // of the scene's structure stamp for objects with solid colliders `collidersStamp_`.
   std::vector<Ref<Collider>> staticColliders_;
   std::uint64_t collidersStamp_ = 0;
   ObjectMemo<std::vector<Collider*>> collidersOf_;

@@ -20,8 +20,13 @@ void Collider::OnDisable() {
 }
 
 void Collider::SetIsTrigger(bool isTrigger) {
+  // Readers that list only solid colliders, or only triggers, look again: those that cared for the
+  // object as it was and those that care for it now.
+  const bool switched = isTrigger_ != isTrigger;
+  if (switched) scene().StructureChanged(gameObject());
   isTrigger_ = isTrigger;
   ShapeChanged();
+  if (switched) scene().StructureChanged(gameObject());
 }
 
 void Collider::SetCenter(const Vec3& center) {

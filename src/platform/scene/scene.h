@@ -128,9 +128,9 @@ class Scene {
   std::size_t objectCount() const;
 
   // Changes whenever the scene's make-up may have changed: an object made, marked for destruction
-  // or destroyed, activated or deactivated, re-parented, a component added, enabled or disabled.
-  // Poses and component fields are not part of it. Lists gathered by a walk of the scene stay
-  // right while it holds; stamps are unique across scenes.
+  // or destroyed, activated or deactivated, re-parented, a component added, enabled or disabled, a
+  // collider switched between trigger and solid. Poses and other component fields are not part of it. Lists
+  // gathered by a walk of the scene stay right while it holds; stamps are unique across scenes.
   std::uint64_t structureStamp() const { return structureStamp_; }
   // Whether an object's make-up (its tag and components) is of interest to a reader. A plain
   // function, so that every reader of one kind shares one watch.
@@ -143,6 +143,7 @@ class Scene {
 
  private:
   friend class Camera;
+  friend class Collider;
   friend class Component;
   friend class GameObject;
 

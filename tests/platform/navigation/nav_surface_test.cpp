@@ -94,4 +94,32 @@ TEST_F(NavSurfaceTest, AWallThatTakesABodyOrGoesIsNoObstacleFromTheNextPlan) {
   EXPECT_TRUE(straight()) << "gone";
 }
 
+// Zones and bundles come and go, and barriers switch on and off, far more often than walls do: the
+// surface looks again at its obstacles only when a solid collider's object changes, so a collider
+// that switches between trigger and solid must count as such a change.
+TEST_F(NavSurfaceTest, AColliderSwitchedBetweenTriggerAndSolidCountsFromTheNextPlan) {
+  BoxCollider& gate = Wall("Gate");
+  gate.SetIsTrigger(true);
+  NavAgent& agent = Agent();
+  float toZ = 0;
+  const auto straight = [&] {
+    Frames(1);
+    agent.SetDestination({8, 0, toZ += 0.5f});
+    return agent.corners().size() == 2u;
+  };
+  ASSERT_TRUE(straight());
+  // Trigger zones made, switched off and on, and gone meanwhile.
+  BoxCollider& zone = Wall("Zone", {3, 2, 3});
+  zone.SetIsTrigger(true);
+  zone.SetEnabled(false);
+  zone.SetEnabled(true);
+  ASSERT_TRUE(straight());
+  gate.SetIsTrigger(false);
+  EXPECT_FALSE(straight()) << "a trigger made solid blocks";
+  scene().Destroy(zone.gameObject());
+  EXPECT_FALSE(straight());
+  gate.SetIsTrigger(true);
+  EXPECT_TRUE(straight()) << "a wall made a trigger no longer does";
+}
+
 }  // namespace

@@ -61,6 +61,9 @@ TEST_F(StructureStampTest, MovesWithTheScenesMakeUpAndNothingElse) {
          box->SetSize({2.0f, 2.0f, 2.0f});
        },
        false},
+      {"a collider made a trigger", [&] { box->SetIsTrigger(true); }, true},
+      {"a trigger made a trigger", [&] { box->SetIsTrigger(true); }, false},
+      {"a trigger made solid", [&] { box->SetIsTrigger(false); }, true},
       {"a frame with nothing made or gone", [&] { Frames(1); }, false},
       {"an object copied",
        [&] {
@@ -105,6 +108,8 @@ TEST_F(StructureStampTest, AWatchMovesWithEveryChangeAmongTheObjectsOfConcernAnd
       {"the frame that destroys it", [&] { Frames(1); }, false},
       {"a parent of one hidden", [&] { parent->SetActive(false); }, true},
       {"and shown", [&] { parent->SetActive(true); }, true},
+      {"its collider made a trigger", [&] { box->SetIsTrigger(true); }, true},
+      {"and solid", [&] { box->SetIsTrigger(false); }, true},
       {"its component disabled", [&] { box->SetEnabled(false); }, true},
       {"and enabled", [&] { box->SetEnabled(true); }, true},
       {"one given a new parent", [&] { child->transform().SetParent(&other->transform()); }, true},
