@@ -164,38 +164,45 @@ void SiteRoleReader::AddBundle(platform::GameObject& object) {
       {.object = platform::Ref<platform::GameObject>(object), .zoneKind = ZoneKind::Cash, .zoneBounds = {}});
 }
 
+SiteRoleReader::ZoneKind SiteRoleReader::ZoneKindOf(std::string_view tag) {
+  return tag == tags::kPickNormalCans    ? ZoneKind::OilPump
+         : tag == tags::kRefiner         ? ZoneKind::RefinerIntake
+         : tag == tags::kPickCansRefiner ? ZoneKind::RefinedPickUp
+         : tag == tags::kPetrolStation   ? ZoneKind::PetrolPump
+         : tag == tags::kCash            ? ZoneKind::Cash
+         : IsBuyTag(tag)                 ? ZoneKind::Buy
+         : tag == tags::kManager         ? ZoneKind::Manager
+         : tag == tags::kDrillArea       ? ZoneKind::DrillSite
+         : tag == tags::kTrashcan        ? ZoneKind::Trash
+                                         : ZoneKind::None;
+}
+
+std::optional<SiteRoleReader::Role> SiteRoleReader::RoleOf(platform::Component* component) {
+  return platform::ComponentCast<game::PlayerController>(component)      ? std::optional(Role::Player)
+         : platform::ComponentCast<game::UiManager>(component)           ? std::optional(Role::Ui)
+         : platform::ComponentCast<game::AssistantController>(component) ? std::optional(Role::Assistant)
+         : platform::ComponentCast<game::DrillController>(component)     ? std::optional(Role::Rig)
+         : platform::ComponentCast<platform::Button>(component)          ? std::optional(Role::Button)
+                                                                         : std::nullopt;
+}
+
 void SiteRoleReader::FindParts(const platform::GameObject& object, Parts& parts) {
-  const std::string_view tag = object.tag;
-  parts.zoneKind = tag == tags::kPickNormalCans    ? ZoneKind::OilPump
-                   : tag == tags::kRefiner         ? ZoneKind::RefinerIntake
-                   : tag == tags::kPickCansRefiner ? ZoneKind::RefinedPickUp
-                   : tag == tags::kPetrolStation   ? ZoneKind::PetrolPump
-                   : tag == tags::kCash            ? ZoneKind::Cash
-                   : IsBuyTag(tag)                 ? ZoneKind::Buy
-                   : tag == tags::kManager         ? ZoneKind::Manager
-                   : tag == tags::kDrillArea       ? ZoneKind::DrillSite
-                   : tag == tags::kTrashcan        ? ZoneKind::Trash
-                                                   : ZoneKind::None;
+  parts.zoneKind = ZoneKindOf(object.tag);
   for (const auto& owned : object.components()) {
     platform::Component* component = owned.get();
-    const std::optional<Role> role =
-        platform::ComponentCast<game::PlayerController>(component)      ? std::optional(Role::Player)
-        : platform::ComponentCast<game::UiManager>(component)           ? std::optional(Role::Ui)
-        : platform::ComponentCast<game::AssistantController>(component) ? std::optional(Role::Assistant)
-        : platform::ComponentCast<game::DrillController>(component)     ? std::optional(Role::Rig)
-        : platform::ComponentCast<platform::Button>(component)          ? std::optional(Role::Button)
-                                                                        : std::nullopt;
-    if (role) parts.roles.push_back({*role, component});
+    if (const std::optional<Role> role = RoleOf(component)) parts.roles.push_back({*role, component});
     if (parts.zoneKind == ZoneKind::None) continue;
     if (const auto* collider = platform::ComponentCast<platform::Collider>(component))
       parts.colliders.push_back(collider);
   }
 }
 
+// Asked for every object of every changed subtree, so it gathers nothing.
 bool SiteRoleReader::OffersMoreThanCash(const platform::GameObject& object) {
-  Parts parts;
-  FindParts(object, parts);
-  return (parts.zoneKind != ZoneKind::None && parts.zoneKind != ZoneKind::Cash) || !parts.roles.empty();
+  const ZoneKind kind = ZoneKindOf(object.tag);
+  if (kind != ZoneKind::None && kind != ZoneKind::Cash) return true;
+  return std::ranges::any_of(object.components(),
+                             [](const auto& owned) { return RoleOf(owned.get()).has_value(); });
 }
 
 bool SiteRoleReader::IsCash(const platform::GameObject& object) {

@@ -162,6 +162,8 @@ class SiteRoleReader {
   // zone, and cash. Bundles come and go far more often than anything else, so a change among them
   // alone is followed by a walk for cash only.
   static bool OffersMoreThanCash(const platform::GameObject& object);
+  static ZoneKind ZoneKindOf(std::string_view tag);
+  static std::optional<Role> RoleOf(platform::Component* component);
   static bool IsCash(const platform::GameObject& object);
   void Walk(const platform::Scene& scene, std::uint64_t stamp, std::uint64_t cashStamp);
   void Collect(platform::GameObject& object);
