@@ -7,6 +7,8 @@
 #include "embedded/oil_site.h"
 #include "game/core/tags.h"
 #include "game/game_components.h"
+#include "platform/graphics/camera.h"
+#include "platform/graphics/follow_camera.h"
 #include "platform/scene_file/component_registry.h"
 #include "platform/scene_file/scene_file.h"
 #include "platform/services/settings.h"
@@ -47,6 +49,25 @@ class DefaultSiteFixture : public HostFixture {
       Frames(1, Stick(glm::normalize(point - ground)));
     }
     return false;
+  }
+
+  // Every object of the site, shown or not yet, in hierarchy order.
+  template <class Visit>
+  void EachObject(Visit&& visit) {
+    const auto walk = [&visit](const auto& self, platform::GameObject& object) -> void {
+      visit(object);
+      const platform::Transform& transform = object.transform();
+      for (std::size_t i = 0; i < transform.childCount(); ++i)
+        self(self, transform.GetChild(i)->gameObject());
+    };
+    for (platform::GameObject* root : scene().Roots()) walk(walk, *root);
+  }
+
+  // Puts `worker` at `point` without a frame (so no zone takes his load meanwhile) and the main
+  // camera where following him puts it.
+  void StandAt(platform::GameObject& worker, platform::Vec3 point) {
+    worker.transform().SetPosition(point);
+    platform::Camera::Main(scene())->gameObject().GetComponent<platform::FollowCamera>()->SnapToTarget();
   }
 
   platform::ComponentRegistry registry;

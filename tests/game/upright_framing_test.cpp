@@ -9,7 +9,6 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,24 +48,30 @@ class UprightFraming : public testing_support::DefaultSiteFixture {
     ASSERT_NE(player, nullptr);
     camera = platform::Camera::Main(scene());
     ASSERT_NE(camera, nullptr);
-    follow = camera->gameObject().GetComponent<platform::FollowCamera>();
-    ASSERT_NE(follow, nullptr);
-  }
-
-  // Every object of the site, shown or not yet, in hierarchy order.
-  void EachObject(const std::function<void(platform::GameObject&)>& visit) {
-    std::function<void(platform::GameObject&)> walk = [&](platform::GameObject& object) {
-      visit(object);
-      const platform::Transform& transform = object.transform();
-      for (std::size_t i = 0; i < transform.childCount(); ++i) walk(transform.GetChild(i)->gameObject());
-    };
-    for (platform::GameObject* root : scene().Roots()) walk(*root);
+    ASSERT_NE(camera->gameObject().GetComponent<platform::FollowCamera>(), nullptr);
   }
 
   // The worker stands at `point` and the camera is where following it puts it.
-  void StandAt(Vec3 point) {
-    player->transform().SetPosition(point);
-    follow->SnapToTarget();
+  void StandAt(Vec3 point) { DefaultSiteFixture::StandAt(*player, point); }
+
+  // Each assistant's round, stop by stop.
+  std::vector<std::vector<Stop>> Rounds() {
+    std::vector<std::vector<Stop>> rounds;
+    EachObject([&](platform::GameObject& object) {
+      if (const auto* assistant = object.GetComponent<game::AssistantController>()) {
+        std::vector<Stop>& round = rounds.emplace_back();
+        for (const auto& waypoint : assistant->waypoints)
+          round.push_back({waypoint->gameObject().name, waypoint->position()});
+      }
+    });
+    return rounds;
+  }
+
+  // Every stop of every round.
+  std::vector<Stop> Stands() {
+    std::vector<Stop> stands;
+    for (const std::vector<Stop>& round : Rounds()) stands.insert(stands.end(), round.begin(), round.end());
+    return stands;
   }
 
   // Where the point is on the upright screen, when it is there and clear of the HUD.
@@ -89,18 +94,10 @@ class UprightFraming : public testing_support::DefaultSiteFixture {
 
   platform::GameObject* player = nullptr;
   platform::Camera* camera = nullptr;
-  platform::FollowCamera* follow = nullptr;
 };
 
 TEST_F(UprightFraming, OnEveryRoundTheWorkerSeesWhereHeGoesNext) {
-  std::vector<std::vector<Stop>> rounds;
-  EachObject([&](platform::GameObject& object) {
-    if (const auto* assistant = object.GetComponent<game::AssistantController>()) {
-      std::vector<Stop>& round = rounds.emplace_back();
-      for (const auto& waypoint : assistant->waypoints)
-        round.push_back({waypoint->gameObject().name, waypoint->position()});
-    }
-  });
+  const std::vector<std::vector<Stop>> rounds = Rounds();
   ASSERT_GE(rounds.size(), 2u);
 
   for (const std::vector<Stop>& round : rounds) {
@@ -122,13 +119,7 @@ TEST_F(UprightFraming, OnEveryRoundTheWorkerSeesWhereHeGoesNext) {
 TEST_F(UprightFraming, TheTallPictureIsTheYardNotTheMeadowBeyondIt) {
   const float north = scene().Find("YardWalls/North")->transform().position().z;
   const float south = scene().Find("YardWalls/South")->transform().position().z;
-  std::vector<Stop> stands;
-  EachObject([&](platform::GameObject& object) {
-    if (const auto* assistant = object.GetComponent<game::AssistantController>()) {
-      for (const auto& waypoint : assistant->waypoints)
-        stands.push_back({waypoint->gameObject().name, waypoint->position()});
-    }
-  });
+  const std::vector<Stop> stands = Stands();
   ASSERT_FALSE(stands.empty());
   for (const Stop& stand : stands) {
     SCOPED_TRACE("the worker at " + stand.name);
@@ -149,13 +140,7 @@ TEST_F(UprightFraming, TheTallPictureIsTheYardNotTheMeadowBeyondIt) {
 // Held upright, the worker is a clear size on the screen wherever a round takes him, not a speck
 // in a picture of the whole yard: a metre of ground across his feet takes enough of the width.
 TEST_F(UprightFraming, TheWorkerIsAClearSizeOnEveryRound) {
-  std::vector<Stop> stands;
-  EachObject([&](platform::GameObject& object) {
-    if (const auto* assistant = object.GetComponent<game::AssistantController>()) {
-      for (const auto& waypoint : assistant->waypoints)
-        stands.push_back({waypoint->gameObject().name, waypoint->position()});
-    }
-  });
+  const std::vector<Stop> stands = Stands();
   ASSERT_FALSE(stands.empty());
   for (const Stop& stand : stands) {
     StandAt(stand.point);

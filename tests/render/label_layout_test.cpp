@@ -7,7 +7,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,15 +50,6 @@ class LabelLayout : public testing_support::DefaultSiteFixture {
     ASSERT_TRUE(player && counter);
   }
 
-  void EachObject(const std::function<void(platform::GameObject&)>& visit) {
-    std::function<void(platform::GameObject&)> walk = [&](platform::GameObject& object) {
-      visit(object);
-      const platform::Transform& transform = object.transform();
-      for (std::size_t i = 0; i < transform.childCount(); ++i) walk(transform.GetChild(i)->gameObject());
-    };
-    for (platform::GameObject* root : scene().Roots()) walk(*root);
-  }
-
   // On each pad (its middle and its south edge, where the counter comes lowest on it) and at each
   // stop of every round.
   std::vector<Pose> Poses() {
@@ -93,12 +83,6 @@ class LabelLayout : public testing_support::DefaultSiteFixture {
     Frames(1);
   }
 
-  // Put there without a frame, so no zone takes the load meanwhile.
-  void StandAt(Vec3 point) {
-    player->transform().SetPosition(point);
-    platform::Camera::Main(scene())->gameObject().GetComponent<platform::FollowCamera>()->SnapToTarget();
-  }
-
   platform::GameObject* player = nullptr;
   platform::GameObject* counter = nullptr;
 };
@@ -110,7 +94,7 @@ TEST_F(LabelLayout, TheCarryCounterNeverCoversALabel) {
   ASSERT_GE(poses.size(), 8u);
   int counted = 0;
   for (const Pose& pose : poses) {
-    StandAt(pose.point);
+    StandAt(*player, pose.point);
     for (const glm::ivec2 screen : kLayoutScreens) {
       SCOPED_TRACE(fmt::format("the worker {} at {}x{}", pose.where, screen.x, screen.y));
       DrawList list;
@@ -151,7 +135,7 @@ TEST_F(LabelLayout, ASignWhosePointIsOnTheScreenReadsWhole) {
       {"at the manager's desk", scene().Find("Site/ManagerDeskArea/Zone")->transform().position()}};
   const std::vector<std::string> signs = {"OIL WELLS", "REFINERY", "FUEL STATION", "TRASH", "MANAGER"};
   for (const Pose& pose : poses) {
-    StandAt(pose.point);
+    StandAt(*player, pose.point);
     for (const glm::ivec2 screen : kLayoutScreens) {
       SCOPED_TRACE(fmt::format("the worker {} at {}x{}", pose.where, screen.x, screen.y));
       DrawList list;
