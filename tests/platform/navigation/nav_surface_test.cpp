@@ -37,6 +37,16 @@ class NavSurfaceTest : public testing_support::HostFixture {
     worker.transform().SetPosition({-8, 0, 0});
     return worker.AddComponent<NavAgent>();
   }
+  // After a frame, whether `agent` plans straight across to the far side of the walls; each plan
+  // goes to a new point, so none is an old one kept.
+  bool PlansStraight(NavAgent& agent) {
+    Frames(1);
+    agent.SetDestination({8, 0, planZ_ += 0.5f});
+    return agent.corners().size() == 2u;
+  }
+
+ private:
+  float planZ_ = 0;
 };
 
 TEST_F(NavSurfaceTest, AStaticColliderIsWalkedRound) {
@@ -75,23 +85,16 @@ TEST_F(NavSurfaceTest, AWallThatTakesABodyOrGoesIsNoObstacleFromTheNextPlan) {
   BoxCollider& wall = Wall("Wall");
   wall.gameObject().SetActive(false);
   NavAgent& agent = Agent();
-  // Each plan from where the agent stands to the far side of the walls, to a new point each time.
-  float toZ = 0;
-  const auto straight = [&] {
-    Frames(1);
-    agent.SetDestination({8, 0, toZ += 0.5f});
-    return agent.corners().size() == 2u;
-  };
-  ASSERT_FALSE(straight());
+  ASSERT_FALSE(PlansStraight(agent));
   // Cans made and carried meanwhile change nothing on the ground.
   for (int i = 0; i < 3; ++i) scene().CreateObject("Can").transform().SetParent(&agent.transform());
-  ASSERT_FALSE(straight());
+  ASSERT_FALSE(PlansStraight(agent));
   cart.gameObject().AddComponent<platform::Rigidbody>().isKinematic = true;
-  EXPECT_TRUE(straight()) << "a body's collider is no obstacle";
+  EXPECT_TRUE(PlansStraight(agent)) << "a body's collider is no obstacle";
   wall.gameObject().SetActive(true);
-  EXPECT_FALSE(straight());
+  EXPECT_FALSE(PlansStraight(agent));
   scene().Destroy(wall.gameObject());
-  EXPECT_TRUE(straight()) << "gone";
+  EXPECT_TRUE(PlansStraight(agent)) << "gone";
 }
 
 // Zones and bundles come and go, and barriers switch on and off, far more often than walls do: the
@@ -101,25 +104,19 @@ TEST_F(NavSurfaceTest, AColliderSwitchedBetweenTriggerAndSolidCountsFromTheNextP
   BoxCollider& gate = Wall("Gate");
   gate.SetIsTrigger(true);
   NavAgent& agent = Agent();
-  float toZ = 0;
-  const auto straight = [&] {
-    Frames(1);
-    agent.SetDestination({8, 0, toZ += 0.5f});
-    return agent.corners().size() == 2u;
-  };
-  ASSERT_TRUE(straight());
+  ASSERT_TRUE(PlansStraight(agent));
   // Trigger zones made, switched off and on, and gone meanwhile.
   BoxCollider& zone = Wall("Zone", {3, 2, 3});
   zone.SetIsTrigger(true);
   zone.SetEnabled(false);
   zone.SetEnabled(true);
-  ASSERT_TRUE(straight());
+  ASSERT_TRUE(PlansStraight(agent));
   gate.SetIsTrigger(false);
-  EXPECT_FALSE(straight()) << "a trigger made solid blocks";
+  EXPECT_FALSE(PlansStraight(agent)) << "a trigger made solid blocks";
   scene().Destroy(zone.gameObject());
-  EXPECT_FALSE(straight());
+  EXPECT_FALSE(PlansStraight(agent));
   gate.SetIsTrigger(true);
-  EXPECT_TRUE(straight()) << "a wall made a trigger no longer does";
+  EXPECT_TRUE(PlansStraight(agent)) << "a wall made a trigger no longer does";
 }
 
 }  // namespace
