@@ -83,6 +83,22 @@ class LabelLayout : public testing_support::DefaultSiteFixture {
     Frames(1);
   }
 
+  // With the worker at each pose and on each screen, `check` gets the frame's draw list and where
+  // its labels settle.
+  template <class Check>
+  void AtEveryPoseAndScreen(const std::vector<Pose>& poses, Check check) {
+    const Renderer& renderer = SharedRenderer().GetRenderer();
+    for (const Pose& pose : poses) {
+      StandAt(*player, pose.point);
+      for (const glm::ivec2 screen : kLayoutScreens) {
+        SCOPED_TRACE(fmt::format("the worker {} at {}x{}", pose.where, screen.x, screen.y));
+        DrawList list;
+        FillDrawList(scene(), screen, list);
+        check(screen, list, renderer.LabelRects(list));
+      }
+    }
+  }
+
   platform::GameObject* player = nullptr;
   platform::GameObject* counter = nullptr;
 };
@@ -93,40 +109,33 @@ TEST_F(LabelLayout, TheCarryCounterNeverCoversALabel) {
   const std::vector<Pose> poses = Poses();
   ASSERT_GE(poses.size(), 8u);
   int counted = 0;
-  for (const Pose& pose : poses) {
-    StandAt(*player, pose.point);
-    for (const glm::ivec2 screen : kLayoutScreens) {
-      SCOPED_TRACE(fmt::format("the worker {} at {}x{}", pose.where, screen.x, screen.y));
-      DrawList list;
-      FillDrawList(scene(), screen, list);
-      const std::vector<std::optional<PixelRect>> rects = renderer.LabelRects(list);
-      std::vector<PixelRect> counterRects;
-      for (std::size_t i = 0; i < list.labels.size(); ++i)
-        if (list.labels[i].keepClear && rects[i]) counterRects.push_back(*rects[i]);
-      ASSERT_EQ(counterRects.size(), 2u) << "the count and its total";
-      ++counted;
-      for (const PixelRect& mine : counterRects) {
-        EXPECT_TRUE(Inside(mine, glm::vec2(screen))) << "the counter is cut off at " << Describe(mine);
-        for (std::size_t i = 0; i < list.labels.size(); ++i) {
-          EXPECT_FALSE(!list.labels[i].keepClear && rects[i] && Overlap(mine, *rects[i]))
-              << "the counter " << Describe(mine) << " covers \"" << list.labels[i].text << "\" "
-              << Describe(*rects[i]);
-        }
-        for (std::size_t i = 0; i < list.worldItems; ++i) {
-          const PixelRect gauge = renderer.ItemRect(list.ui[i], glm::vec2(screen), list.uiScale);
-          EXPECT_FALSE(Overlap(mine, gauge))
-              << "the counter " << Describe(mine) << " covers a gauge at " << Describe(gauge);
-        }
+  AtEveryPoseAndScreen(poses, [&](glm::ivec2 screen, const DrawList& list,
+                                  const std::vector<std::optional<PixelRect>>& rects) {
+    std::vector<PixelRect> counterRects;
+    for (std::size_t i = 0; i < list.labels.size(); ++i)
+      if (list.labels[i].keepClear && rects[i]) counterRects.push_back(*rects[i]);
+    ASSERT_EQ(counterRects.size(), 2u) << "the count and its total";
+    ++counted;
+    for (const PixelRect& mine : counterRects) {
+      EXPECT_TRUE(Inside(mine, glm::vec2(screen))) << "the counter is cut off at " << Describe(mine);
+      for (std::size_t i = 0; i < list.labels.size(); ++i) {
+        EXPECT_FALSE(!list.labels[i].keepClear && rects[i] && Overlap(mine, *rects[i]))
+            << "the counter " << Describe(mine) << " covers \"" << list.labels[i].text << "\" "
+            << Describe(*rects[i]);
+      }
+      for (std::size_t i = 0; i < list.worldItems; ++i) {
+        const PixelRect gauge = renderer.ItemRect(list.ui[i], glm::vec2(screen), list.uiScale);
+        EXPECT_FALSE(Overlap(mine, gauge))
+            << "the counter " << Describe(mine) << " covers a gauge at " << Describe(gauge);
       }
     }
-  }
+  });
   EXPECT_EQ(counted, static_cast<int>(poses.size() * std::size(kLayoutScreens)));
 }
 
 // Signs at the screen's side: the stations' names, with the worker where the far ends of the yard
 // put them at a side, beside the pads' labels.
 TEST_F(LabelLayout, ASignWhosePointIsOnTheScreenReadsWhole) {
-  const Renderer& renderer = SharedRenderer().GetRenderer();
   const std::vector<Pose> poses = {
       {"at the drill site",
        scene().Find("Site/DrillSiteArea/DrillZone")->transform().position() + Vec3(2.5f, 0.0f, -2.0f)},
@@ -134,26 +143,20 @@ TEST_F(LabelLayout, ASignWhosePointIsOnTheScreenReadsWhole) {
       {"at the first oil pump", scene().Find("Site/Staff/Waypoints/OilPump")->transform().position()},
       {"at the manager's desk", scene().Find("Site/ManagerDeskArea/Zone")->transform().position()}};
   const std::vector<std::string> signs = {"OIL WELLS", "REFINERY", "FUEL STATION", "TRASH", "MANAGER"};
-  for (const Pose& pose : poses) {
-    StandAt(*player, pose.point);
-    for (const glm::ivec2 screen : kLayoutScreens) {
-      SCOPED_TRACE(fmt::format("the worker {} at {}x{}", pose.where, screen.x, screen.y));
-      DrawList list;
-      FillDrawList(scene(), screen, list);
-      const std::vector<std::optional<PixelRect>> rects = renderer.LabelRects(list);
-      const glm::mat4 viewProjection = list.camera.ViewProjection();
-      for (std::size_t i = 0; i < list.labels.size(); ++i) {
-        if (std::find(signs.begin(), signs.end(), list.labels[i].text) == signs.end()) continue;
-        const glm::vec4 clip = viewProjection * glm::vec4(list.labels[i].position, 1.0f);
-        if (!rects[i] || clip.w <= list.camera.nearPlane) continue;
-        const glm::vec2 point = ClipToPixel(clip, glm::vec2(screen));
-        const bool pointOnScreen = point.x >= 0.0f && point.x <= static_cast<float>(screen.x) &&
-                                   point.y >= 0.0f && point.y <= static_cast<float>(screen.y);
-        EXPECT_FALSE(pointOnScreen && !Inside(*rects[i], glm::vec2(screen)))
-            << "\"" << list.labels[i].text << "\" is cut off at " << Describe(*rects[i]);
-      }
+  AtEveryPoseAndScreen(poses, [&](glm::ivec2 screen, const DrawList& list,
+                                  const std::vector<std::optional<PixelRect>>& rects) {
+    const glm::mat4 viewProjection = list.camera.ViewProjection();
+    for (std::size_t i = 0; i < list.labels.size(); ++i) {
+      if (std::find(signs.begin(), signs.end(), list.labels[i].text) == signs.end()) continue;
+      const glm::vec4 clip = viewProjection * glm::vec4(list.labels[i].position, 1.0f);
+      if (!rects[i] || clip.w <= list.camera.nearPlane) continue;
+      const glm::vec2 point = ClipToPixel(clip, glm::vec2(screen));
+      const bool pointOnScreen = point.x >= 0.0f && point.x <= static_cast<float>(screen.x) &&
+                                 point.y >= 0.0f && point.y <= static_cast<float>(screen.y);
+      EXPECT_FALSE(pointOnScreen && !Inside(*rects[i], glm::vec2(screen)))
+          << "\"" << list.labels[i].text << "\" is cut off at " << Describe(*rects[i]);
     }
-  }
+  });
 }
 
 }  // namespace
