@@ -68,7 +68,7 @@ class AutoplayTest : public app_testing::AutoplaySite {};
 // One long run: the whole site, read back from the scene itself as well as from the record.
 TEST_F(AutoplayTest, BuysWithinAMinuteReachesEveryUnlockAndLosesNothing) {
   ASSERT_TRUE(LoadSite(scenes::kOilSite));
-  ASSERT_EQ(CountAll<game::Specifications>(scene()), 17);
+  ASSERT_EQ(CountAll<game::Specifications>(scene()), 18);
   bool complete = false;
   PlayUntil(1800.0, [&] {
     complete =

@@ -135,8 +135,8 @@ TEST_P(AssistantRoundsSiteTest, EveryWorkerBringsOilInItsRounds) {
 }
 
 // Every worker a pad hires; the table must name them all.
-const char* const kHiredAtPads[] = {"Assistant3", "Assistant4", "Assistant5",  "Assistant6", "Assistant7",
-                                    "Assistant8", "Assistant9", "Assistant10", "Assistant11"};
+const char* const kHiredAtPads[] = {"Assistant3", "Assistant4", "Assistant5",  "Assistant6",  "Assistant7",
+                                    "Assistant8", "Assistant9", "Assistant10", "Assistant11", "Assistant12"};
 
 INSTANTIATE_TEST_SUITE_P(Site, AssistantRoundsSiteTest, testing::ValuesIn(kHiredAtPads),
                          [](const auto& paramInfo) { return std::string(paramInfo.param); });
