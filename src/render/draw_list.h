@@ -84,6 +84,8 @@ struct MeshInstance {
   float walkPhase = 0.0f;
   float walkAmount = 0.0f;
   bool castShadow = true;
+  // World labels are lifted clear of where it shows on the screen.
+  bool keepInSight = false;
 };
 
 // Always faces the screen and draws over the scene, so a station's label is never hidden by the station.

@@ -1,7 +1,9 @@
 // Where world labels finally go on the screen, once each has been projected: a label whose point is
 // on the screen but whose text runs off a side slides in, so a sign there reads whole, and a label
-// in its way makes room; and the labels of a canvas that keeps clear (a counter over a
-// worker's head) rise together until they cover no other label and no world gauge. Pure geometry.
+// in its way makes room; a canvas whose labels cover a figure kept in sight (the worker) lifts
+// clear above it; the labels of a canvas that keeps clear (a counter over a worker's head) rise
+// together until they cover no other label and no world gauge; and a canvas that is still not
+// whole on the screen is left out, so no label is ever drawn cut at an edge. Pure geometry.
 #pragma once
 
 #include <optional>
@@ -25,9 +27,16 @@ struct PlacedLabel {
   float lineHeight;
 };
 
-// `placed` holds one entry per label of `labels` (nullopt behind the camera); `gauges` are the world
-// gauges' rectangles, which keep-clear labels also rise above.
-void SettleLabels(const std::vector<WorldLabel>& labels, const std::vector<PixelRect>& gauges,
-                  glm::vec2 viewport, std::vector<std::optional<PlacedLabel>>& placed);
+// What the labels settle among: the world gauges' rectangles, which keep-clear labels also rise
+// above, and the figures that no label may cover.
+struct LabelObstacles {
+  const std::vector<PixelRect>& gauges;
+  const std::vector<PixelRect>& figures;
+};
+
+// `placed` holds one entry per label of `labels` (nullopt behind the camera); labels left out become
+// nullopt too.
+void SettleLabels(const std::vector<WorldLabel>& labels, const LabelObstacles& obstacles, glm::vec2 viewport,
+                  std::vector<std::optional<PlacedLabel>>& placed);
 
 }  // namespace render

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -112,6 +113,26 @@ void main() {
 // Outline reach as a fraction of the line height: enough to read light text on a light ground.
 constexpr float kOutlineFraction = 0.09f;
 
+// Where a model shows on the screen: the box round its projected bounds, or nullopt when any of it
+// is behind the camera.
+std::optional<PixelRect> ScreenBounds(const MeshInstance& mesh, const MeshRange& range,
+                                      const Camera& camera) {
+  const glm::mat4 toClip = camera.ViewProjection() * mesh.world;
+  glm::vec2 low(std::numeric_limits<float>::max());
+  glm::vec2 high(std::numeric_limits<float>::lowest());
+  for (int corner = 0; corner < 8; ++corner) {
+    const glm::vec3 local((corner & 1) ? range.boundsMax.x : range.boundsMin.x,
+                          (corner & 2) ? range.boundsMax.y : range.boundsMin.y,
+                          (corner & 4) ? range.boundsMax.z : range.boundsMin.z);
+    const glm::vec4 clip = toClip * glm::vec4(local, 1.0f);
+    if (clip.w <= camera.nearPlane) return std::nullopt;
+    const glm::vec2 pixel = ClipToPixel(clip, glm::vec2(camera.viewport));
+    low = glm::min(low, pixel);
+    high = glm::max(high, pixel);
+  }
+  return PixelRect{low, high - low};
+}
+
 }  // namespace
 
 PixelRect ResolveLayout(const UiLayout& layout, glm::vec2 viewport, float uiScale) {
@@ -184,14 +205,21 @@ std::optional<PlacedLabel> OverlayPass::PlaceLabel(const WorldLabel& label, cons
                      size};
 }
 
-void OverlayPass::PlaceLabels(const DrawList& list, std::vector<std::optional<PlacedLabel>>& placed) {
+void OverlayPass::PlaceLabels(const DrawList& list, const MeshLibrary& meshes,
+                              std::vector<std::optional<PlacedLabel>>& placed) {
   placed.clear();
   for (const WorldLabel& label : list.labels) placed.push_back(PlaceLabel(label, list.camera));
   gauges_.clear();
   const glm::vec2 viewport(list.camera.viewport);
   for (std::size_t i = 0; i < list.worldItems; ++i)
     gauges_.push_back(ItemRect(list.ui[i], viewport, list.uiScale));
-  SettleLabels(list.labels, gauges_, viewport, placed);
+  figures_.clear();
+  for (const MeshInstance& mesh : list.meshes) {
+    if (!mesh.keepInSight) continue;
+    if (const std::optional<PixelRect> rect = ScreenBounds(mesh, meshes.Range(mesh.mesh), list.camera))
+      figures_.push_back(*rect);
+  }
+  SettleLabels(list.labels, LabelObstacles{gauges_, figures_}, viewport, placed);
 }
 
 PixelRect OverlayPass::ItemRect(const UiItem& item, glm::vec2 viewport, float uiScale) const {
@@ -208,7 +236,7 @@ PixelRect OverlayPass::ItemRect(const UiItem& item, glm::vec2 viewport, float ui
   return PixelRect{stick.centre * uiScale - glm::vec2(radius), glm::vec2(2.0f * radius)};
 }
 
-void OverlayPass::AddLabels(const DrawList& list) {
+void OverlayPass::AddLabels(const DrawList& list, const MeshLibrary& meshes) {
   const glm::mat4 viewProjection = list.camera.ViewProjection();
   // Far labels first, so nearer ones overlap them.
   labelOrder_.resize(list.labels.size());
@@ -220,7 +248,7 @@ void OverlayPass::AddLabels(const DrawList& list) {
     const float da = depth(a), db = depth(b);
     return da != db ? da > db : a < b;
   });
-  PlaceLabels(list, placed_);
+  PlaceLabels(list, meshes, placed_);
   for (const std::size_t i : labelOrder_) {
     const WorldLabel& label = list.labels[i];
     if (const std::optional<PlacedLabel>& placed = placed_[i])
@@ -256,9 +284,9 @@ void OverlayPass::AddItem(const UiItem& item, glm::vec2 viewport, float uiScale)
   }
 }
 
-void OverlayPass::Draw(const DrawList& list) {
+void OverlayPass::Draw(const DrawList& list, const MeshLibrary& meshes) {
   vertices_.clear();
-  AddLabels(list);
+  AddLabels(list, meshes);
   const glm::vec2 viewport(list.camera.viewport);
   for (const UiItem& item : list.ui) AddItem(item, viewport, list.uiScale);
   if (vertices_.empty()) return;

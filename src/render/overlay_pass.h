@@ -13,6 +13,7 @@
 #include "render/font_atlas.h"
 #include "render/gl_objects.h"
 #include "render/label_placement.h"
+#include "render/mesh_library.h"
 #include "render/shader_program.h"
 
 namespace render {
@@ -23,12 +24,14 @@ class OverlayPass {
  public:
   explicit OverlayPass(ShaderDialect dialect);
 
-  void Draw(const DrawList& list);
+  void Draw(const DrawList& list, const MeshLibrary& meshes);
 
   const FontAtlas& Font() const { return font_; }
   // Where each of the list's world labels is drawn, and its line height in pixels; nullopt behind
-  // the camera. Labels are projected, then settled (label_placement.h).
-  void PlaceLabels(const DrawList& list, std::vector<std::optional<PlacedLabel>>& placed);
+  // the camera or left out. Labels are projected, then settled (label_placement.h) among the world
+  // gauges and the models kept in sight, whose shapes `meshes` knows.
+  void PlaceLabels(const DrawList& list, const MeshLibrary& meshes,
+                   std::vector<std::optional<PlacedLabel>>& placed);
   // Where a UI item is drawn on a viewport.
   PixelRect ItemRect(const UiItem& item, glm::vec2 viewport, float uiScale) const;
 
@@ -42,7 +45,7 @@ class OverlayPass {
     glm::vec2 halfSize;      // of the shape, pixels
   };
 
-  void AddLabels(const DrawList& list);
+  void AddLabels(const DrawList& list, const MeshLibrary& meshes);
   void AddItem(const UiItem& item, glm::vec2 viewport, float uiScale);
   void AddShape(glm::vec2 topLeft, glm::vec2 size, const glm::vec4& colour, const glm::vec4& secondColour,
                 const glm::vec4& params);
@@ -59,7 +62,9 @@ class OverlayPass {
 
   std::vector<std::size_t> labelOrder_;
   std::vector<std::optional<PlacedLabel>> placed_;
-  std::vector<PixelRect> gauges_;  // the world gauges' rectangles, kept so a frame allocates nothing
+  // The world gauges' and kept-in-sight models' rectangles, kept so a frame allocates nothing.
+  std::vector<PixelRect> gauges_;
+  std::vector<PixelRect> figures_;
 };
 
 }  // namespace render

@@ -38,7 +38,7 @@ void Renderer::Draw(const DrawList& list) {
   passes_->shadows.Draw(list, passes_->meshes.Meshes());
   passes_->meshes.DrawGeometry(list);
   passes_->meshes.DrawTransparent(list);
-  passes_->overlay.Draw(list);
+  passes_->overlay.Draw(list, passes_->meshes.Meshes());
   stats_ = FrameStats{passes_->meshes.DrawCallsLastFrame(), list.meshes.size()};
 }
 
@@ -48,7 +48,7 @@ glm::vec2 Renderer::MeasureText(std::string_view text, float size) const {
 
 std::vector<std::optional<PixelRect>> Renderer::LabelRects(const DrawList& list) const {
   std::vector<std::optional<PlacedLabel>> placed;
-  passes_->overlay.PlaceLabels(list, placed);
+  passes_->overlay.PlaceLabels(list, passes_->meshes.Meshes(), placed);
   std::vector<std::optional<PixelRect>> rects;
   for (const std::optional<PlacedLabel>& label : placed)
     rects.push_back(label ? std::optional(label->rect) : std::nullopt);

@@ -261,6 +261,7 @@ void AddMesh(const platform::MeshRenderer& renderer, const glm::mat4& world,
   instance.mesh = renderer.mesh;
   instance.world = world;
   instance.castShadow = renderer.castShadows;
+  instance.keepInSight = renderer.keepInSight;
   if (const platform::MaterialRef& material = renderer.sharedMaterial())
     instance.material = ToMaterial(*material);
   // The model may be a child of the object that walks; a disabled animator holds its pose.

@@ -1,6 +1,6 @@
 // A small phone held upright (360x640 CSS pixels, touch): with the worker by the drill site in the
-// yard's far corner, the stations' signs whose points are on the screen are drawn whole, not cut
-// off at its sides.
+// yard's far corner, the stations' signs whose points are on the screen are drawn whole, and no
+// label at all is drawn cut off at the screen's edge.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { openPage, startBrowser, waitForFrames, walkTo } from './browser.mjs';
@@ -14,7 +14,7 @@ before(async () => {
 });
 after(async () => session?.close?.());
 
-test('by the drill site on a small upright phone, every sign on the screen reads whole', async (t) => {
+test('by the drill site on a small upright phone, every sign on the screen reads whole and no label is cut', async (t) => {
   if (session.skipped) return t.skip(session.skipped);
   const context = await session.browser.newContext({
     viewport: { width: 360, height: 640 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
@@ -30,9 +30,8 @@ test('by the drill site on a small upright phone, every sign on the screen reads
     const signs = now.labels.filter((label) => SIGNS.includes(label.text) && label.point &&
         label.point[0] >= 0 && label.point[0] <= width && label.point[1] >= 0 && label.point[1] <= height);
     assert.ok(signs.length >= 2, `signs in view: ${signs.map((sign) => sign.text)}`);
-    for (const { text, rect } of signs) {
-      assert.ok(rect[0] >= -0.5 && rect[0] + rect[2] <= width + 0.5, `"${text}" is cut off at ${rect.map(Math.round)}`);
-    }
+    const whole = ([x, y, w, h]) => x >= -0.5 && y >= -0.5 && x + w <= width + 0.5 && y + h <= height + 0.5;
+    for (const { text, rect } of now.labels) assert.ok(whole(rect), `"${text}" is cut off at ${rect.map(Math.round)}`);
     assert.deepEqual(problems, []);
   } finally {
     await context.close();

@@ -7,7 +7,11 @@
 namespace platform {
 
 MeshRenderer::MeshRenderer(const MeshRenderer& other)
-    : Behaviour(other), mesh(other.mesh), castShadows(other.castShadows), color(other.color) {
+    : Behaviour(other),
+      mesh(other.mesh),
+      castShadows(other.castShadows),
+      color(other.color),
+      keepInSight(other.keepInSight) {
   for (const Slot& slot : other.slots_) slots_.push_back({slot.material, false});
 }
 

@@ -14,6 +14,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/enum_names.h"
+#include "platform/core/field_flags.h"
 #include "platform/graphics/material.h"
 #include "platform/graphics/mesh_kind.h"
 
@@ -32,12 +33,16 @@ class MeshRenderer : public Behaviour<MeshRenderer> {
   // The main colour of the material a renderer without slots gets at creation, so a scene can
   // colour what it places.
   Color color{1.0f};
+  // World labels never cover this model on the screen: one that would is lifted clear above it, so
+  // the worker still shows on a pad under its price.
+  bool keepInSight = false;
 
   template <class V>
   void Fields(V& v) {
     v("mesh", mesh);
     v("castShadows", castShadows);
     v("color", color);
+    v("keepInSight", keepInSight, FieldFlag::Presentation);
   }
 
   // Slot 0, or nullptr when there are no slots. A reference, as the renderer reads it for every
