@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string_view>
 
 #include "game/presentation/camera_look_at.h"
 #include "platform/core/math.h"
 #include "platform/core/transform.h"
 #include "platform/graphics/camera.h"
+#include "platform/scene/host.h"
+#include "platform/scene/scene.h"
 #include "support/host_fixture.h"
 
 namespace {
@@ -15,14 +18,28 @@ namespace {
 using platform::GameObject;
 using platform::Vec3;
 
+// Turns the camera in the frame step, so that the labels made before it and after it see the
+// camera before and after the turn.
+class TurnsTheCameraInTheFrame : public platform::Behaviour<TurnsTheCameraInTheFrame> {
+ public:
+  static constexpr std::string_view kTypeName = "TurnsTheCameraInTheFrame";
+  platform::Transform* camera = nullptr;
+  void Update() override { camera->SetEulerAngles({20.0f, 60.0f, 0.0f}); }
+};
+
+GameObject& AddCamera(platform::Scene& scene, const char* name, const Vec3& eulerAngles) {
+  GameObject& camera = scene.CreateObject(name);
+  camera.tag = "MainCamera";
+  camera.transform().SetEulerAngles(eulerAngles);
+  camera.AddComponent<platform::Camera>();
+  return camera;
+}
+
 class CameraLookAtTest : public testing_support::HostFixture {
  protected:
   CameraLookAtTest() {
-    mainCamera = &scene().CreateObject("Main Camera");
-    mainCamera->tag = "MainCamera";
+    mainCamera = &AddCamera(scene(), "Main Camera", {50.0f, 0.0f, 0.0f});
     mainCamera->transform().SetPosition({0.0f, 14.0f, -11.0f});
-    mainCamera->transform().SetEulerAngles({50.0f, 0.0f, 0.0f});
-    mainCamera->AddComponent<platform::Camera>();
   }
 
   GameObject& Label(const char* name, Vec3 position, GameObject* parent = nullptr) {
@@ -87,6 +104,44 @@ TEST_F(CameraLookAtTest, OnlyTheMainCameraCountsAndWithoutOneTheLabelKeepsItsRot
   Frames(2);
   EXPECT_EQ(label.transform().rotation(), before);
   EXPECT_THAT(log().lines(), testing::IsEmpty());
+}
+
+// Every label faces the camera as it stands when the label's turn comes in the frame, and the
+// next main camera, or another scene's, as soon as it is the one.
+TEST_F(CameraLookAtTest, ACameraTurnedInTheFrameStepIsFacedByTheLabelsThatComeAfter) {
+  GameObject& before = Label("Before", {0.0f, 1.0f, 0.0f});
+  scene().CreateObject("Turner").AddComponent<TurnsTheCameraInTheFrame>().camera = &mainCamera->transform();
+  GameObject& after = Label("After", {2.0f, 1.0f, 0.0f});
+  const Vec3 untouched = mainCamera->transform().forward();
+  Frames(1);
+  ExpectFacesAlong(before.transform(), untouched);
+  ExpectFacesAlong(after.transform(), mainCamera->transform().forward());
+  Frames(1);
+  ExpectFacesAlong(before.transform(), mainCamera->transform().forward());
+}
+
+TEST_F(CameraLookAtTest, WhenTheMainCameraGoesTheNextOneIsFaced) {
+  GameObject& next = AddCamera(scene(), "Next Camera", {30.0f, -45.0f, 0.0f});
+  GameObject& label = Label("Sign", {0.0f, 1.0f, 0.0f});
+  Frames(1);
+  ExpectFacesAlong(label.transform(), mainCamera->transform().forward());
+  mainCamera->SetActive(false);
+  Frames(1);
+  ExpectFacesAlong(label.transform(), next.transform().forward());
+}
+
+TEST_F(CameraLookAtTest, EachSceneFacesItsOwnCamera) {
+  GameObject& label = Label("Sign", {0.0f, 1.0f, 0.0f});
+  Frames(1);
+  platform::Host other(log());
+  GameObject& otherCamera = AddCamera(other.scene(), "Other Camera", {10.0f, 120.0f, 0.0f});
+  GameObject& otherLabel = other.scene().CreateObject("Other Sign");
+  otherLabel.AddComponent<game::CameraLookAt>();
+  other.RunFrame(kDt);
+  ExpectFacesAlong(otherLabel.transform(), otherCamera.transform().forward());
+  label.transform().SetEulerAngles({0.0f, 10.0f, 0.0f});
+  Frames(1);
+  ExpectFacesAlong(label.transform(), mainCamera->transform().forward());
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 #include "app/autoplay/auto_player.h"
 #include "app/autoplay/site_roles.h"
@@ -61,6 +63,13 @@ bool Gone(const platform::Ref<T>& ref) {
 // Bundles of cash come and go all the time, and none is a can, a station or a carrier, nor holds one.
 bool MayBearOnCans(const platform::GameObject& object) {
   return object.tag != game::tags::kCash;
+}
+
+// Handles are equal when their bits are: a whole list compares at once.
+bool SameHandles(const std::vector<platform::Ref<platform::GameObject>>& list,
+                 const platform::Ref<platform::GameObject>* seen) {
+  static_assert(std::has_unique_object_representations_v<platform::Ref<platform::GameObject>>);
+  return list.empty() || std::memcmp(list.data(), seen, list.size() * sizeof(*seen)) == 0;
 }
 
 template <class T>
@@ -154,6 +163,7 @@ void PlayObserver::See(platform::GameObject& can, Where where, int pump) {
   std::uint32_t& slot = trackOfHandle_[index];
   if (slot == 0 || cans_[slot - 1].handleGeneration != can.HandleGeneration()) {
     cans_.push_back({.can = platform::Ref<platform::GameObject>(can),
+                     .transform = &can.transform(),
                      .handleIndex = index,
                      .handleGeneration = can.HandleGeneration()});
     slot = static_cast<std::uint32_t>(cans_.size());
@@ -187,7 +197,7 @@ bool PlayObserver::ListsChanged() {
   bool changed = false;
   ForEachCanList([&](const List& cans) {
     changed = changed || list >= listSizesSeen_.size() || listSizesSeen_[list] != cans.size() ||
-              !std::equal(cans.begin(), cans.end(), listsSeen_.begin() + static_cast<std::ptrdiff_t>(at));
+              !SameHandles(cans, listsSeen_.data() + at);
     at += cans.size();
     ++list;
   });
@@ -274,7 +284,7 @@ void PlayObserver::TrackCans(const platform::Scene& scene, double now) {
 void PlayObserver::FollowLooseCans(double now) {
   for (const std::size_t i : looseCans_) {
     CanTrack& track = cans_[i];
-    track.lastPosition = track.can->transform().position();
+    track.lastPosition = track.transform->position();
     if (track.where == Where::Nowhere && !track.stranded && now - track.nowhereSince > kStrandedSeconds) {
       track.stranded = true;
       ++record_.losses.cansStranded;
@@ -358,7 +368,10 @@ void PlayObserver::WatchPurchasesAndUnlocks(double now) {
 }
 
 void PlayObserver::WatchChain(double now) {
-  if (chainComplete_) return;
+  // Every step of the chain is noted as a milestone when it is seen: with none noted since the
+  // last look, the chain stands as it stood.
+  if (chainComplete_ || record_.milestones.size() == milestonesAtChainLook_) return;
+  milestonesAtChainLook_ = record_.milestones.size();
   const auto reached = [](const auto& list) {
     return std::all_of(list.begin(), list.end(), [](const auto& entry) { return entry.reached; });
   };

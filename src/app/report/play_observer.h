@@ -52,6 +52,9 @@ class PlayObserver {
   enum class Where { Nowhere, OilPump, Carried, Thrown, Bench, PetrolPump };
   struct CanTrack {
     platform::Ref<platform::GameObject> can;
+    // The can's transform, read without the handle while nothing has been destroyed since the
+    // last full look (a transform's address holds for its life).
+    const platform::Transform* transform = nullptr;
     std::uint32_t handleIndex = 0;
     std::uint32_t handleGeneration = 0;
     Where where = Where::Nowhere;
@@ -135,6 +138,7 @@ class PlayObserver {
   double now_ = 0.0;
   double nextSample_ = 0.0;
   bool chainComplete_ = false;
+  std::size_t milestonesAtChainLook_ = ~std::size_t{0};  // none at first: the first frame looks
 };
 
 }  // namespace app

@@ -2,6 +2,7 @@
 #include "platform/navigation/path_follower.h"
 
 #include <cmath>
+#include <cstring>
 
 #include <fmt/format.h>
 
@@ -53,6 +54,15 @@ void PathFollower::Update() {
   Place();
 }
 
+namespace {
+
+// Bit for bit, so that a rotation left as it is is exactly the one setting it would give.
+bool SameRotation(const Quat& a, const Quat& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+}  // namespace
+
 void PathFollower::Place() {
   const float length = path_.Length();
   if ((closed || !stopAtEnd) && !(distance_ >= 0.0f && distance_ < length)) {
@@ -74,9 +84,16 @@ void PathFollower::Place() {
   if (pose.tangent != facingFrom_) {
     facingFrom_ = pose.tangent;
     facing_ = LookRotation(pose.tangent) * offset_;
+    turned_ = false;
   }
   placed.SetPosition(pose.position);
-  placed.SetRotation(facing_);
+  // A root's rotation is the facing alone: along a straight stretch it is already what setting
+  // the facing again would give, unless something else has turned the object meanwhile.
+  if (!turned_ || placed.parent() || !SameRotation(placed.localRotation(), turnedTo_)) {
+    placed.SetRotation(facing_);
+    turnedTo_ = placed.localRotation();
+    turned_ = !placed.parent();
+  }
   placedAt_ = distance_;
   placedStamp_ = placed.poseStamp();
 }

@@ -73,6 +73,9 @@ class PathFollower : public Behaviour<PathFollower> {
   // The heading that facing_ was made from: along a straight stretch it stays the same.
   Vec3 facingFrom_{std::numeric_limits<float>::quiet_NaN()};
   Quat facing_ = kIdentity;
+  // Whether the object was last turned to facing_ as a root, and the rotation that gave it.
+  bool turned_ = false;
+  Quat turnedTo_ = kIdentity;
   // Where the object was last put, and its pose stamp then: an object that stands (a car in a
   // queue) and that nothing else has moved is not put there again.
   float placedAt_ = std::numeric_limits<float>::quiet_NaN();

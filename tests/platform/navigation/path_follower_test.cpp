@@ -25,14 +25,14 @@ const std::vector<Vec3> kRoad = {{0, 0, 0},  {12, 0, 0},  {16, 0, 1}, {18, 0, 5}
 
 class PathFollowerTest : public testing_support::HostFixture {
  protected:
-  PathFollower& Car(const Vec3& at, bool closed = true) {
+  PathFollower& Car(const Vec3& at, bool closed = true, const std::vector<Vec3>& roadPoints = kRoad) {
     GameObject& road = scene().CreateObject("Road");
     GameObject& car = scene().CreateObject("Car");
     car.transform().SetPosition(at);
     auto& follower = car.AddComponent<PathFollower>();
-    for (std::size_t i = 0; i < kRoad.size(); ++i) {
+    for (std::size_t i = 0; i < roadPoints.size(); ++i) {
       GameObject& point = scene().CreateObject("P" + std::to_string(i), &road);
-      point.transform().SetPosition(kRoad[i]);
+      point.transform().SetPosition(roadPoints[i]);
       follower.points.emplace_back(point.transform());
     }
     follower.closed = closed;
@@ -113,6 +113,45 @@ TEST_F(PathFollowerTest, AStandingCarIsPutBackWhenSomethingElseMovesIt) {
   car.rotationOffset = {0, -90, 0};
   Frames(1);
   EXPECT_GT(glm::dot(car.transform().right(), car.path().TangentAt(car.distance())), 0.9999f) << "new offset";
+}
+
+// Along a straight the facing stays the same and a car's rotation is left as it is; whatever
+// else turns it, it faces exactly as a twin that nothing touched from the next frame on.
+TEST_F(PathFollowerTest, ACarTurnedByAnythingElseOnAStraightFacesLikeItsUntouchedTwin) {
+  GameObject& holder = scene().CreateObject("Holder");
+  holder.transform().SetEulerAngles({0, 90, 0});
+  // Points in a line: the curve between the middle ones is straight to the last bit.
+  const std::vector<Vec3> straight = {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {30, 0, 0}, {30, 0, 10}};
+  PathFollower& car = Car({10, 0, 0}, true, straight);
+  PathFollower& twin = Car({10, 0, 0}, true, straight);
+  const struct {
+    const char* name;
+    std::function<void()> turn;
+  } turns[] = {
+      {"its rotation",
+       [&] {
+         car.transform().SetEulerAngles({0, 33, 0});
+       }},
+      {"its local rotation",
+       [&] {
+         car.transform().SetLocalEulerAngles({10, 0, 0});
+       }},
+      {"hung from a turned holder", [&] { car.transform().SetParent(&holder.transform()); }},
+      {"and let go again", [&] { car.transform().SetParent(nullptr); }},
+  };
+  Frames(5);
+  for (const auto& t : turns) {
+    t.turn();
+    Frames(2);
+    ASSERT_EQ(car.distance(), twin.distance()) << t.name;
+    if (car.transform().parent()) {  // put through the holder's matrix: equal up to rounding
+      EXPECT_LT(glm::distance(car.transform().position(), twin.transform().position()), 1e-5f) << t.name;
+      EXPECT_GT(glm::dot(car.transform().forward(), twin.transform().forward()), 0.9999f) << t.name;
+    } else {
+      EXPECT_EQ(car.transform().position(), twin.transform().position()) << t.name;
+      EXPECT_EQ(car.transform().rotation(), twin.transform().rotation()) << t.name;
+    }
+  }
 }
 
 TEST_F(PathFollowerTest, FacesAlongTheRoadWithTheModelsOffset) {
