@@ -163,7 +163,6 @@ void PlayObserver::See(platform::GameObject& can, Where where, int pump) {
   std::uint32_t& slot = trackOfHandle_[index];
   if (slot == 0 || cans_[slot - 1].handleGeneration != can.HandleGeneration()) {
     cans_.push_back({.can = platform::Ref<platform::GameObject>(can),
-                     .transform = &can.transform(),
                      .handleIndex = index,
                      .handleGeneration = can.HandleGeneration()});
     slot = static_cast<std::uint32_t>(cans_.size());
@@ -284,7 +283,7 @@ void PlayObserver::TrackCans(const platform::Scene& scene, double now) {
 void PlayObserver::FollowLooseCans(double now) {
   for (const std::size_t i : looseCans_) {
     CanTrack& track = cans_[i];
-    track.lastPosition = track.transform->position();
+    track.lastPosition = track.can->transform().position();
     if (track.where == Where::Nowhere && !track.stranded && now - track.nowhereSince > kStrandedSeconds) {
       track.stranded = true;
       ++record_.losses.cansStranded;

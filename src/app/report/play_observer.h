@@ -52,9 +52,6 @@ class PlayObserver {
   enum class Where { Nowhere, OilPump, Carried, Thrown, Bench, PetrolPump };
   struct CanTrack {
     platform::Ref<platform::GameObject> can;
-    // The can's transform, read without the handle while nothing has been destroyed since the
-    // last full look (a transform's address holds for its life).
-    const platform::Transform* transform = nullptr;
     std::uint32_t handleIndex = 0;
     std::uint32_t handleGeneration = 0;
     Where where = Where::Nowhere;

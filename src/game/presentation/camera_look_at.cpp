@@ -17,7 +17,7 @@ namespace {
 // scenes, so a new scene never meets the last one's camera.
 struct SharedFacing {
   std::uint64_t structureStamp = 0;
-  const platform::Camera* camera = nullptr;
+  platform::Ref<const platform::Camera> camera;
   std::uint64_t cameraStamp = 0;
   platform::Vec3 forward{std::numeric_limits<float>::quiet_NaN()};
   platform::Quat facing = platform::kIdentity;
