@@ -113,6 +113,11 @@ void main() {
 // Outline reach as a fraction of the line height: enough to read light text on a light ground.
 constexpr float kOutlineFraction = 0.09f;
 
+// How far a label's outline reaches past its text on each side, in pixels.
+float OutlineReach(const WorldLabel& label, float lineHeight) {
+  return label.outlineColour.a > 0.0f ? kOutlineFraction * lineHeight : 0.0f;
+}
+
 // Where a model shows on the screen: the box round its projected bounds, or nullopt when any of it
 // is behind the camera.
 std::optional<PixelRect> ScreenBounds(const MeshInstance& mesh, const MeshRange& range,
@@ -201,7 +206,11 @@ std::optional<PlacedLabel> OverlayPass::PlaceLabel(const WorldLabel& label, cons
       viewport.y / (2.0f * std::tan(glm::radians(camera.verticalFovDegrees) * 0.5f));
   const float size = label.size * pixelsPerUnitAtOneMetre / clip.w;
   const glm::vec2 extent = font_.Measure(label.text, size);
-  return PlacedLabel{PixelRect{ClipToPixel(clip, viewport) - glm::vec2(label.pivotX, 0.5f) * extent, extent},
+  // The rectangle holds the outline past the first and last letters too, so a label slid to a side or
+  // checked whole is whole in ink; a line's height already leaves room for it above and below.
+  const glm::vec2 reach(OutlineReach(label, size), 0.0f);
+  return PlacedLabel{PixelRect{ClipToPixel(clip, viewport) - glm::vec2(label.pivotX, 0.5f) * extent - reach,
+                               extent + 2.0f * reach},
                      size};
 }
 
@@ -252,7 +261,8 @@ void OverlayPass::AddLabels(const DrawList& list, const MeshLibrary& meshes) {
   for (const std::size_t i : labelOrder_) {
     const WorldLabel& label = list.labels[i];
     if (const std::optional<PlacedLabel>& placed = placed_[i])
-      AddText(label.text, placed->rect.topLeft, placed->lineHeight, label.colour, label.outlineColour);
+      AddText(label.text, placed->rect.topLeft + glm::vec2(OutlineReach(label, placed->lineHeight), 0.0f),
+              placed->lineHeight, label.colour, label.outlineColour);
   }
 }
 

@@ -180,6 +180,44 @@ TEST(Overlay, AWorldLabelIsDrawnAroundItsProjectedPosition) {
   EXPECT_EQ(CountPixels(image, {0, 0}, kOverlaySize, IsLit), near);
 }
 
+// A label whose point is near a side but whose text would run off it slides in far enough that its
+// outline, not only its letters, stays on the screen.
+TEST(Overlay, AWorldLabelSlidInFromASideKeepsItsOutlineOnTheScreen) {
+  const glm::ivec2 size = kOverlaySize;
+  for (const int pointX : {6, size.x - 7}) {
+    SCOPED_TRACE(pointX);
+    DrawList list = Frame(size, {0.0f, 0.0f, -10.0f});
+    list.environment.clearColour = glm::vec4(0.5f, 0.5f, 0.5f, 1.0f);
+    const glm::mat4 viewProjection = list.camera.Projection() * list.camera.View();
+    // The world x at which a point at the middle of the screen's height lands on column pointX.
+    const auto column = [&](float x) {
+      const glm::vec4 clip = viewProjection * glm::vec4(x, 0.0f, 0.0f, 1.0f);
+      return (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(size.x);
+    };
+    // Halving the span that holds it; column() runs one way across the screen.
+    float from = -50.0f, to = 50.0f;
+    const bool rising = column(to) > column(from);
+    for (int step = 0; step < 60; ++step) {
+      const float middle = 0.5f * (from + to);
+      if ((column(middle) < static_cast<float>(pointX)) == rising)
+        from = middle;
+      else
+        to = middle;
+    }
+    WorldLabel label;
+    label.text = "FUEL STATION";
+    label.position = {from, 0.0f, 0.0f};
+    label.size = 1.0f;
+    label.outlineColour = {0.0f, 0.0f, 0.0f, 1.0f};
+    list.labels = {label};
+    const Image image = SharedRenderer().Render(list);
+    const auto dark = [](glm::u8vec4 p) { return Brightness(p) < 100; };
+    EXPECT_GT(CountPixels(image, {0, 0}, size, dark), 100);  // drawn, not left out
+    EXPECT_EQ(CountPixels(image, {0, 0}, {1, size.y}, dark), 0);
+    EXPECT_EQ(CountPixels(image, {size.x - 1, 0}, size, dark), 0);
+  }
+}
+
 TEST(Overlay, LaterItemsDrawOverEarlierOnes) {
   DrawList list = Frame(kOverlaySize);
   UiPanel under;
