@@ -2,6 +2,7 @@
 #include "platform/physics/physics.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -662,47 +663,43 @@ std::optional<RaycastHit> Physics::World::RayCast(const Vec3& origin, const Vec3
   }
   const float length = glm::length(direction);
   if (!(length > 0.0f) || !(maxDistance >= 0.0f)) return std::nullopt;
-  // Its reach shrinks to the nearest hit found: what lies farther in the other grid cannot win.
-  Ray ray{.origin = origin, .direction = direction / length, .maxDistance = maxDistance};
-  std::optional<std::uint32_t> nearest;
-  RayHit nearestHit;
-  // Bodies first: a ray in play mostly meets one close by (the car ahead), and the walk through
-  // the larger static grid is then short.
-  for (Grid* grid : {&movers_, &statics_}) {
-    // Kept whole, so that the winner needs no second exact test; the walk gets the distance alone.
-    bool gridFound = false;
-    ProxyId gridProxy = 0;
-    RayHit gridHit;
-    const auto hitDistance = [this, grid, &ray, &gridFound, &gridProxy, &gridHit](ProxyId proxy) {
-      const ColliderState& state = colliders_[grid->slotOfProxy[proxy]];
-      if (!CanBeHitByRays(state)) return BroadPhase::kMissed;
-      const std::optional<RayHit> hit = platform::RayCast(ray, state.shape);
-      if (!hit) return BroadPhase::kMissed;
-      // The broad phase keeps the nearest, the lower id on a tie: so does this.
-      if (!gridFound || hit->distance < gridHit.distance ||
-          (hit->distance == gridHit.distance && proxy < gridProxy)) {
-        gridFound = true;
-        gridProxy = proxy;
-        gridHit = *hit;
-      }
-      return hit->distance;
-    };
-    const std::optional<ProxyRayHit> hit =
-        grid->broadPhase.RayCast(ray.origin, ray.direction, ray.maxDistance, hitDistance);
-    if (!hit) continue;
-    const std::uint32_t slot = grid->slotOfProxy[hit->proxy];
-    // Equally near in both grids: the earlier registered wins, whichever grid it sits in.
-    if (nearest && hit->distance == ray.maxDistance && colliders_[*nearest].serial < colliders_[slot].serial)
-      continue;
-    nearest = slot;
-    nearestHit = gridHit;
-    ray.maxDistance = hit->distance;
-  }
-  if (!nearest) return std::nullopt;
-  return RaycastHit{.collider = colliders_[*nearest].collider,
-                    .point = nearestHit.point,
-                    .normal = nearestHit.normal,
-                    .distance = nearestHit.distance};
+  const Ray ray{.origin = origin, .direction = direction / length, .maxDistance = maxDistance};
+  // One walk through both grids. Each keeps its nearest hit, the lower proxy id among equally near
+  // ones, kept whole so that the winner needs no second exact test.
+  struct GridHit {
+    bool found = false;
+    ProxyId proxy = 0;
+    RayHit hit;
+  };
+  const std::array<const Grid*, 2> grids{&movers_, &statics_};
+  std::array<GridHit, 2> nearest;
+  const auto hitDistance = [&](std::size_t g, ProxyId proxy) {
+    const ColliderState& state = colliders_[grids[g]->slotOfProxy[proxy]];
+    if (!CanBeHitByRays(state)) return BroadPhase::kMissed;
+    const std::optional<RayHit> hit = platform::RayCast(ray, state.shape);
+    if (!hit) return BroadPhase::kMissed;
+    GridHit& best = nearest[g];
+    if (!best.found || hit->distance < best.hit.distance ||
+        (hit->distance == best.hit.distance && proxy < best.proxy))
+      best = GridHit{true, proxy, *hit};
+    return hit->distance;
+  };
+  BroadPhase::RayCast(std::array<BroadPhase*, 2>{&movers_.broadPhase, &statics_.broadPhase}, ray.origin,
+                      ray.direction, ray.maxDistance, hitDistance);
+  const auto slotOf = [&](std::size_t g) { return grids[g]->slotOfProxy[nearest[g].proxy]; };
+  // Equally near in both grids: the earlier registered wins, whichever grid it sits in.
+  std::size_t winner = nearest[0].found ? 0 : 1;
+  if (nearest[0].found && nearest[1].found &&
+      (nearest[1].hit.distance < nearest[0].hit.distance ||
+       (nearest[1].hit.distance == nearest[0].hit.distance &&
+        colliders_[slotOf(1)].serial < colliders_[slotOf(0)].serial)))
+    winner = 1;
+  if (!nearest[winner].found) return std::nullopt;
+  const RayHit& hit = nearest[winner].hit;
+  return RaycastHit{.collider = colliders_[slotOf(winner)].collider,
+                    .point = hit.point,
+                    .normal = hit.normal,
+                    .distance = hit.distance};
 }
 
 bool Physics::World::CanBeHitByRays(const ColliderState& state) const {
