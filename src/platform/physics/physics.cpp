@@ -214,10 +214,11 @@ Shape Physics::World::PlacedShape(std::uint32_t slot) {
 void Physics::World::SetShape(std::uint32_t slot, const Shape& shape) {
   ColliderState& state = colliders_[slot];
   state.shape = shape;
+  const Aabb bounds = BoundsOf(state.shape);
   // A body index is stale until the next step attaches colliders again; that step regroups, and
   // no body rests on its last step then.
   if (state.body == kNoBody) {
-    NoteStaticChange(Union(statics_.broadPhase.Bounds(state.proxy), BoundsOf(state.shape)));
+    NoteStaticChange(Union(statics_.broadPhase.Bounds(state.proxy), bounds));
   } else if (static_cast<std::size_t>(state.body) < bodies_.size()) {
     bodies_[state.body].placed = true;
   }
@@ -227,7 +228,7 @@ void Physics::World::SetShape(std::uint32_t slot, const Shape& shape) {
            "touches "
            "nothing");
   }
-  GridOf(state).broadPhase.Move(state.proxy, BoundsOf(state.shape));
+  GridOf(state).broadPhase.Move(state.proxy, bounds);
 }
 
 void Physics::World::AttachToBody(std::uint32_t slot) {
@@ -446,7 +447,8 @@ bool Physics::World::NextVelocity(BodyState& body, float h, Vec3& velocity) {
 }
 
 // The body's solid shapes into bodyShapes_, the bounds of all its colliders into its search
-// box; gives the thinnest part of the solid ones.
+// box; gives the thinnest part of the solid ones. A collider's bounds are those its grid keeps,
+// made whenever its shape is.
 float Physics::World::GatherBodyShapes(BodyState& body) {
   bodyShapes_.clear();
   float thickness = std::numeric_limits<float>::infinity();
@@ -454,7 +456,7 @@ float Physics::World::GatherBodyShapes(BodyState& body) {
   for (std::uint32_t i = 0; i < body.colliderCount; ++i) {
     const ColliderState& state = colliders_[bodyColliders_[body.firstCollider + i]];
     if (IsEmpty(state.shape)) continue;
-    body.searched = Union(body.searched, BoundsOf(state.shape));
+    body.searched = Union(body.searched, GridOf(state).broadPhase.Bounds(state.proxy));
     if (state.isTrigger) continue;
     bodyShapes_.push_back(state.shape);
     thickness = std::min(thickness, Thickness(state.shape));
@@ -548,7 +550,7 @@ void Physics::World::FindStaticTriggerOverlaps(BodyState& body, bool rests) {
   for (std::uint32_t i = 0; i < body.colliderCount; ++i) {
     const std::uint32_t slot = bodyColliders_[body.firstCollider + i];
     if (IsEmpty(colliders_[slot].shape)) continue;
-    const Aabb bounds = BoundsOf(colliders_[slot].shape);
+    const Aabb& bounds = GridOf(colliders_[slot]).broadPhase.Bounds(colliders_[slot].proxy);
     if (body.searched.Contains(bounds)) {
       for (std::uint32_t k = 0; k < body.nearbyCount; ++k) {
         const std::uint32_t other = nearbyStatics_[body.firstNearby + k];
