@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
@@ -160,6 +161,7 @@ void Physics::World::ColliderChanged(Collider& collider) {
   ColliderState& state = colliders_[collider.slot_];
   state.local = collider.localShape();
   state.isTrigger = collider.isTrigger();
+  state.frameKnown = false;
   GridOf(state).broadPhase.SetMoving(state.proxy, SeeksPairs(state));
   PlaceCollider(collider.slot_);
 }
@@ -208,7 +210,17 @@ void Physics::World::PlaceCollider(std::uint32_t slot) {
 Shape Physics::World::PlacedShape(std::uint32_t slot) {
   Pose& pose = poses_[slot];
   pose.stamp = pose.transform->poseStamp();
-  return Place(colliders_[slot].local, pose.transform->localToWorld());
+  ColliderState& state = colliders_[slot];
+  const Mat4 world = pose.transform->localToWorld();
+  const glm::mat3 frame(world);
+  // Compared bit for bit, so that the kept rotation is the one the whole work would give.
+  if (state.frameKnown && std::memcmp(&frame, &state.placedFrame, sizeof frame) == 0) {
+    const Vec3 localCenter = std::visit([](const auto& local) { return local.center; }, state.local);
+    if (std::optional<Shape> moved = MovedWorldShape(state.shape, localCenter, world)) return *moved;
+  }
+  state.frameKnown = true;
+  state.placedFrame = frame;
+  return Place(state.local, world);
 }
 
 void Physics::World::SetShape(std::uint32_t slot, const Shape& shape) {
