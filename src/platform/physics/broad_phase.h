@@ -85,10 +85,11 @@ class BroadPhase {
   // prefers among equally near ones; the walk only needs the distances, and asks about every
   // proxy that could be as near as the nearest. The test is compiled into the walk and answers
   // with a plain number: a ray allocates nothing and makes no call per candidate that it turns
-  // away.
+  // away. Inlined whole, so that its nearest hit never goes through memory either.
   template <std::size_t N, typename HitTest>
-  static void RayCast(const std::array<BroadPhase*, N>& grids, const glm::vec3& origin,
-                      const glm::vec3& direction, float maxDistance, HitTest&& hitDistance);
+  [[gnu::always_inline]] static inline void RayCast(const std::array<BroadPhase*, N>& grids,
+                                                    const glm::vec3& origin, const glm::vec3& direction,
+                                                    float maxDistance, HitTest&& hitDistance);
 
  private:
   using CellKey = std::uint64_t;
@@ -253,7 +254,8 @@ void BroadPhase::RayCast(const std::array<BroadPhase*, N>& grids, const glm::vec
   float nearestDistance = maxDistance;
   std::array<std::uint32_t, N> marks;
   for (std::size_t g = 0; g < N; ++g) marks[g] = grids[g]->NextVisitMark();
-  const auto consider = [&](std::size_t g, ProxyId id) {
+  // Spelt the GNU way: on a lambda, [[gnu::always_inline]] would name its type and go unheeded.
+  const auto consider = [&](std::size_t g, ProxyId id) __attribute__((always_inline)) {
     BroadPhase& grid = *grids[g];
     // A shape lies within its bounds: one that the ray misses, or meets only beyond the nearest
     // hit so far, cannot be hit nearer. Bounds met again in a later cell are met as before.
