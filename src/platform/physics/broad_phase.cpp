@@ -1,6 +1,7 @@
 // The hashed grid behind the broad phase. Cells live in an open-addressing table (linear probing,
-// backward-shift erase) keyed by packed cell coordinates; each cell heads a singly linked list of
-// entries in one pooled array, so filing and re-filing allocate nothing once the pools have grown.
+// backward-shift erase) keyed by packed cell coordinates; each cell keeps its first proxies itself
+// and heads a singly linked list of entries in one pooled array for the rest, so filing and
+// re-filing allocate nothing once the pools have grown.
 #include "platform/physics/broad_phase.h"
 
 #include <algorithm>
@@ -16,7 +17,6 @@
 namespace platform {
 namespace {
 
-constexpr std::uint64_t kEmptyKey = std::numeric_limits<std::uint64_t>::max();
 // Cell coordinates are packed 21 bits to an axis; farther cells clamp to the border ones.
 constexpr int kCellBits = 21;
 constexpr int kCellLimit = (1 << (kCellBits - 1)) - 1;
@@ -81,7 +81,7 @@ BroadPhase::BroadPhase(float cellSize)
       inverseCellSize_(1.0f / cellSize_),
       gridOrigin_(0.0f, -0.5f * cellSize_.y, 0.0f),
       freeEntry_(kNone),
-      slots_(kInitialSlots, Slot{kEmptyKey, kNone}) {}
+      slots_(kInitialSlots, kEmptyCell) {}
 
 ProxyId BroadPhase::Add(const Aabb& bounds, bool moving) {
   ProxyId id;
@@ -196,11 +196,10 @@ void BroadPhase::Prefetch(const Aabb& bounds, int depth) const {
           __builtin_prefetch(&slots_[HomeSlot(key, static_cast<std::uint32_t>(slots_.size() - 1))]);
           continue;
         }
-        const Slot& slot = slots_[FindSlot(key)];
-        if (slot.key != key) continue;
-        const Entry& first = entries_[slot.head];
-        __builtin_prefetch(&bounds_[first.proxy]);
-        if (first.next != kNone) __builtin_prefetch(&entries_[first.next]);
+        const Cell* cell = FindCell(key);
+        if (!cell) continue;
+        __builtin_prefetch(&bounds_[cell->first[0]]);
+        if (cell->count > 1) __builtin_prefetch(&bounds_[cell->first[1]]);
       }
     }
   }
@@ -218,12 +217,13 @@ bool BroadPhase::StartRay(const glm::vec3& origin, const glm::vec3& direction, f
 }
 
 bool BroadPhase::EnterCells(const glm::vec3& direction, RayWalk& walk) const {
-  if (occupied_.min.x > occupied_.max.x) return false;
+  const CellRange& region = walk.region;
+  if (region.min.x > region.max.x) return false;
   const glm::vec3& origin = walk.origin;
   // Clip the ray to the region that holds filed cells. A ray from inside it (every ray of a
   // game on the site) needs no clipping: the walk stops where it leaves the region.
-  const glm::vec3 regionMin = gridOrigin_ + glm::vec3(occupied_.min) * cellSize_;
-  const glm::vec3 regionMax = gridOrigin_ + glm::vec3(occupied_.max + 1) * cellSize_;
+  const glm::vec3 regionMin = gridOrigin_ + glm::vec3(region.min) * cellSize_;
+  const glm::vec3 regionMax = gridOrigin_ + glm::vec3(region.max + 1) * cellSize_;
   const bool fromInside =
       glm::all(glm::greaterThanEqual(origin, regionMin)) && glm::all(glm::lessThanEqual(origin, regionMax));
   float enter = 0.0f;
@@ -243,8 +243,8 @@ bool BroadPhase::EnterCells(const glm::vec3& direction, RayWalk& walk) const {
   // The walk visits the cells in the order the ray crosses them.
   const glm::vec3 start = origin + enter * direction;
   for (int i = 0; i < 3; ++i) {
-    walk.cell[i] = std::clamp(CellCoordinate(start[i], gridOrigin_[i], inverseCellSize_[i]), occupied_.min[i],
-                              occupied_.max[i]);
+    walk.cell[i] = std::clamp(CellCoordinate(start[i], gridOrigin_[i], inverseCellSize_[i]), region.min[i],
+                              region.max[i]);
     walk.step[i] = walk.inverse[i] > 0.0f ? 1 : (walk.inverse[i] < 0.0f ? -1 : 0);
     if (walk.step[i] == 0) {
       walk.nextCrossing[i] = std::numeric_limits<float>::infinity();
@@ -259,10 +259,12 @@ bool BroadPhase::EnterCells(const glm::vec3& direction, RayWalk& walk) const {
   return true;
 }
 
-std::uint32_t BroadPhase::FirstEntryInCell(const RayWalk& walk) const {
-  const CellKey key = PackCell(walk.cell.x, walk.cell.y, walk.cell.z);
-  const Slot& slot = slots_[FindSlot(key)];
-  return slot.key == key ? slot.head : kNone;
+const BroadPhase::Cell* BroadPhase::CellOnWalk(const RayWalk& walk) const {
+  // The walk's region may be larger than this grid's: no need to look where nothing was filed.
+  if (glm::any(glm::lessThan(walk.cell, occupied_.min)) ||
+      glm::any(glm::greaterThan(walk.cell, occupied_.max)))
+    return nullptr;
+  return FindCell(PackCell(walk.cell.x, walk.cell.y, walk.cell.z));
 }
 
 bool BroadPhase::NextCell(RayWalk& walk, bool found, float nearestDistance) const {
@@ -276,7 +278,7 @@ bool BroadPhase::NextCell(RayWalk& walk, bool found, float nearestDistance) cons
   const float cellExit = crossing[axis] - slack;
   if ((found && nearestDistance < cellExit) || cellExit > walk.exit) return false;
   walk.cell[axis] += walk.step[axis];
-  if (walk.cell[axis] < occupied_.min[axis] || walk.cell[axis] > occupied_.max[axis]) return false;
+  if (walk.cell[axis] < walk.region.min[axis] || walk.cell[axis] > walk.region.max[axis]) return false;
   walk.nextCrossing[axis] += walk.crossingInterval[axis];
   return true;
 }
@@ -333,13 +335,19 @@ void BroadPhase::Unfile(ProxyId id) {
 
 void BroadPhase::Link(CellKey key, ProxyId id) {
   std::uint32_t slot = FindSlot(key);
-  if (slots_[slot].key == kEmptyKey) {
+  if (slots_[slot].key == kEmptyCell.key) {
     if (2 * (usedSlots_ + 1) > slots_.size()) {
       GrowTable();
       slot = FindSlot(key);
     }
-    slots_[slot] = Slot{key, kNone};
+    slots_[slot] = kEmptyCell;
+    slots_[slot].key = key;
     ++usedSlots_;
+  }
+  Cell& cell = slots_[slot];
+  if (cell.count < kInlineProxies) {
+    cell.first[cell.count++] = id;
+    return;
   }
   std::uint32_t entry = freeEntry_;
   if (entry == kNone) {
@@ -348,54 +356,70 @@ void BroadPhase::Link(CellKey key, ProxyId id) {
   } else {
     freeEntry_ = entries_[entry].next;
   }
-  entries_[entry] = Entry{id, slots_[slot].head};
-  slots_[slot].head = entry;
+  entries_[entry] = Entry{id, cell.spill};
+  cell.spill = entry;
+  ++cell.count;
 }
 
 void BroadPhase::Unlink(CellKey key, ProxyId id) {
   const std::uint32_t slot = FindSlot(key);
   assert(slots_[slot].key == key);
-  std::uint32_t* link = &slots_[slot].head;
-  while (entries_[*link].proxy != id) link = &entries_[*link].next;
-  const std::uint32_t entry = *link;
-  *link = entries_[entry].next;
-  entries_[entry].next = freeEntry_;
-  freeEntry_ = entry;
-  if (slots_[slot].head == kNone) EraseSlot(slot);
+  Cell& cell = slots_[slot];
+  const auto inlined = cell.first.begin() + std::min(cell.count, kInlineProxies);
+  const auto place = std::find(cell.first.begin(), inlined, id);
+  // An inline proxy's place goes to the first spilled one, else to the last inline one; a spilled
+  // one leaves its list.
+  std::uint32_t* link = &cell.spill;
+  if (place != inlined) {
+    if (cell.spill == kNone) {
+      *place = *std::prev(inlined);
+    } else {
+      *place = entries_[cell.spill].proxy;
+    }
+  } else {
+    while (entries_[*link].proxy != id) link = &entries_[*link].next;
+  }
+  if (*link != kNone) {
+    const std::uint32_t entry = *link;
+    *link = entries_[entry].next;
+    entries_[entry].next = freeEntry_;
+    freeEntry_ = entry;
+  }
+  if (--cell.count == 0) EraseSlot(slot);
 }
 
-std::uint32_t* BroadPhase::FindHead(CellKey key) {
-  Slot& slot = slots_[FindSlot(key)];
-  return slot.key == key ? &slot.head : nullptr;
+const BroadPhase::Cell* BroadPhase::FindCell(CellKey key) const {
+  const Cell& cell = slots_[FindSlot(key)];
+  return cell.key == key ? &cell : nullptr;
 }
 
 // The slot that holds `key`, or the empty slot where it would go.
 std::uint32_t BroadPhase::FindSlot(CellKey key) const {
   const auto mask = static_cast<std::uint32_t>(slots_.size() - 1);
   std::uint32_t slot = HomeSlot(key, mask);
-  while (slots_[slot].key != key && slots_[slot].key != kEmptyKey) slot = (slot + 1) & mask;
+  while (slots_[slot].key != key && slots_[slot].key != kEmptyCell.key) slot = (slot + 1) & mask;
   return slot;
 }
 
 // Pulls later members of the probe run back over the hole, so lookups need no tombstones.
 void BroadPhase::EraseSlot(std::uint32_t hole) {
   const auto mask = static_cast<std::uint32_t>(slots_.size() - 1);
-  for (std::uint32_t next = (hole + 1) & mask; slots_[next].key != kEmptyKey; next = (next + 1) & mask) {
+  for (std::uint32_t next = (hole + 1) & mask; slots_[next].key != kEmptyCell.key; next = (next + 1) & mask) {
     const std::uint32_t home = HomeSlot(slots_[next].key, mask);
     if (((next - home) & mask) >= ((next - hole) & mask)) {
       slots_[hole] = slots_[next];
       hole = next;
     }
   }
-  slots_[hole] = Slot{kEmptyKey, kNone};
+  slots_[hole] = kEmptyCell;
   --usedSlots_;
 }
 
 void BroadPhase::GrowTable() {
-  std::vector<Slot> old(2 * slots_.size(), Slot{kEmptyKey, kNone});
+  std::vector<Cell> old(2 * slots_.size(), kEmptyCell);
   old.swap(slots_);
-  for (const Slot& slot : old) {
-    if (slot.key != kEmptyKey) slots_[FindSlot(slot.key)] = slot;
+  for (const Cell& cell : old) {
+    if (cell.key != kEmptyCell.key) slots_[FindSlot(cell.key)] = cell;
   }
 }
 
@@ -417,10 +441,7 @@ void BroadPhase::ForEachNear(const CellRange& range, std::uint32_t mark, Visit&&
   for (int z = range.min.z; z <= range.max.z; ++z) {
     for (int y = range.min.y; y <= range.max.y; ++y) {
       for (int x = range.min.x; x <= range.max.x; ++x) {
-        if (const std::uint32_t* head = FindHead(PackCell(x, y, z))) {
-          for (std::uint32_t entry = *head; entry != kNone; entry = entries_[entry].next)
-            once(entries_[entry].proxy);
-        }
+        if (const Cell* cell = FindCell(PackCell(x, y, z))) ForEachInCell(*cell, once);
       }
     }
   }

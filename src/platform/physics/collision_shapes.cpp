@@ -466,6 +466,16 @@ Shape MakeWorldShape(const LocalCapsule& local, const glm::mat4& world) {
   return Capsule{center - offset, center + offset, radius};
 }
 
+std::optional<Shape> MovedWorldShape(const Shape& placed, const glm::vec3& localCenter,
+                                     const glm::mat4& world) {
+  if (!IsFinite(world)) return std::nullopt;
+  if (const auto* box = std::get_if<Box>(&placed))
+    return Box{TransformPoint(world, localCenter), box->rotation, box->halfExtents};
+  if (const auto* sphere = std::get_if<Sphere>(&placed))
+    return Sphere{TransformPoint(world, localCenter), sphere->radius};
+  return std::nullopt;
+}
+
 bool IsEmpty(const Shape& shape) {
   return std::holds_alternative<EmptyShape>(shape);
 }

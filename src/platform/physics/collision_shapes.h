@@ -80,6 +80,11 @@ using Shape = std::variant<EmptyShape, Sphere, Capsule, Box>;
 Shape MakeWorldShape(const LocalBox& local, const glm::mat4& world);
 Shape MakeWorldShape(const LocalSphere& local, const glm::mat4& world);
 Shape MakeWorldShape(const LocalCapsule& local, const glm::mat4& world);
+// What MakeWorldShape gives for `world`, made from `placed`, which it gave for the same local shape
+// (centred at `localCenter`) and a matrix with the same rotation and scale: only the centre of a
+// box or a sphere moves. Nothing for the other shapes, which take the whole work.
+std::optional<Shape> MovedWorldShape(const Shape& placed, const glm::vec3& localCenter,
+                                     const glm::mat4& world);
 
 bool IsEmpty(const Shape& shape);
 Aabb BoundsOf(const Shape& shape);

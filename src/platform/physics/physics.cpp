@@ -2,7 +2,9 @@
 #include "platform/physics/physics.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
@@ -159,6 +161,7 @@ void Physics::World::ColliderChanged(Collider& collider) {
   ColliderState& state = colliders_[collider.slot_];
   state.local = collider.localShape();
   state.isTrigger = collider.isTrigger();
+  state.frameKnown = false;
   GridOf(state).broadPhase.SetMoving(state.proxy, SeeksPairs(state));
   PlaceCollider(collider.slot_);
 }
@@ -207,16 +210,27 @@ void Physics::World::PlaceCollider(std::uint32_t slot) {
 Shape Physics::World::PlacedShape(std::uint32_t slot) {
   Pose& pose = poses_[slot];
   pose.stamp = pose.transform->poseStamp();
-  return Place(colliders_[slot].local, pose.transform->localToWorld());
+  ColliderState& state = colliders_[slot];
+  const Mat4 world = pose.transform->localToWorld();
+  const glm::mat3 frame(world);
+  // Compared bit for bit, so that the kept rotation is the one the whole work would give.
+  if (state.frameKnown && std::memcmp(&frame, &state.placedFrame, sizeof frame) == 0) {
+    const Vec3 localCenter = std::visit([](const auto& local) { return local.center; }, state.local);
+    if (std::optional<Shape> moved = MovedWorldShape(state.shape, localCenter, world)) return *moved;
+  }
+  state.frameKnown = true;
+  state.placedFrame = frame;
+  return Place(state.local, world);
 }
 
 void Physics::World::SetShape(std::uint32_t slot, const Shape& shape) {
   ColliderState& state = colliders_[slot];
   state.shape = shape;
+  const Aabb bounds = BoundsOf(state.shape);
   // A body index is stale until the next step attaches colliders again; that step regroups, and
   // no body rests on its last step then.
   if (state.body == kNoBody) {
-    NoteStaticChange(Union(statics_.broadPhase.Bounds(state.proxy), BoundsOf(state.shape)));
+    NoteStaticChange(Union(statics_.broadPhase.Bounds(state.proxy), bounds));
   } else if (static_cast<std::size_t>(state.body) < bodies_.size()) {
     bodies_[state.body].placed = true;
   }
@@ -226,7 +240,7 @@ void Physics::World::SetShape(std::uint32_t slot, const Shape& shape) {
            "touches "
            "nothing");
   }
-  GridOf(state).broadPhase.Move(state.proxy, BoundsOf(state.shape));
+  GridOf(state).broadPhase.Move(state.proxy, bounds);
 }
 
 void Physics::World::AttachToBody(std::uint32_t slot) {
@@ -445,7 +459,8 @@ bool Physics::World::NextVelocity(BodyState& body, float h, Vec3& velocity) {
 }
 
 // The body's solid shapes into bodyShapes_, the bounds of all its colliders into its search
-// box; gives the thinnest part of the solid ones.
+// box; gives the thinnest part of the solid ones. A collider's bounds are those its grid keeps,
+// made whenever its shape is.
 float Physics::World::GatherBodyShapes(BodyState& body) {
   bodyShapes_.clear();
   float thickness = std::numeric_limits<float>::infinity();
@@ -453,7 +468,7 @@ float Physics::World::GatherBodyShapes(BodyState& body) {
   for (std::uint32_t i = 0; i < body.colliderCount; ++i) {
     const ColliderState& state = colliders_[bodyColliders_[body.firstCollider + i]];
     if (IsEmpty(state.shape)) continue;
-    body.searched = Union(body.searched, BoundsOf(state.shape));
+    body.searched = Union(body.searched, GridOf(state).broadPhase.Bounds(state.proxy));
     if (state.isTrigger) continue;
     bodyShapes_.push_back(state.shape);
     thickness = std::min(thickness, Thickness(state.shape));
@@ -547,7 +562,7 @@ void Physics::World::FindStaticTriggerOverlaps(BodyState& body, bool rests) {
   for (std::uint32_t i = 0; i < body.colliderCount; ++i) {
     const std::uint32_t slot = bodyColliders_[body.firstCollider + i];
     if (IsEmpty(colliders_[slot].shape)) continue;
-    const Aabb bounds = BoundsOf(colliders_[slot].shape);
+    const Aabb& bounds = GridOf(colliders_[slot]).broadPhase.Bounds(colliders_[slot].proxy);
     if (body.searched.Contains(bounds)) {
       for (std::uint32_t k = 0; k < body.nearbyCount; ++k) {
         const std::uint32_t other = nearbyStatics_[body.firstNearby + k];
@@ -662,47 +677,43 @@ std::optional<RaycastHit> Physics::World::RayCast(const Vec3& origin, const Vec3
   }
   const float length = glm::length(direction);
   if (!(length > 0.0f) || !(maxDistance >= 0.0f)) return std::nullopt;
-  // Its reach shrinks to the nearest hit found: what lies farther in the other grid cannot win.
-  Ray ray{.origin = origin, .direction = direction / length, .maxDistance = maxDistance};
-  std::optional<std::uint32_t> nearest;
-  RayHit nearestHit;
-  // Bodies first: a ray in play mostly meets one close by (the car ahead), and the walk through
-  // the larger static grid is then short.
-  for (Grid* grid : {&movers_, &statics_}) {
-    // Kept whole, so that the winner needs no second exact test; the walk gets the distance alone.
-    bool gridFound = false;
-    ProxyId gridProxy = 0;
-    RayHit gridHit;
-    const auto hitDistance = [this, grid, &ray, &gridFound, &gridProxy, &gridHit](ProxyId proxy) {
-      const ColliderState& state = colliders_[grid->slotOfProxy[proxy]];
-      if (!CanBeHitByRays(state)) return BroadPhase::kMissed;
-      const std::optional<RayHit> hit = platform::RayCast(ray, state.shape);
-      if (!hit) return BroadPhase::kMissed;
-      // The broad phase keeps the nearest, the lower id on a tie: so does this.
-      if (!gridFound || hit->distance < gridHit.distance ||
-          (hit->distance == gridHit.distance && proxy < gridProxy)) {
-        gridFound = true;
-        gridProxy = proxy;
-        gridHit = *hit;
-      }
-      return hit->distance;
-    };
-    const std::optional<ProxyRayHit> hit =
-        grid->broadPhase.RayCast(ray.origin, ray.direction, ray.maxDistance, hitDistance);
-    if (!hit) continue;
-    const std::uint32_t slot = grid->slotOfProxy[hit->proxy];
-    // Equally near in both grids: the earlier registered wins, whichever grid it sits in.
-    if (nearest && hit->distance == ray.maxDistance && colliders_[*nearest].serial < colliders_[slot].serial)
-      continue;
-    nearest = slot;
-    nearestHit = gridHit;
-    ray.maxDistance = hit->distance;
-  }
-  if (!nearest) return std::nullopt;
-  return RaycastHit{.collider = colliders_[*nearest].collider,
-                    .point = nearestHit.point,
-                    .normal = nearestHit.normal,
-                    .distance = nearestHit.distance};
+  const Ray ray{.origin = origin, .direction = direction / length, .maxDistance = maxDistance};
+  // One walk through both grids. Each keeps its nearest hit, the lower proxy id among equally near
+  // ones, kept whole so that the winner needs no second exact test.
+  struct GridHit {
+    bool found = false;
+    ProxyId proxy = 0;
+    RayHit hit;
+  };
+  const std::array<const Grid*, 2> grids{&movers_, &statics_};
+  std::array<GridHit, 2> nearest;
+  const auto hitDistance = [&](std::size_t g, ProxyId proxy) {
+    const ColliderState& state = colliders_[grids[g]->slotOfProxy[proxy]];
+    if (!CanBeHitByRays(state)) return BroadPhase::kMissed;
+    const std::optional<RayHit> hit = platform::RayCast(ray, state.shape);
+    if (!hit) return BroadPhase::kMissed;
+    GridHit& best = nearest[g];
+    if (!best.found || hit->distance < best.hit.distance ||
+        (hit->distance == best.hit.distance && proxy < best.proxy))
+      best = GridHit{true, proxy, *hit};
+    return hit->distance;
+  };
+  BroadPhase::RayCast(std::array<BroadPhase*, 2>{&movers_.broadPhase, &statics_.broadPhase}, ray.origin,
+                      ray.direction, ray.maxDistance, hitDistance);
+  const auto slotOf = [&](std::size_t g) { return grids[g]->slotOfProxy[nearest[g].proxy]; };
+  // Equally near in both grids: the earlier registered wins, whichever grid it sits in.
+  std::size_t winner = nearest[0].found ? 0 : 1;
+  if (nearest[0].found && nearest[1].found &&
+      (nearest[1].hit.distance < nearest[0].hit.distance ||
+       (nearest[1].hit.distance == nearest[0].hit.distance &&
+        colliders_[slotOf(1)].serial < colliders_[slotOf(0)].serial)))
+    winner = 1;
+  if (!nearest[winner].found) return std::nullopt;
+  const RayHit& hit = nearest[winner].hit;
+  return RaycastHit{.collider = colliders_[slotOf(winner)].collider,
+                    .point = hit.point,
+                    .normal = hit.normal,
+                    .distance = hit.distance};
 }
 
 bool Physics::World::CanBeHitByRays(const ColliderState& state) const {

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <glm/mat3x3.hpp>
+
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/physics/broad_phase.h"
@@ -53,6 +55,10 @@ class Physics::World {
     Shape shape;
     std::int32_t body;
     bool isTrigger;
+    // Whether `shape` was placed by a matrix whose rotation and scale part is `placedFrame`: a move
+    // that keeps them (a walk or a drive straight ahead) moves only the shape's centre.
+    bool frameKnown = false;
+    glm::mat3 placedFrame{0.0f};
   };
 
   // Which transform places a collider and its pose stamp when it was placed; apart from the

@@ -2,12 +2,14 @@
 #include "platform/physics/broad_phase.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <map>
 #include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -161,6 +163,113 @@ TEST(BroadPhase, PairsQueriesAndRaysMatchAllPairsThroughChanges) {
       reference.proxies[grid.Add(box, moving)] = {box, moving};
     }
     ASSERT_EQ(grid.Size(), reference.proxies.size());
+  }
+}
+
+// Far more proxies in a few cells than a cell keeps inline: filing, moving and removing them in
+// every order keeps pairs, queries and rays as the plain check finds them.
+TEST(BroadPhase, CrowdedCellsMatchAllPairsAsProxiesComeAndGo) {
+  Dice dice(5);
+  BroadPhase grid(4.0f);
+  AllPairs reference;
+  std::vector<ProxyPair> pairs;
+  std::vector<ProxyId> hits;
+  const auto smallBox = [&] {
+    const glm::vec3 center{dice.Between(-3, 3), dice.Between(-1, 1), dice.Between(-3, 3)};
+    const glm::vec3 half{dice.Between(0.1f, 1), dice.Between(0.1f, 1), dice.Between(0.1f, 1)};
+    return Aabb{center - half, center + half};
+  };
+  for (int round = 0; round < 200; ++round) {
+    if (reference.proxies.size() < 12 || !dice.OneIn(3)) {
+      const Aabb box = smallBox();
+      const bool moving = dice.OneIn(3);
+      reference.proxies[grid.Add(box, moving)] = {box, moving};
+    }
+    if (dice.OneIn(2)) {
+      auto it = reference.proxies.begin();
+      std::advance(it,
+                   static_cast<long>(dice.Between(0, 0.999f) * static_cast<float>(reference.proxies.size())));
+      if (dice.OneIn(2)) {
+        grid.Remove(it->first);
+        reference.proxies.erase(it);
+      } else {
+        it->second.bounds = smallBox();
+        grid.Move(it->first, it->second.bounds);
+      }
+    }
+    grid.FindPairs(pairs);
+    ASSERT_EQ(pairs, reference.Pairs()) << "round " << round;
+    const Aabb box = smallBox();
+    grid.Query(box, hits);
+    ASSERT_EQ(hits, reference.Query(box)) << "round " << round;
+
+    const glm::vec3 origin{dice.Between(-8, 8), dice.Between(-1, 1), dice.Between(-8, 8)};
+    const glm::vec3 direction =
+        glm::normalize(-origin + glm::vec3(dice.Between(-2, 2), 0, dice.Between(-2, 2)));
+    std::optional<ProxyRayHit> expected;
+    for (const auto& [id, proxy] : reference.proxies) {
+      const std::optional<float> d = EntryDistance(proxy.bounds, origin, direction, kInf);
+      if (d && (!expected || *d < expected->distance)) expected = ProxyRayHit{id, *d};
+    }
+    const std::optional<ProxyRayHit> found = grid.RayCast(origin, direction, kInf, [&](ProxyId id) {
+      return EntryDistance(grid.Bounds(id), origin, direction, kInf).value_or(BroadPhase::kMissed);
+    });
+    ASSERT_EQ(found.has_value(), expected.has_value()) << "round " << round;
+    if (found) {
+      EXPECT_EQ(found->distance, expected->distance) << "round " << round;
+    }
+  }
+}
+
+// One walk through two grids asks about each proxy at most once, and about every proxy of either
+// grid that lies as near as the nearest, so that the caller can choose among equally near ones.
+TEST(BroadPhase, OneWalkThroughTwoGridsAsksAboutEveryProxyAsNearAsTheNearest) {
+  Dice dice(23);
+  std::array<BroadPhase, 2> grids{BroadPhase(2.0f), BroadPhase(2.0f)};
+  std::array<AllPairs, 2> references;
+  for (int i = 0; i < 300; ++i) {
+    const std::size_t g = dice.OneIn(3) ? 0 : 1;
+    // Boxes on a lattice, so that rays along it meet several faces at exactly one distance.
+    const glm::vec3 corner{std::floor(dice.Between(-20, 20)), 0, std::floor(dice.Between(-20, 20))};
+    const Aabb box = dice.OneIn(2) ? Aabb{corner, corner + glm::vec3(1)} : dice.Box(20);
+    references[g].proxies[grids[g].Add(box, false)] = {box, false};
+  }
+  for (int q = 0; q < 300; ++q) {
+    const bool alongLattice = dice.OneIn(2);
+    const glm::vec3 origin =
+        alongLattice ? glm::vec3(-30, 0.5f, std::floor(dice.Between(-20, 20)) + 0.5f)
+                     : glm::vec3(dice.Between(-25, 25), dice.Between(-2, 2), dice.Between(-25, 25));
+    const glm::vec3 direction =
+        alongLattice
+            ? glm::vec3(1, 0, 0)
+            : glm::normalize(glm::vec3{dice.Between(-1, 1), dice.Between(-0.2f, 0.2f), dice.Between(-1, 1)});
+    const float maxDistance = dice.OneIn(3) ? kInf : dice.Between(1, 40);
+    std::optional<float> nearest;
+    for (std::size_t g = 0; g < 2; ++g) {
+      for (const auto& [id, proxy] : references[g].proxies) {
+        const std::optional<float> d = EntryDistance(proxy.bounds, origin, direction, maxDistance);
+        if (d && (!nearest || *d < *nearest)) nearest = d;
+      }
+    }
+    std::map<std::pair<std::size_t, ProxyId>, int> asked;
+    std::optional<float> found;
+    BroadPhase::RayCast(std::array<BroadPhase*, 2>{&grids[0], &grids[1]}, origin, direction, maxDistance,
+                        [&](std::size_t g, ProxyId id) {
+                          ++asked[{g, id}];
+                          const std::optional<float> d =
+                              EntryDistance(grids[g].Bounds(id), origin, direction, maxDistance);
+                          if (d && (!found || *d < *found)) found = d;
+                          return d.value_or(BroadPhase::kMissed);
+                        });
+    ASSERT_EQ(found, nearest) << "ray " << q;
+    for (const auto& [key, count] : asked) EXPECT_EQ(count, 1) << "ray " << q;
+    for (std::size_t g = 0; g < 2 && nearest; ++g) {
+      for (const auto& [id, proxy] : references[g].proxies) {
+        if (EntryDistance(proxy.bounds, origin, direction, maxDistance) == nearest) {
+          EXPECT_TRUE(asked.contains({g, id})) << "ray " << q << ": grid " << g << " proxy " << id;
+        }
+      }
+    }
   }
 }
 

@@ -91,6 +91,21 @@ TEST_F(RayTest, TableOfRayCases) {
        forever,
        "Ball",
        0.5f},
+      {"a wall grown between two moves that keep its rotation is hit at its new size",
+       [&] {
+         scene().physics().queriesHitTriggers = false;
+         GameObject& wall = *scene().Find("Wall");
+         wall.transform().SetPosition({7, 1, 0});
+         Frames(1);
+         wall.GetComponent<platform::BoxCollider>()->SetSize({2, 2, 2});
+         wall.transform().SetPosition({6, 1, 0});
+         Frames(1);
+       },
+       {0, 1, 0},
+       east,
+       forever,
+       "Wall",
+       5.0f},
       {"a body beyond a nearer wall is not hit, though the two share a cell",
        [&] {
          Box("Close", {1, 1, 0}, {0.2f, 2, 2});
