@@ -9,10 +9,14 @@
 
 namespace platform {
 
+// A kept pose above holds the newest stamp of the rest of the chain: the walk ends there.
 std::uint64_t Transform::StampUpTheChain() const {
   std::uint64_t stamp = stamp_;
-  for (const GameObject* above = parent_; above; above = above->transform().parent_)
-    stamp = std::max(stamp, above->transform().stamp_);
+  for (const GameObject* above = parent_; above; above = above->transform().parent_) {
+    const Transform& t = above->transform();
+    if (!t.worldStale_) return std::max(stamp, t.chainStamp_);
+    stamp = std::max(stamp, t.stamp_);
+  }
   return stamp;
 }
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include <fmt/format.h>
@@ -10,8 +12,6 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/transform.h"
-#include "platform/navigation/nav_footprint.h"
-#include "platform/physics/collider.h"
 #include "platform/scene/scene.h"
 
 namespace platform {
@@ -28,6 +28,34 @@ void ForEachActive(const GameObject& object, F&& visit) {
   for (std::size_t i = 0; i < object.transform().childCount(); ++i) {
     ForEachActive(object.transform().GetChild(i)->gameObject(), visit);
   }
+}
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  static_assert(sizeof(T) % sizeof(float) == 0);
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Bit for bit, so that a footprint kept for an equal shape is the one working it out would give.
+bool SameLocalShape(const LocalShape& a, const LocalShape& b) {
+  if (a.index() != b.index()) return false;
+  return std::visit(
+      [&](const auto& shape) {
+        using Local = std::decay_t<decltype(shape)>;
+        const Local& other = std::get<Local>(b);
+        if constexpr (std::is_same_v<Local, LocalCapsule>) {
+          // Compared field by field: the axis leaves padding after it.
+          return SameBits(shape.center, other.center) && SameBits(shape.radius, other.radius) &&
+                 SameBits(shape.height, other.height) && shape.direction == other.direction;
+        } else {
+          return SameBits(shape, other);
+        }
+      },
+      a);
+}
+
+bool SameBand(const NavBand& a, const NavBand& b) {
+  return SameBits(a.bottom, b.bottom) && SameBits(a.top, b.top);
 }
 
 bool SameArea(const NavGridDef& a, const NavGridDef& b) {
@@ -68,6 +96,7 @@ void NavSurface::FindStaticColliders() {
           staticColliders_.emplace_back(*collider);
     });
   });
+  known_.assign(staticColliders_.size(), KnownFootprint{});
   collidersStamp_ = scene().structureStampOf(&HoldsASolidCollider);
 }
 
@@ -75,10 +104,20 @@ const std::vector<NavFootprint>& NavSurface::GatherObstacles() {
   if (collidersStamp_ != scene().structureStampOf(&HoldsASolidCollider)) FindStaticColliders();
   gathered_.assign(footprints_.begin(), footprints_.end());
   const NavBand band{.bottom = stepHeight, .top = agentHeight};
-  for (const Ref<Collider>& ref : staticColliders_) {
-    const Collider& collider = *ref;
+  if (!SameBand(band, knownBand_)) {
+    for (KnownFootprint& known : known_) known.poseStamp = 0;
+    knownBand_ = band;
+  }
+  for (std::size_t i = 0; i < staticColliders_.size(); ++i) {
+    const Collider& collider = *staticColliders_[i];
     if (!collider.enabled()) continue;
-    if (auto footprint = FootprintOf(collider.WorldShape(), band)) gathered_.push_back(*footprint);
+    KnownFootprint& known = known_[i];
+    const std::uint64_t poseStamp = collider.transform().poseStamp();
+    const LocalShape local = collider.localShape();
+    if (poseStamp != known.poseStamp || !SameLocalShape(local, known.local)) {
+      known = {.poseStamp = poseStamp, .local = local, .footprint = FootprintOf(collider.WorldShape(), band)};
+    }
+    if (known.footprint) gathered_.push_back(*known.footprint);
   }
   return gathered_;
 }

@@ -5,7 +5,8 @@
 // Each plan looks at the colliders again and rebuilds the grids if they (or the area) changed, so a
 // building that appears later is walked round from the next plan on. Which colliders those are is
 // found by a walk of the scene only when the make-up of its objects with colliders has changed
-// since the last plan.
+// since the last plan; a collider's footprint is worked out again only when its pose stamp, its
+// local shape or the band has changed since it was last worked out.
 //
 //   {"type": "NavSurface", "size": [60, 0, 60], "cellSize": 0.25}
 //
@@ -14,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -21,11 +23,12 @@
 #include "platform/core/math.h"
 #include "platform/core/object_memo.h"
 #include "platform/core/ref.h"
+#include "platform/navigation/nav_footprint.h"
 #include "platform/navigation/nav_grid.h"
+#include "platform/physics/collider.h"
 
 namespace platform {
 
-class Collider;
 class Scene;
 
 class NavSurface : public Behaviour<NavSurface> {
@@ -72,6 +75,12 @@ class NavSurface : public Behaviour<NavSurface> {
     float radius;
     std::unique_ptr<NavGrid> grid;
   };
+  // A static collider's footprint as last worked out, and what it was worked out from.
+  struct KnownFootprint {
+    std::uint64_t poseStamp = 0;  // no transform has stamp 0: nothing is known yet
+    LocalShape local;
+    std::optional<NavFootprint> footprint;
+  };
 
   NavGridDef Area(float agentRadius) const;
   static bool HoldsASolidCollider(const GameObject& object);
@@ -81,6 +90,8 @@ class NavSurface : public Behaviour<NavSurface> {
   // The solid colliders on active objects with no rigid body on them or above them, depth first, as
   // of the scene's structure stamp for objects with solid colliders `collidersStamp_`.
   std::vector<Ref<Collider>> staticColliders_;
+  std::vector<KnownFootprint> known_;  // one for each of staticColliders_
+  NavBand knownBand_;                  // the band the known footprints were worked out in
   std::uint64_t collidersStamp_ = 0;
   ObjectMemo<std::vector<Collider*>> collidersOf_;
   std::vector<NavFootprint> obstacles_;  // what the grids were built from
