@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/core/enum_names.h"
+#include "platform/core/same_bits.h"
 
 namespace platform {
 namespace {
@@ -53,11 +53,6 @@ std::string Pair(Vec2 value) {
   return Number(value.x) + " " + Number(value.y);
 }
 
-// Equal to the bit, so a recording never loses the sign of a zero.
-bool Same(Vec2 a, Vec2 b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 bool Has(const std::vector<Key>& keys, Key key) {
   return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
@@ -80,9 +75,9 @@ InputRecorder::InputRecorder(const RecordedSettings& settings) : text_(std::stri
 
 void InputRecorder::Add(const InputFrame& frame) {
   ++frames_;
-  if (frames_ == 1 || !Same(frame.screenSize, last_.screenSize)) Line("screen " + Pair(frame.screenSize));
+  if (frames_ == 1 || !SameBits(frame.screenSize, last_.screenSize)) Line("screen " + Pair(frame.screenSize));
   if (frame.stick.has_value() != last_.stick.has_value() ||
-      (frame.stick && !Same(*frame.stick, *last_.stick)))
+      (frame.stick && !SameBits(*frame.stick, *last_.stick)))
     Line(frame.stick ? "stick " + Pair(*frame.stick) : "stick off");
   Keys(frame);
   Pointer(frame);
@@ -109,7 +104,7 @@ void InputRecorder::Keys(const InputFrame& frame) {
 }
 
 void InputRecorder::Pointer(const InputFrame& frame) {
-  if (frame.pointerHeld && (!last_.pointerHeld || !Same(frame.pointerPosition, last_.pointerPosition))) {
+  if (frame.pointerHeld && (!last_.pointerHeld || !SameBits(frame.pointerPosition, last_.pointerPosition))) {
     Line("pointer " + Pair(frame.pointerPosition));
   } else if (!frame.pointerHeld && last_.pointerHeld) {
     Line("pointer up");
@@ -121,7 +116,7 @@ void InputRecorder::Touches(const InputFrame& frame) {
     if (!FindFinger(frame.touches, touch.id)) Line("touch up" + FingerSuffix(touch.id));
   for (const Touch& touch : frame.touches) {
     const Touch* before = FindFinger(last_.touches, touch.id);
-    if (!before || !Same(before->position, touch.position))
+    if (!before || !SameBits(before->position, touch.position))
       Line("touch " + Pair(touch.position) + FingerSuffix(touch.id));
   }
 }

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <type_traits>
 #include <utility>
 
@@ -11,6 +10,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/same_bits.h"
 #include "platform/core/transform.h"
 #include "platform/scene/scene.h"
 
@@ -28,12 +28,6 @@ void ForEachActive(const GameObject& object, F&& visit) {
   for (std::size_t i = 0; i < object.transform().childCount(); ++i) {
     ForEachActive(object.transform().GetChild(i)->gameObject(), visit);
   }
-}
-
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  static_assert(sizeof(T) % sizeof(float) == 0);
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 // Bit for bit, so that a footprint kept for an equal shape is the one working it out would give.

@@ -2,12 +2,12 @@
 #include "platform/navigation/path_follower.h"
 
 #include <cmath>
-#include <cstring>
 
 #include <fmt/format.h>
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/same_bits.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 
@@ -54,15 +54,6 @@ void PathFollower::Update() {
   Place();
 }
 
-namespace {
-
-// Bit for bit, so that a rotation left as it is is exactly the one setting it would give.
-bool SameRotation(const Quat& a, const Quat& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-}  // namespace
-
 void PathFollower::Place() {
   const float length = path_.Length();
   if ((closed || !stopAtEnd) && !(distance_ >= 0.0f && distance_ < length)) {
@@ -89,7 +80,7 @@ void PathFollower::Place() {
   placed.SetPosition(pose.position);
   // A root's rotation is the facing alone: along a straight stretch it is already what setting
   // the facing again would give, unless something else has turned the object meanwhile.
-  if (!turned_ || placed.parent() || !SameRotation(placed.localRotation(), turnedTo_)) {
+  if (!turned_ || placed.parent() || !SameBits(placed.localRotation(), turnedTo_)) {
     placed.SetRotation(facing_);
     turnedTo_ = placed.localRotation();
     turned_ = !placed.parent();

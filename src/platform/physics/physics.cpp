@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
 
 #include "platform/core/finite.h"
 #include "platform/core/game_object.h"
+#include "platform/core/same_bits.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/scene.h"
@@ -214,7 +214,7 @@ Shape Physics::World::PlacedShape(std::uint32_t slot) {
   const Mat4 world = pose.transform->localToWorld();
   const glm::mat3 frame(world);
   // Compared bit for bit, so that the kept rotation is the one the whole work would give.
-  if (state.frameKnown && std::memcmp(&frame, &state.placedFrame, sizeof frame) == 0) {
+  if (state.frameKnown && SameBits(frame, state.placedFrame)) {
     const Vec3 localCenter = std::visit([](const auto& local) { return local.center; }, state.local);
     if (std::optional<Shape> moved = MovedWorldShape(state.shape, localCenter, world)) return *moved;
   }
