@@ -90,8 +90,8 @@ class LabelLayout : public testing_support::DefaultSiteFixture {
     Frames(1);
   }
 
-  // With the worker at each pose and on each screen, `check` gets the frame's draw list and where
-  // its labels settle.
+  // With the worker at each pose and on each screen, `check` gets the pose, the frame's draw list and
+  // where its labels settle.
   template <class Check>
   void AtEveryPoseAndScreen(const std::vector<Pose>& poses, Check check) {
     const Renderer& renderer = SharedRenderer().GetRenderer();
@@ -101,7 +101,7 @@ class LabelLayout : public testing_support::DefaultSiteFixture {
         SCOPED_TRACE(fmt::format("the worker {} at {}x{}", pose.where, screen.x, screen.y));
         DrawList list;
         FillDrawList(scene(), screen, list);
-        check(screen, list, renderer.LabelRects(list));
+        check(pose, screen, list, renderer.LabelRects(list));
       }
     }
   }
@@ -143,7 +143,7 @@ TEST_F(LabelLayout, TheCarryCounterNeverCoversALabel) {
   const std::vector<Pose> poses = Poses();
   ASSERT_GE(poses.size(), 8u);
   int counted = 0;
-  AtEveryPoseAndScreen(poses, [&](glm::ivec2 screen, const DrawList& list,
+  AtEveryPoseAndScreen(poses, [&](const Pose&, glm::ivec2 screen, const DrawList& list,
                                   const std::vector<std::optional<PixelRect>>& rects) {
     std::vector<PixelRect> counterRects;
     for (std::size_t i = 0; i < list.labels.size(); ++i)
@@ -171,29 +171,21 @@ TEST_F(LabelLayout, TheCarryCounterNeverCoversALabel) {
 // price he pays off there is drawn whole on the screen.
 TEST_F(LabelLayout, NoLabelCoversTheWorkerAndThePadHeStandsOnReads) {
   EverythingOutAndCarrying();
-  const std::vector<Pose> poses = Poses();
-  for (const Pose& pose : poses) {
-    StandAt(*player, pose.point);
-    for (const glm::ivec2 screen : kLayoutScreens) {
-      SCOPED_TRACE(fmt::format("the worker {} at {}x{}", pose.where, screen.x, screen.y));
-      DrawList list;
-      FillDrawList(scene(), screen, list);
-      const std::vector<std::optional<PixelRect>> rects = SharedRenderer().GetRenderer().LabelRects(list);
-      const PixelRect worker = WorkerOnScreen(list);
-      bool priceRead = false;
-      for (std::size_t i = 0; i < list.labels.size(); ++i) {
-        if (!rects[i]) continue;
-        EXPECT_FALSE(Overlap(*rects[i], worker))
-            << "\"" << list.labels[i].text << "\" " << Describe(*rects[i]) << " covers the worker "
-            << Describe(worker);
-        const platform::Text* price = pose.pad ? pose.pad->priceText.Get() : nullptr;
-        if (price && list.labels[i].text == price->text &&
-            glm::distance(list.labels[i].position, price->transform().position()) < 1.0f)
-          priceRead = Inside(*rects[i], glm::vec2(screen));
-      }
-      EXPECT_TRUE(priceRead || !pose.pad) << "the price of the pad he stands on is not drawn whole";
+  AtEveryPoseAndScreen(Poses(), [&](const Pose& pose, glm::ivec2 screen, const DrawList& list,
+                                    const std::vector<std::optional<PixelRect>>& rects) {
+    const PixelRect worker = WorkerOnScreen(list);
+    bool priceRead = false;
+    for (std::size_t i = 0; i < list.labels.size(); ++i) {
+      if (!rects[i]) continue;
+      EXPECT_FALSE(Overlap(*rects[i], worker)) << "\"" << list.labels[i].text << "\" " << Describe(*rects[i])
+                                               << " covers the worker " << Describe(worker);
+      const platform::Text* price = pose.pad ? pose.pad->priceText.Get() : nullptr;
+      if (price && list.labels[i].text == price->text &&
+          glm::distance(list.labels[i].position, price->transform().position()) < 1.0f)
+        priceRead = Inside(*rects[i], glm::vec2(screen));
     }
-  }
+    EXPECT_TRUE(priceRead || !pose.pad) << "the price of the pad he stands on is not drawn whole";
+  });
 }
 
 // On every screen, wherever the worker stands: a label is drawn whole or not at all, and a station's
@@ -202,7 +194,7 @@ TEST_F(LabelLayout, ALabelIsDrawnWholeOrNotAtAll) {
   EverythingOutAndCarrying();
   const std::vector<std::string> signs = {"OIL WELLS", "REFINERY", "FUEL STATION", "TRASH", "MANAGER"};
   int nearlyInView = 0;
-  AtEveryPoseAndScreen(PosesWithSigns(), [&](glm::ivec2 screen, const DrawList& list,
+  AtEveryPoseAndScreen(PosesWithSigns(), [&](const Pose&, glm::ivec2 screen, const DrawList& list,
                                              const std::vector<std::optional<PixelRect>>& rects) {
     const glm::mat4 viewProjection = list.camera.ViewProjection();
     for (std::size_t i = 0; i < list.labels.size(); ++i) {

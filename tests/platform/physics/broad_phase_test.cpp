@@ -72,6 +72,18 @@ std::optional<float> EntryDistance(const Aabb& box, const glm::vec3& origin, con
   return enter;
 }
 
+// The proxy whose bounds the ray enters first within `maxDistance`, the lower id on a tie: the plain
+// answer a walk must match.
+std::optional<ProxyRayHit> NearestEntry(const AllPairs& reference, const glm::vec3& origin,
+                                        const glm::vec3& direction, float maxDistance) {
+  std::optional<ProxyRayHit> nearest;
+  for (const auto& [id, proxy] : reference.proxies) {
+    const std::optional<float> d = EntryDistance(proxy.bounds, origin, direction, maxDistance);
+    if (d && (!nearest || *d < nearest->distance)) nearest = ProxyRayHit{id, *d};
+  }
+  return nearest;
+}
+
 class Dice {
  public:
   explicit Dice(std::uint32_t seed) : engine_(seed) {}
@@ -119,11 +131,7 @@ TEST(BroadPhase, PairsQueriesAndRaysMatchAllPairsThroughChanges) {
       const auto test = [&](ProxyId id) {
         return EntryDistance(grid.Bounds(id), origin, direction, maxDistance).value_or(BroadPhase::kMissed);
       };
-      std::optional<ProxyRayHit> expected;
-      for (const auto& [id, proxy] : reference.proxies) {
-        const std::optional<float> d = EntryDistance(proxy.bounds, origin, direction, maxDistance);
-        if (d && (!expected || *d < expected->distance)) expected = ProxyRayHit{id, *d};
-      }
+      const std::optional<ProxyRayHit> expected = NearestEntry(reference, origin, direction, maxDistance);
       const std::optional<ProxyRayHit> found = grid.RayCast(origin, direction, maxDistance, test);
       ASSERT_EQ(found.has_value(), expected.has_value()) << "round " << round;
       if (found) {
@@ -206,11 +214,7 @@ TEST(BroadPhase, CrowdedCellsMatchAllPairsAsProxiesComeAndGo) {
     const glm::vec3 origin{dice.Between(-8, 8), dice.Between(-1, 1), dice.Between(-8, 8)};
     const glm::vec3 direction =
         glm::normalize(-origin + glm::vec3(dice.Between(-2, 2), 0, dice.Between(-2, 2)));
-    std::optional<ProxyRayHit> expected;
-    for (const auto& [id, proxy] : reference.proxies) {
-      const std::optional<float> d = EntryDistance(proxy.bounds, origin, direction, kInf);
-      if (d && (!expected || *d < expected->distance)) expected = ProxyRayHit{id, *d};
-    }
+    const std::optional<ProxyRayHit> expected = NearestEntry(reference, origin, direction, kInf);
     const std::optional<ProxyRayHit> found = grid.RayCast(origin, direction, kInf, [&](ProxyId id) {
       return EntryDistance(grid.Bounds(id), origin, direction, kInf).value_or(BroadPhase::kMissed);
     });
@@ -245,11 +249,9 @@ TEST(BroadPhase, OneWalkThroughTwoGridsAsksAboutEveryProxyAsNearAsTheNearest) {
             : glm::normalize(glm::vec3{dice.Between(-1, 1), dice.Between(-0.2f, 0.2f), dice.Between(-1, 1)});
     const float maxDistance = dice.OneIn(3) ? kInf : dice.Between(1, 40);
     std::optional<float> nearest;
-    for (std::size_t g = 0; g < 2; ++g) {
-      for (const auto& [id, proxy] : references[g].proxies) {
-        const std::optional<float> d = EntryDistance(proxy.bounds, origin, direction, maxDistance);
-        if (d && (!nearest || *d < *nearest)) nearest = d;
-      }
+    for (const AllPairs& reference : references) {
+      const std::optional<ProxyRayHit> hit = NearestEntry(reference, origin, direction, maxDistance);
+      if (hit && (!nearest || hit->distance < *nearest)) nearest = hit->distance;
     }
     std::map<std::pair<std::size_t, ProxyId>, int> asked;
     std::optional<float> found;
