@@ -1,6 +1,8 @@
 // The few computations a draw list's plain data needs: camera matrices, queues, reuse.
 #include "render/draw_list.h"
 
+#include <limits>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -33,6 +35,19 @@ glm::mat4 Camera::Projection() const {
 glm::vec2 ClipToPixel(const glm::vec4& clip, glm::vec2 viewport) {
   const glm::vec2 ndc = glm::vec2(clip) / clip.w;
   return {(ndc.x * 0.5f + 0.5f) * viewport.x, (0.5f - ndc.y * 0.5f) * viewport.y};
+}
+
+std::optional<PixelBox> ProjectedBox(std::span<const glm::vec3> points, const glm::mat4& toClip,
+                                     float nearPlane, glm::vec2 viewport) {
+  PixelBox box{glm::vec2(std::numeric_limits<float>::max()), glm::vec2(std::numeric_limits<float>::lowest())};
+  for (const glm::vec3& point : points) {
+    const glm::vec4 clip = toClip * glm::vec4(point, 1.0f);
+    if (clip.w <= nearPlane) return std::nullopt;
+    const glm::vec2 pixel = ClipToPixel(clip, viewport);
+    box.low = glm::min(box.low, pixel);
+    box.high = glm::max(box.high, pixel);
+  }
+  return box;
 }
 
 int Material::EffectiveQueue() const {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -43,6 +44,15 @@ struct Camera {
 
 // Where a clip-space point in front of a camera shows on its viewport: pixels from the top left, y down.
 glm::vec2 ClipToPixel(const glm::vec4& clip, glm::vec2 viewport);
+
+// The pixel box round points that `toClip` takes to clip space, or nullopt when any of them lies
+// behind the camera (clip w at or below `nearPlane`).
+struct PixelBox {
+  glm::vec2 low;
+  glm::vec2 high;
+};
+std::optional<PixelBox> ProjectedBox(std::span<const glm::vec3> points, const glm::mat4& toClip,
+                                     float nearPlane, glm::vec2 viewport);
 
 struct DirectionalLight {
   glm::vec3 direction = glm::normalize(glm::vec3(-0.4f, -1.0f, 0.5f));  // where the light travels

@@ -3,8 +3,8 @@
 #include "render/overlay_pass.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <limits>
 #include <numbers>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -122,20 +122,16 @@ float OutlineReach(const WorldLabel& label, float lineHeight) {
 // is behind the camera.
 std::optional<PixelRect> ScreenBounds(const MeshInstance& mesh, const MeshRange& range,
                                       const Camera& camera) {
-  const glm::mat4 toClip = camera.ViewProjection() * mesh.world;
-  glm::vec2 low(std::numeric_limits<float>::max());
-  glm::vec2 high(std::numeric_limits<float>::lowest());
+  std::array<glm::vec3, 8> corners;
   for (int corner = 0; corner < 8; ++corner) {
-    const glm::vec3 local((corner & 1) ? range.boundsMax.x : range.boundsMin.x,
-                          (corner & 2) ? range.boundsMax.y : range.boundsMin.y,
-                          (corner & 4) ? range.boundsMax.z : range.boundsMin.z);
-    const glm::vec4 clip = toClip * glm::vec4(local, 1.0f);
-    if (clip.w <= camera.nearPlane) return std::nullopt;
-    const glm::vec2 pixel = ClipToPixel(clip, glm::vec2(camera.viewport));
-    low = glm::min(low, pixel);
-    high = glm::max(high, pixel);
+    corners[corner] = glm::vec3((corner & 1) ? range.boundsMax.x : range.boundsMin.x,
+                                (corner & 2) ? range.boundsMax.y : range.boundsMin.y,
+                                (corner & 4) ? range.boundsMax.z : range.boundsMin.z);
   }
-  return PixelRect{low, high - low};
+  const std::optional<PixelBox> box = ProjectedBox(corners, camera.ViewProjection() * mesh.world,
+                                                   camera.nearPlane, glm::vec2(camera.viewport));
+  if (!box) return std::nullopt;
+  return PixelRect{box->low, box->high - box->low};
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <numbers>
 #include <optional>
 #include <string_view>
@@ -141,17 +140,12 @@ struct UiView {
 // is exact for the camera-facing gauges above stations.
 std::optional<platform::Rect> ProjectedRect(const platform::Rect& rect, const PlacedCanvas& canvas,
                                             const UiView& view) {
-  glm::vec2 low(std::numeric_limits<float>::max());
-  glm::vec2 high(std::numeric_limits<float>::lowest());
-  for (const glm::vec2 corner :
-       {rect.min, rect.max(), glm::vec2(rect.min.x, rect.max().y), glm::vec2(rect.max().x, rect.min.y)}) {
-    const glm::vec4 clip = view.viewProjection * glm::vec4(canvas.ToWorld(corner), 1.0f);
-    if (clip.w <= view.nearPlane) return std::nullopt;
-    const glm::vec2 pixel = ClipToPixel(clip, view.screen);
-    low = glm::min(low, pixel);
-    high = glm::max(high, pixel);
-  }
-  return platform::Rect{low, high - low};
+  const std::array<glm::vec3, 4> corners{canvas.ToWorld(rect.min), canvas.ToWorld(rect.max()),
+                                         canvas.ToWorld(glm::vec2(rect.min.x, rect.max().y)),
+                                         canvas.ToWorld(glm::vec2(rect.max().x, rect.min.y))};
+  const std::optional<PixelBox> box = ProjectedBox(corners, view.viewProjection, view.nearPlane, view.screen);
+  if (!box) return std::nullopt;
+  return platform::Rect{box->low, box->high - box->low};
 }
 
 void AddWorldLabel(const platform::Text& text, const platform::UiElement& element, const platform::Rect& rect,
